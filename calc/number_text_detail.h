@@ -1,0 +1,20 @@
+#pragma once
+// Small character helpers the readers share.
+
+namespace calc::detail {
+
+constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+constexpr int DigitValue(char c) noexcept { return c - '0'; }
+
+// The value of a hexadecimal digit, or -1.
+constexpr int HexDigitValue(char c) noexcept {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Only the space counts as a blank: tabs and other white space are not skipped.
+constexpr bool IsBlank(char c) noexcept { return c == ' '; }
+
+}  // namespace calc::detail

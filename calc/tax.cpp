@@ -1,0 +1,102 @@
+#include "calc/tax.h"
+
+#include <cmath>
+
+#include "calc/number_text.h"
+#include "rtl/exceptions.h"
+#include "rtl/string_table.h"
+
+namespace calc {
+
+std::size_t BracketFor(double taxable) noexcept {
+    std::size_t i = 0;
+    while (taxable > TaxSchedule[i].upper_limit) ++i;  // the last limit is infinite
+    return i;
+}
+
+double TaxForTaxable(double taxable, std::size_t bracket) noexcept {
+    const TaxBracket& b = TaxSchedule[bracket];
+    const long double t = taxable;
+    if (bracket == 0) return static_cast<double>(b.rate * t);
+    // Three extended operations, each rounded: T - lower, times rate, plus base.
+    const long double above_lower = t - static_cast<long double>(TaxSchedule[bracket - 1].upper_limit);
+    const long double at_rate = above_lower * b.rate;
+    return static_cast<double>(at_rate + static_cast<long double>(b.base_amount));
+}
+
+TaxOutcome EvaluateTax(std::string_view salary_text, std::string_view base_text) noexcept {
+    TaxOutcome outcome;
+    const auto salary_read = TryReadRealText(salary_text);
+    if (!salary_read) {
+        outcome.failure = TaxFailure::kInvalidSalary;
+        return outcome;
+    }
+    // The reader works in the extended range; storing the salary as a double
+    // is where a value such as 1e500 overflows. Values too small for a double
+    // quietly become denormals or zero.
+    const double salary = static_cast<double>(*salary_read);
+    if (std::isinf(salary)) {
+        outcome.failure = TaxFailure::kSalaryOverflow;
+        return outcome;
+    }
+    const auto base = TryReadIntegerText(base_text);
+    if (!base) {
+        outcome.failure = TaxFailure::kInvalidBase;
+        return outcome;
+    }
+
+    TaxWorking& w = outcome.working;
+    w.salary = salary;
+    w.base = *base;
+    // |base| <= 2^31, so T cannot overflow.
+    w.taxable = static_cast<double>(static_cast<long double>(salary) - static_cast<long double>(*base));
+    w.bracket = BracketFor(w.taxable);
+    w.tax = TaxForTaxable(w.taxable, w.bracket);
+    return outcome;
+}
+
+const char* TaxFailureClassName(TaxFailure failure) noexcept {
+    switch (failure) {
+        case TaxFailure::kInvalidSalary:
+        case TaxFailure::kInvalidBase:
+            return "EConvertError";
+        case TaxFailure::kSalaryOverflow:
+            return "EOverflow";
+        case TaxFailure::kNone:
+            break;
+    }
+    return "";
+}
+
+std::string TaxFailureMessage(TaxFailure failure, std::string_view salary_text,
+                              std::string_view base_text) {
+    switch (failure) {
+        case TaxFailure::kInvalidSalary:
+            return rtl::FormatResString(rtl::kSInvalidFloat, {salary_text});
+        case TaxFailure::kSalaryOverflow:
+            return std::string(rtl::LoadResString(rtl::kSOverflow));
+        case TaxFailure::kInvalidBase:
+            return rtl::FormatResString(rtl::kSInvalidInteger, {base_text});
+        case TaxFailure::kNone:
+            break;
+    }
+    return {};
+}
+
+void RaiseTaxFailure(TaxFailure failure, std::string_view salary_text, std::string_view base_text) {
+    std::string message = TaxFailureMessage(failure, salary_text, base_text);
+    if (failure == TaxFailure::kSalaryOverflow) throw rtl::EOverflow(std::move(message));
+    throw rtl::EConvertError(std::move(message));
+}
+
+TaxWorking WorkOutTax(std::string_view salary_text, std::string_view base_text) {
+    const TaxOutcome outcome = EvaluateTax(salary_text, base_text);
+    if (outcome.failure != TaxFailure::kNone) RaiseTaxFailure(outcome.failure, salary_text, base_text);
+    return outcome.working;
+}
+
+std::string CalculateTax(std::string_view salary_text, std::string_view base_text) {
+    return WriteGeneralNumber(WorkOutTax(salary_text, base_text).tax);
+}
+
+}  // namespace calc

@@ -1,0 +1,143 @@
+#include <cmath>
+#include <cstdint>
+
+#include "calc/decimal_separator.h"
+#include "calc/number_text.h"
+
+namespace calc {
+namespace {
+
+// The writer first takes 18 significant digits and only then reduces them to
+// the 15 it shows. Because the 18-digit figure is itself rounded, the second
+// step can round up a value that lies just below a 15-digit half-way point:
+// the double nearest -3.617999999999995 becomes "-3.618". That double rounding
+// is the calculator's documented output, not an accident to be fixed.
+constexpr int kFigureDigits = 18;
+constexpr int kShownDigits = 15;
+constexpr std::uint64_t kFigureLimit = 1'000'000'000'000'000'000;  // 10^18
+constexpr std::uint64_t kFigureFloor = kFigureLimit / 10;          // 10^17
+constexpr std::uint64_t kShownLimit = 1'000'000'000'000'000;       // 10^15
+constexpr std::uint64_t kDroppedDigitsScale = 1000;                // d16 d17 d18
+
+// Fixed form is used for decimal exponents (digit counts) from -3 to 15.
+constexpr int kMinFixedExponent = -3;
+constexpr int kMaxFixedExponent = kShownDigits;
+
+// log10(2) from below, as a fraction of 2^16: 19728 / 65536 = 0.3010253...
+constexpr int kLog10Of2Times65536 = 19728;
+constexpr int kLog10Of2Shift = 16;
+
+// Estimate of the digit count floor(log10 x) + 1 from the binary exponent.
+// The slightly small factor makes it exact or one short for x >= 1; for tiny
+// values it may be one over, which the caller corrects.
+int EstimateDecimalExponent(long double magnitude) noexcept {
+    const int binary_exponent = std::ilogb(magnitude);
+    // An arithmetic shift is a floor division, also for negative exponents.
+    return ((binary_exponent * kLog10Of2Times65536) >> kLog10Of2Shift) + 1;
+}
+
+long double FigureFor(long double magnitude, int exponent) noexcept {
+    return std::nearbyint(ScaleByPowerOfTen(magnitude, kFigureDigits - exponent));
+}
+
+char* WriteDigits(std::uint64_t digits, int count, char* out) noexcept {
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    return out + count;
+}
+
+char* WriteUnsigned(unsigned value, char* out) noexcept {
+    char reversed[10];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count != 0) *out++ = reversed[--count];
+    return out;
+}
+
+}  // namespace
+
+std::size_t WriteGeneralNumber(double value, char* out) noexcept {
+    char* const start = out;
+    if (value == 0.0) {
+        *out = '0';
+        return 1;
+    }
+
+    const long double magnitude = std::fabs(static_cast<long double>(value));
+    int exponent = EstimateDecimalExponent(magnitude);
+
+    // The 18-digit figure d1 ... d18 with |value| ~ 0.d1...d18 * 10^exponent.
+    long double figure = FigureFor(magnitude, exponent);
+    if (figure < static_cast<long double>(kFigureFloor)) {
+        --exponent;  // the estimate was one digit over
+        figure = FigureFor(magnitude, exponent);
+    }
+    if (figure >= static_cast<long double>(kFigureLimit)) {
+        figure = std::nearbyint(figure / 10.0L);
+        ++exponent;
+    }
+    const auto digits18 = static_cast<std::uint64_t>(figure);
+
+    // Reduce to 15 digits by the 16th digit alone.
+    std::uint64_t digits = digits18 / kDroppedDigitsScale;
+    if (digits18 % kDroppedDigitsScale >= kDroppedDigitsScale / 2) ++digits;
+    if (digits == kShownLimit) {
+        digits = kShownLimit / 10;
+        ++exponent;
+    }
+    int count = kShownDigits;
+    while (digits % 10 == 0) {
+        digits /= 10;
+        --count;
+    }
+
+    const char separator = DecimalSeparator();
+    if (value < 0) *out++ = '-';
+
+    if (exponent > kMaxFixedExponent || exponent < kMinFixedExponent) {
+        // Scientific: d[.ddd]E[-]x
+        const std::uint64_t rest_scale = [count] {
+            std::uint64_t scale = 1;
+            for (int i = 1; i < count; ++i) scale *= 10;
+            return scale;
+        }();
+        *out++ = static_cast<char>('0' + digits / rest_scale);
+        if (count > 1) {
+            *out++ = separator;
+            out = WriteDigits(digits % rest_scale, count - 1, out);
+        }
+        *out++ = 'E';
+        const int shown_exponent = exponent - 1;
+        if (shown_exponent < 0) *out++ = '-';
+        out = WriteUnsigned(static_cast<unsigned>(shown_exponent < 0 ? -shown_exponent : shown_exponent), out);
+    } else if (exponent > 0) {
+        // Fixed with an integer part: the first `exponent` digits, padded with
+        // zeros, then the remaining digits after the separator.
+        char all[kShownDigits];
+        WriteDigits(digits, count, all);
+        for (int i = 0; i < exponent; ++i) *out++ = i < count ? all[i] : '0';
+        if (count > exponent) {
+            *out++ = separator;
+            for (int i = exponent; i < count; ++i) *out++ = all[i];
+        }
+    } else {
+        // A pure fraction: "0", the separator, -exponent zeros, the digits.
+        *out++ = '0';
+        *out++ = separator;
+        for (int i = 0; i < -exponent; ++i) *out++ = '0';
+        out = WriteDigits(digits, count, out);
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
+std::string WriteGeneralNumber(double value) {
+    char buffer[kMaxGeneralNumberLength];
+    return std::string(buffer, WriteGeneralNumber(value, buffer));
+}
+
+}  // namespace calc

@@ -1,0 +1,47 @@
+#pragma once
+// The exception classes every layer of the program shares.
+//
+// Failures travel as exceptions carrying the text that the user is shown; no
+// layer catches them except the application object, which displays them. The
+// class name is part of what tools report (`taxcalc --batch` prints it), so
+// every class answers it without RTTI name mangling.
+
+#include <exception>
+#include <string>
+
+namespace rtl {
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+
+    const std::string& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+    virtual const char* ClassName() const noexcept { return "Exception"; }
+
+private:
+    std::string message_;
+};
+
+#define RTL_EXCEPTION_CLASS(Name, Base)                                   \
+    class Name : public Base {                                            \
+    public:                                                               \
+        using Base::Base;                                                 \
+        const char* ClassName() const noexcept override { return #Name; } \
+    }
+
+// A silent failure: it unwinds the event that raised it and is never shown.
+RTL_EXCEPTION_CLASS(EAbort, Exception);
+// A text that is not a number of the expected kind.
+RTL_EXCEPTION_CLASS(EConvertError, Exception);
+// Faults that the processor or the system reports.
+RTL_EXCEPTION_CLASS(EExternal, Exception);
+RTL_EXCEPTION_CLASS(EMathError, EExternal);
+RTL_EXCEPTION_CLASS(EInvalidOp, EMathError);
+RTL_EXCEPTION_CLASS(EZeroDivide, EMathError);
+RTL_EXCEPTION_CLASS(EOverflow, EMathError);
+RTL_EXCEPTION_CLASS(EUnderflow, EMathError);
+
+#undef RTL_EXCEPTION_CLASS
+
+}  // namespace rtl

@@ -1,0 +1,24 @@
+#include "rtl/fpu.h"
+
+#include <limits>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the calculation needs long double to be the 80-bit x87 extended format "
+              "(GCC or Clang on x86 or x86-64)");
+
+namespace rtl {
+
+std::uint16_t ReadFpuControlWord() noexcept {
+    std::uint16_t word = 0;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+void WriteFpuControlWord(std::uint16_t word) noexcept { asm volatile("fldcw %0" : : "m"(word)); }
+
+void ResetFloatingPointState() noexcept {
+    asm volatile("fnclex");
+    WriteFpuControlWord(kCalculationControlWord);
+}
+
+}  // namespace rtl

@@ -1,0 +1,26 @@
+#pragma once
+// The x87 floating-point environment the calculation runs under.
+//
+// Amounts are computed in the 80-bit extended format: 64-bit significand,
+// round to nearest, ties to even, after every operation. The x87 unit honours
+// that only while its precision-control field says "extended", so the program
+// sets the control word itself at start-up instead of trusting whatever the
+// process inherited. All exception traps stay masked: overflow of the salary
+// is found by an explicit test, so no signal handler is ever needed.
+
+#include <cstdint>
+
+namespace rtl {
+
+// Precision control 64-bit significand (bits 8-9), round to nearest (bits
+// 10-11 clear), every exception masked (bits 0-5), the legacy infinity bit set.
+inline constexpr std::uint16_t kCalculationControlWord = 0x133F;
+
+std::uint16_t ReadFpuControlWord() noexcept;
+void WriteFpuControlWord(std::uint16_t word) noexcept;
+
+// Clears pending x87 exception flags and installs kCalculationControlWord.
+// Called at start-up and after any floating-point fault.
+void ResetFloatingPointState() noexcept;
+
+}  // namespace rtl
