@@ -13,8 +13,9 @@
 namespace rtl {
 
 // Precision control 64-bit significand (bits 8-9), round to nearest (bits
-// 10-11 clear), every exception masked (bits 0-5), the legacy infinity bit set.
-inline constexpr std::uint16_t kCalculationControlWord = 0x133F;
+// 10-11 clear), every exception masked (bits 0-5), the legacy infinity bit
+// (12) set. Bit 6 is reserved and always reads back as one.
+inline constexpr std::uint16_t kCalculationControlWord = 0x137F;
 
 std::uint16_t ReadFpuControlWord() noexcept;
 void WriteFpuControlWord(std::uint16_t word) noexcept;

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "calc/number_text.h"
+#include "rtl/exceptions.h"
+#include "test_support.h"
+
+namespace {
+
+using calc::ReadRealText;
+using calc::TryReadRealText;
+using calc_test::Extended;
+using calc_test::ScopedDecimalSeparator;
+
+struct Accepted {
+    const char* text;
+    long double value;
+};
+
+void PrintTo(const Accepted& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class ReadRealAccepts : public testing::TestWithParam<Accepted> {
+protected:
+    ScopedDecimalSeparator point_{'.'};
+};
+
+TEST_P(ReadRealAccepts, GivesTheExtendedValue) {
+    const auto& c = GetParam();
+    const long double value = ReadRealText(c.text);
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
+}
+
+// Up to 19 significant digits and a decimal exponent within 27, the reader is
+// a single correctly rounded operation, so the compiler's own long double
+// literal is an independent expectation.
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ReadRealAccepts,
+    testing::Values(Accepted{"3000", 3000}, Accepted{"  3000  ", 3000}, Accepted{"+3000", 3000},
+                    Accepted{"3e3", 3000}, Accepted{"3000.", 3000}, Accepted{"300000e-2", 3000},
+                    Accepted{"3E+3", 3000}, Accepted{".5", 0.5L}, Accepted{"5.", 5}, Accepted{"-800", -800},
+                    Accepted{"00001500.01", 1500.01L}, Accepted{"4595.435", 4595.435L},
+                    Accepted{"0.1", 0.1L}, Accepted{"1527.64", 1527.64L},
+                    Accepted{"1234567890123456789", 1234567890123456789.0L}));
+
+// Texts with a mantissa of only a separator, or an exponent letter without
+// digits, are numbers.
+INSTANTIATE_TEST_SUITE_P(DegenerateParts, ReadRealAccepts,
+                         testing::Values(Accepted{".", 0}, Accepted{"-.", -0.0L}, Accepted{".E5", 0},
+                                         Accepted{"-0", -0.0L}, Accepted{"1e", 1}, Accepted{"1e+", 1},
+                                         Accepted{"1e-", 1}, Accepted{"1E0000000000000000002", 100}));
+
+// The accumulator rounds as digits arrive. At the 20th digit of 2^64 + 1 it
+// meets a tie and rounds to even (2^64); the later non-zero digit cannot undo
+// that, although a correctly rounded reader would give 2^64 + 2.
+TEST(ReadRealText, AccumulatorRoundsDigitByDigit) {
+    ScopedDecimalSeparator point('.');
+    EXPECT_EQ(ReadRealText("18446744073709551617.0000000001"), Extended(+1, 64, 0x8000000000000000));
+}
+
+TEST(ReadRealText, ReadsBeyondTheDoubleRange) {
+    ScopedDecimalSeparator point('.');
+    for (const char* text : {"1e309", "1e500", "1e1000", "-1E4931"}) {
+        const long double value = ReadRealText(text);
+        EXPECT_TRUE(std::isfinite(value)) << text;
+        EXPECT_GT(std::fabs(value), static_cast<long double>(DBL_MAX)) << text;
+    }
+}
+
+TEST(ReadRealText, UnderflowIsNoError) {
+    ScopedDecimalSeparator point('.');
+    const long double tiny = ReadRealText("1e-400");
+    EXPECT_GT(tiny, 0.0L);
+    EXPECT_EQ(static_cast<double>(tiny), 0.0);
+    // Beyond the extended range, scaling gives zero outright.
+    EXPECT_EQ(ReadRealText("1e-4999"), 0.0L);
+    EXPECT_EQ(ReadRealText("0." + std::string(1'000'000, '0') + "1"), 0.0L);
+}
+
+class ReadRealRejects : public testing::TestWithParam<std::string> {
+protected:
+    ScopedDecimalSeparator point_{'.'};
+};
+
+TEST_P(ReadRealRejects, WithTheWholeTextInTheMessage) {
+    const std::string& text = GetParam();
+    EXPECT_FALSE(TryReadRealText(text).has_value());
+    try {
+        ReadRealText(text);
+        FAIL() << "accepted '" << text << "'";
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotANumber, ReadRealRejects,
+    testing::Values("", "   ", "+", "-", "E5", "e", "abc", "- 5", "++1", "+-1", "1,000", "1 000",
+                    "1.000.000", "\t1", "1\t", "1e5 0", "1e++5", "1e5.", "0x10", "1.5$",
+                    "\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91",
+                    std::string("1\0", 2), "\xff\xfe", "\xef\xbc\x95" /* fullwidth 5 */));
+
+// 500 is where exponent digits stop being read: "1e4999" overflows the
+// extended range, and in "1e5000" the last "0" is one digit too many.
+INSTANTIATE_TEST_SUITE_P(OutOfRange, ReadRealRejects,
+                         testing::Values("1e4999", "1e5000", "1e-5000", "-1e4933", "1e" + std::string(5000, '9'),
+                                         std::string(1'000'000, '7')));
+
+TEST(ReadRealText, LongZeroExponentsAreRead) {
+    ScopedDecimalSeparator point('.');
+    EXPECT_EQ(ReadRealText("25e" + std::string(10'000, '0')), 25.0L);
+}
+
+TEST(ReadRealText, UsesTheCurrentSeparatorOnly) {
+    ScopedDecimalSeparator comma(',');
+    EXPECT_EQ(ReadRealText("1500,5"), 1500.5L);
+    EXPECT_EQ(ReadRealText(","), 0.0L);
+    EXPECT_FALSE(TryReadRealText("1500.5").has_value());
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+
+namespace {
+
+using cli_test::ProcessResult;
+using cli_test::RunProcess;
+
+const std::string kTaxcalc = TAXCALC_PATH;
+// The tool follows the locale; these tests pin it unless they are about it.
+const std::vector<std::string> kPointLocale = {"LC_ALL=C"};
+
+ProcessResult Taxcalc(const std::vector<std::string>& args, const std::string& input = {}) {
+    return RunProcess(kTaxcalc, args, input, kPointLocale);
+}
+
+struct Single {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int exit_code;
+};
+
+void PrintTo(const Single& c, std::ostream* os) {
+    for (const auto& a : c.args) *os << '[' << a << ']';
+}
+
+class SingleCase : public testing::TestWithParam<Single> {};
+
+TEST_P(SingleCase, PrintsAndExits) {
+    const Single& c = GetParam();
+    const ProcessResult r = Taxcalc(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, SingleCase,
+    testing::Values(Single{{"5000"}, "475\n", "", 0}, Single{{"3000", "-1000"}, "475\n", "", 0},
+                    // A leading minus is a negative salary, not an option.
+                    Single{{"-800"}, "-90\n", "", 0}, Single{{"--", "-800", "0"}, "-40\n", "", 0},
+                    Single{{"1527.64", "1600"}, "-3.618\n", "", 0},
+                    Single{{"--decimal-separator", ",", "1500,5"}, "25,05\n", "", 0},
+                    Single{{"--decimal-separator=,", "3E15", "0"}, "1,34999999998463E15\n", "", 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SingleCase,
+    testing::Values(Single{{"abc"}, "", "taxcalc: 'abc' is not a valid floating point value\n", 1},
+                    Single{{""}, "", "taxcalc: '' is not a valid floating point value\n", 1},
+                    Single{{"1e309", "abc"}, "", "taxcalc: Floating point overflow\n", 1},
+                    Single{{"3000", "1000 "}, "", "taxcalc: '1000 ' is not a valid integer value\n", 1},
+                    Single{{"--decimal-separator", ",", "1500.5"}, "",
+                           "taxcalc: '1500.5' is not a valid floating point value\n", 1}));
+
+TEST(TaxcalcUsage, WrongUsageExitsTwoWithAHint) {
+    const std::vector<std::vector<std::string>> wrong = {
+        {},  {"1", "2", "3"}, {"--bogus", "1"}, {"--batch", "5000"}, {"--decimal-separator"},
+        {"--decimal-separator", "ab", "1"}, {"--decimal-separator", "5", "1"}, {"--help=x"}};
+    for (const auto& args : wrong) {
+        const ProcessResult r = Taxcalc(args);
+        EXPECT_EQ(r.exit_code, 2) << testing::PrintToString(args);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("Try 'taxcalc --help'"), std::string::npos) << r.err;
+    }
+}
+
+TEST(TaxcalcUsage, HelpAndVersion) {
+    const ProcessResult help = Taxcalc({"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.out.rfind("Usage: taxcalc", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--batch"), std::string::npos);
+    const ProcessResult version = Taxcalc({"--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out.rfind("taxcalc ", 0), 0u) << version.out;
+}
+
+TEST(TaxcalcLocale, FollowsTheLocaleUnlessOverridden) {
+    const std::vector<std::string> german = {"LC_ALL=de_DE.UTF-8", "LOCPATH=" TEST_LOCALES};
+    EXPECT_EQ(RunProcess(kTaxcalc, {"1500,5"}, {}, german).out, "25,05\n");
+    EXPECT_EQ(RunProcess(kTaxcalc, {"--decimal-separator", ".", "1500.5"}, {}, german).out, "25.05\n");
+    const std::vector<std::string> pashto = {"LC_ALL=ps_AF.UTF-8", "LOCPATH=" TEST_LOCALES};
+    EXPECT_EQ(RunProcess(kTaxcalc, {"1500.5"}, {}, pashto).out, "25.05\n");
+}
+
+TEST(TaxcalcBatch, AnswersEveryLineInOrder) {
+    const std::string input =
+        "5000\n"                 // base defaults to 1000
+        "3000\t-1000\n"
+        "abc\t1000\n"
+        "abc\txyz\n"             // only the salary is reported
+        "1e309\tabc\n"
+        "3000\t1000 \n"          // the trailing blank belongs to the base
+        "\n"                     // an empty line is an empty salary
+        "1500.5\r\n"             // CR LF line ends
+        "3000\t$FFFFFFFF";       // a last line without a newline
+    const ProcessResult r = Taxcalc({"--batch"}, input);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "OK\t475\n"
+              "OK\t475\n"
+              "ERR\tEConvertError\t'abc' is not a valid floating point value\n"
+              "ERR\tEConvertError\t'abc' is not a valid floating point value\n"
+              "ERR\tEOverflow\tFloating point overflow\n"
+              "ERR\tEConvertError\t'1000 ' is not a valid integer value\n"
+              "ERR\tEConvertError\t'' is not a valid floating point value\n"
+              "OK\t25.05\n"
+              "OK\t325.15\n");
+}
+
+TEST(TaxcalcBatch, EmptyInputGivesNoOutput) {
+    const ProcessResult r = Taxcalc({"--batch"}, "");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(TaxcalcBatch, EchoesAnyBytesIntact) {
+    const std::string nul("1\0002", 3);
+    const std::string bad_utf8 = "\xff\xfe\xc3";
+    const std::string prompt = "\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91";
+    const ProcessResult r = Taxcalc({"--batch"}, nul + "\n" + bad_utf8 + "\n" + prompt + "\n3000\t1\t2\n");
+    EXPECT_EQ(r.out, "ERR\tEConvertError\t'" + nul + "' is not a valid floating point value\n" +
+                         "ERR\tEConvertError\t'" + bad_utf8 + "' is not a valid floating point value\n" +
+                         "ERR\tEConvertError\t'" + prompt + "' is not a valid floating point value\n" +
+                         "ERR\tEConvertError\t'1\t2' is not a valid integer value\n");
+}
+
+// Lines cross the tool's read and write blocks; every one must come back once.
+TEST(TaxcalcBatch, ManyLinesAndHugeLines) {
+    std::string input;
+    std::string expected;
+    for (int i = 0; i < 100'000; ++i) {
+        if (i % 3 == 0) {
+            input += "5000\n";
+            expected += "OK\t475\n";
+        } else if (i % 3 == 1) {
+            input += "1500\t1000\r\n";
+            expected += "OK\t25\n";
+        } else {
+            input += "x\n";
+            expected += "ERR\tEConvertError\t'x' is not a valid floating point value\n";
+        }
+    }
+    const std::string digits(1 << 20, '7');
+    input += digits + "\n5000\n";
+    expected += "ERR\tEConvertError\t'" + digits + "' is not a valid floating point value\nOK\t475\n";
+    const ProcessResult r = Taxcalc({"--batch"}, input);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(r.out == expected) << "output differs; " << r.out.size() << " vs " << expected.size() << " bytes";
+}
+
+TEST(TaxcalcBatch, HonoursTheSeparatorOption) {
+    const ProcessResult r = Taxcalc({"--batch", "--decimal-separator", ","}, "1527,64\t1600\n1500.5\n");
+    EXPECT_EQ(r.out, "OK\t-3,618\nERR\tEConvertError\t'1500.5' is not a valid floating point value\n");
+}
+
+}  // namespace
