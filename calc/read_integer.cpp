@@ -44,8 +44,7 @@ std::optional<std::uint32_t> ReadDecimalDigits(const char* p, const char* end) n
 }
 
 bool StartsWith(const char* p, const char* end, std::string_view prefix) noexcept {
-    return static_cast<std::size_t>(end - p) >= prefix.size() &&
-           std::string_view(p, prefix.size()) == prefix;
+    return static_cast<std::size_t>(end - p) >= prefix.size() && std::string_view(p, prefix.size()) == prefix;
 }
 
 }  // namespace

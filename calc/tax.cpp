@@ -68,8 +68,7 @@ const char* TaxFailureClassName(TaxFailure failure) noexcept {
     return "";
 }
 
-std::string TaxFailureMessage(TaxFailure failure, std::string_view salary_text,
-                              std::string_view base_text) {
+std::string TaxFailureMessage(TaxFailure failure, std::string_view salary_text, std::string_view base_text) {
     switch (failure) {
         case TaxFailure::kInvalidSalary:
             return rtl::FormatResString(rtl::kSInvalidFloat, {salary_text});

@@ -51,11 +51,11 @@ inline constexpr std::array<TaxBracket, 9> TaxSchedule{{
 // The quantities of one calculation, for those who want to see how the tax
 // came about.
 struct TaxWorking {
-    double salary;          // the salary as read, narrowed to double
-    std::int32_t base;      // the base as read
-    double taxable;         // T = salary - base, narrowed to double
-    std::size_t bracket;    // index into TaxSchedule
-    double tax;             // the tax, narrowed to double
+    double salary;        // the salary as read, narrowed to double
+    std::int32_t base;    // the base as read
+    double taxable;       // T = salary - base, narrowed to double
+    std::size_t bracket;  // index into TaxSchedule
+    double tax;           // the tax, narrowed to double
 };
 
 // Why a calculation failed. The order is the order of the checks: only the
@@ -79,8 +79,7 @@ TaxOutcome EvaluateTax(std::string_view salary_text, std::string_view base_text)
 
 // The exception class name and message a failure is reported with.
 const char* TaxFailureClassName(TaxFailure failure) noexcept;
-std::string TaxFailureMessage(TaxFailure failure, std::string_view salary_text,
-                              std::string_view base_text);
+std::string TaxFailureMessage(TaxFailure failure, std::string_view salary_text, std::string_view base_text);
 
 // Throws the exception of a failure (EConvertError or EOverflow).
 [[noreturn]] void RaiseTaxFailure(TaxFailure failure, std::string_view salary_text,

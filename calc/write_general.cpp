@@ -114,7 +114,8 @@ std::size_t WriteGeneralNumber(double value, char* out) noexcept {
         *out++ = 'E';
         const int shown_exponent = exponent - 1;
         if (shown_exponent < 0) *out++ = '-';
-        out = WriteUnsigned(static_cast<unsigned>(shown_exponent < 0 ? -shown_exponent : shown_exponent), out);
+        out =
+            WriteUnsigned(static_cast<unsigned>(shown_exponent < 0 ? -shown_exponent : shown_exponent), out);
     } else if (exponent > 0) {
         // Fixed with an integer part: the first `exponent` digits, padded with
         // zeros, then the remaining digits after the separator.

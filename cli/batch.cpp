@@ -76,7 +76,8 @@ bool RunBatch(int in, int out) {
         const char* p = chunk.data();
         const char* const end = p + got;
         while (p != end) {
-            const auto* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const auto* newline =
+                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
             if (newline == nullptr) {
                 pending.append(p, end);
                 break;

@@ -35,8 +35,8 @@ std::string FormatResString(StringId id, std::initializer_list<std::string_view>
 
     const std::string_view* next = args.begin();
     for (std::size_t i = 0; i < format.size(); ++i) {
-        const bool placeholder = format[i] == '%' && i + 1 < format.size() &&
-                                 (format[i + 1] == 's' || format[i + 1] == 'p');
+        const bool placeholder =
+            format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == 'p');
         if (placeholder && next != args.end()) {
             out += *next++;
             ++i;

@@ -23,22 +23,24 @@ class ReadIntegerAccepts : public testing::TestWithParam<Accepted> {};
 TEST_P(ReadIntegerAccepts, GivesTheValue) { EXPECT_EQ(ReadIntegerText(GetParam().text), GetParam().value); }
 
 INSTANTIATE_TEST_SUITE_P(Decimal, ReadIntegerAccepts,
-                         testing::Values(Accepted{"1000", 1000}, Accepted{" 1000", 1000}, Accepted{"+1000", 1000},
-                                         Accepted{"00001000", 1000}, Accepted{"-1000", -1000}, Accepted{"0", 0},
-                                         Accepted{"-0", 0}, Accepted{"2147483647", 2147483647},
+                         testing::Values(Accepted{"1000", 1000}, Accepted{" 1000", 1000},
+                                         Accepted{"+1000", 1000}, Accepted{"00001000", 1000},
+                                         Accepted{"-1000", -1000}, Accepted{"0", 0}, Accepted{"-0", 0},
+                                         Accepted{"2147483647", 2147483647},
                                          Accepted{"-2147483648", INT32_MIN},
                                          Accepted{"0000000000000000000000042", 42}));
 
 // Hexadecimal digits are a 32-bit two's-complement pattern; a minus sign
 // negates the pattern modulo 2^32.
-INSTANTIATE_TEST_SUITE_P(
-    Hexadecimal, ReadIntegerAccepts,
-    testing::Values(Accepted{"$3E8", 1000}, Accepted{"0x3E8", 1000}, Accepted{"x3e8", 1000},
-                    Accepted{"X3E8", 1000}, Accepted{"0X3e8", 1000}, Accepted{"+$3e8", 1000},
-                    Accepted{"-$3E8", -1000}, Accepted{"-0x3E8", -1000}, Accepted{"$FFFFFFFF", -1},
-                    Accepted{"$80000000", INT32_MIN}, Accepted{"-$80000000", INT32_MIN},
-                    Accepted{"-$FFFFFFFF", 1}, Accepted{"$7FFFFFFF", INT32_MAX},
-                    Accepted{"$00000000000FFFFFFFF", -1}, Accepted{"  $0", 0}));
+INSTANTIATE_TEST_SUITE_P(Hexadecimal, ReadIntegerAccepts,
+                         testing::Values(Accepted{"$3E8", 1000}, Accepted{"0x3E8", 1000},
+                                         Accepted{"x3e8", 1000}, Accepted{"X3E8", 1000},
+                                         Accepted{"0X3e8", 1000}, Accepted{"+$3e8", 1000},
+                                         Accepted{"-$3E8", -1000}, Accepted{"-0x3E8", -1000},
+                                         Accepted{"$FFFFFFFF", -1}, Accepted{"$80000000", INT32_MIN},
+                                         Accepted{"-$80000000", INT32_MIN}, Accepted{"-$FFFFFFFF", 1},
+                                         Accepted{"$7FFFFFFF", INT32_MAX},
+                                         Accepted{"$00000000000FFFFFFFF", -1}, Accepted{"  $0", 0}));
 
 class ReadIntegerRejects : public testing::TestWithParam<std::string> {};
 

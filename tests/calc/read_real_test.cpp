@@ -42,9 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Accepted{"3000", 3000}, Accepted{"  3000  ", 3000}, Accepted{"+3000", 3000},
                     Accepted{"3e3", 3000}, Accepted{"3000.", 3000}, Accepted{"300000e-2", 3000},
                     Accepted{"3E+3", 3000}, Accepted{".5", 0.5L}, Accepted{"5.", 5}, Accepted{"-800", -800},
-                    Accepted{"00001500.01", 1500.01L}, Accepted{"4595.435", 4595.435L},
-                    Accepted{"0.1", 0.1L}, Accepted{"1527.64", 1527.64L},
-                    Accepted{"1234567890123456789", 1234567890123456789.0L}));
+                    Accepted{"00001500.01", 1500.01L}, Accepted{"4595.435", 4595.435L}, Accepted{"0.1", 0.1L},
+                    Accepted{"1527.64", 1527.64L}, Accepted{"1234567890123456789", 1234567890123456789.0L}));
 
 // Texts with a mantissa of only a separator, or an exponent letter without
 // digits, are numbers.
@@ -98,16 +97,16 @@ TEST_P(ReadRealRejects, WithTheWholeTextInTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     NotANumber, ReadRealRejects,
-    testing::Values("", "   ", "+", "-", "E5", "e", "abc", "- 5", "++1", "+-1", "1,000", "1 000",
-                    "1.000.000", "\t1", "1\t", "1e5 0", "1e++5", "1e5.", "0x10", "1.5$",
+    testing::Values("", "   ", "+", "-", "E5", "e", "abc", "- 5", "++1", "+-1", "1,000", "1 000", "1.000.000",
+                    "\t1", "1\t", "1e5 0", "1e++5", "1e5.", "0x10", "1.5$",
                     "\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91",
                     std::string("1\0", 2), "\xff\xfe", "\xef\xbc\x95" /* fullwidth 5 */));
 
 // 500 is where exponent digits stop being read: "1e4999" overflows the
 // extended range, and in "1e5000" the last "0" is one digit too many.
 INSTANTIATE_TEST_SUITE_P(OutOfRange, ReadRealRejects,
-                         testing::Values("1e4999", "1e5000", "1e-5000", "-1e4933", "1e" + std::string(5000, '9'),
-                                         std::string(1'000'000, '7')));
+                         testing::Values("1e4999", "1e5000", "1e-5000", "-1e4933",
+                                         "1e" + std::string(5000, '9'), std::string(1'000'000, '7')));
 
 TEST(ReadRealText, LongZeroExponentsAreRead) {
     ScopedDecimalSeparator point('.');

@@ -40,26 +40,26 @@ INSTANTIATE_TEST_SUITE_P(BracketLimits, TaxWithPoint,
                                          Case{"101000.01", "1000", "29625.0045"},
                                          Case{"501000", "1000", "209625"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Amounts, TaxWithPoint,
-    testing::Values(Case{"5000", "1000", "475"}, Case{"1500.5", "1000", "25.05"},
-                    Case{"8888.88", "1000", "1202.776"},
-                    // A salary below the base gives a negative tax, not zero.
-                    Case{"800", "1000", "-10"}, Case{"0", "1000", "-50"}, Case{"1000", "1000", "0"},
-                    Case{"-0", "0", "0"}, Case{"1e-400", "0", "0"},
-                    Case{"0.002", "0", "0.0001"}, Case{"0.0001", "0", "5E-6"},
-                    Case{"1e15", "0", "449999999984625"}, Case{"3E15", "0", "1.34999999998463E15"},
-                    Case{"1E20", "0", "4.5E19"}, Case{"1000.01", "1000", "0.000499999999999545"}));
+INSTANTIATE_TEST_SUITE_P(Amounts, TaxWithPoint,
+                         testing::Values(Case{"5000", "1000", "475"}, Case{"1500.5", "1000", "25.05"},
+                                         Case{"8888.88", "1000", "1202.776"},
+                                         // A salary below the base gives a negative tax, not zero.
+                                         Case{"800", "1000", "-10"}, Case{"0", "1000", "-50"},
+                                         Case{"1000", "1000", "0"}, Case{"-0", "0", "0"},
+                                         Case{"1e-400", "0", "0"}, Case{"0.002", "0", "0.0001"},
+                                         Case{"0.0001", "0", "5E-6"}, Case{"1e15", "0", "449999999984625"},
+                                         Case{"3E15", "0", "1.34999999998463E15"},
+                                         Case{"1E20", "0", "4.5E19"},
+                                         Case{"1000.01", "1000", "0.000499999999999545"}));
 
 // Where the extended rates, extended intermediates and the writer's two-stage
 // rounding decide the last digits.
-INSTANTIATE_TEST_SUITE_P(
-    Precision, TaxWithPoint,
-    testing::Values(
-        // With double rates and double steps: "84.5435000000001".
-        Case{"4595.435", "3500", "84.5435"},
-        // A correctly rounded 15-digit writer would give "-3.61799999999999".
-        Case{"1527.64", "1600", "-3.618"}));
+INSTANTIATE_TEST_SUITE_P(Precision, TaxWithPoint,
+                         testing::Values(
+                             // With double rates and double steps: "84.5435000000001".
+                             Case{"4595.435", "3500", "84.5435"},
+                             // A correctly rounded 15-digit writer would give "-3.61799999999999".
+                             Case{"1527.64", "1600", "-3.618"}));
 
 INSTANTIATE_TEST_SUITE_P(Bases, TaxWithPoint,
                          testing::Values(Case{"3000", "-1000", "475"}, Case{"3000", "$FFFFFFFF", "325.15"},
@@ -99,10 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
     InOrder, TaxFails,
     testing::Values(
         Failure{"", "1000", "EConvertError", "'' is not a valid floating point value"},
-        Failure{"\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91", "1000",
-                "EConvertError",
-                "'\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91' is not a "
-                "valid floating point value"},
+        Failure{
+            "\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91", "1000",
+            "EConvertError",
+            "'\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91' is not a "
+            "valid floating point value"},
         // Both bad: only the salary is reported.
         Failure{"abc", "xyz", "EConvertError", "'abc' is not a valid floating point value"},
         // The salary overflows when stored as a double, before the base is read.

@@ -57,17 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
                     Written{0x3F1A36E2EB1C42E3, "9.9999999999999E-5", "just too small for fixed form"}));
 
 // The writer reduces an 18-digit figure to 15 digits by the 16th digit alone.
-INSTANTIATE_TEST_SUITE_P(
-    TwoStageRounding, WriteGeneral,
-    testing::Values(
-        // -3.61799999999999499... has the 18-digit figure 361799999999999500:
-        // its 16th digit 5 rounds up, where one correct rounding would not.
-        Written{0xC00CF1A9FBE76C80, "-3.618", "double rounding rounds up"},
-        // 999999999999999.5 rounds up to 10^15: judged after the reduction,
-        // it needs 16 digits and so the scientific form.
-        Written{0x430C6BF52633FFFC, "1E15", "carry out of the first digit"},
-        // 9.999999999999995e-5 rounds up into the fixed range.
-        Written{0x3F1A36E2EB1C4329, "0.0001", "carry into the fixed range"}));
+INSTANTIATE_TEST_SUITE_P(TwoStageRounding, WriteGeneral,
+                         testing::Values(
+                             // -3.61799999999999499... has the 18-digit figure 361799999999999500:
+                             // its 16th digit 5 rounds up, where one correct rounding would not.
+                             Written{0xC00CF1A9FBE76C80, "-3.618", "double rounding rounds up"},
+                             // 999999999999999.5 rounds up to 10^15: judged after the reduction,
+                             // it needs 16 digits and so the scientific form.
+                             Written{0x430C6BF52633FFFC, "1E15", "carry out of the first digit"},
+                             // 9.999999999999995e-5 rounds up into the fixed range.
+                             Written{0x3F1A36E2EB1C4329, "0.0001", "carry into the fixed range"}));
 
 TEST(WriteGeneralNumber, NeverExceedsItsBuffer) {
     ScopedDecimalSeparator point('.');

@@ -54,13 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
                     Single{{""}, "", "taxcalc: '' is not a valid floating point value\n", 1},
                     Single{{"1e309", "abc"}, "", "taxcalc: Floating point overflow\n", 1},
                     Single{{"3000", "1000 "}, "", "taxcalc: '1000 ' is not a valid integer value\n", 1},
-                    Single{{"--decimal-separator", ",", "1500.5"}, "",
-                           "taxcalc: '1500.5' is not a valid floating point value\n", 1}));
+                    Single{{"--decimal-separator", ",", "1500.5"},
+                           "",
+                           "taxcalc: '1500.5' is not a valid floating point value\n",
+                           1}));
 
 TEST(TaxcalcUsage, WrongUsageExitsTwoWithAHint) {
-    const std::vector<std::vector<std::string>> wrong = {
-        {},  {"1", "2", "3"}, {"--bogus", "1"}, {"--batch", "5000"}, {"--decimal-separator"},
-        {"--decimal-separator", "ab", "1"}, {"--decimal-separator", "5", "1"}, {"--help=x"}};
+    const std::vector<std::vector<std::string>> wrong = {{},
+                                                         {"1", "2", "3"},
+                                                         {"--bogus", "1"},
+                                                         {"--batch", "5000"},
+                                                         {"--decimal-separator"},
+                                                         {"--decimal-separator", "ab", "1"},
+                                                         {"--decimal-separator", "5", "1"},
+                                                         {"--help=x"}};
     for (const auto& args : wrong) {
         const ProcessResult r = Taxcalc(args);
         EXPECT_EQ(r.exit_code, 2) << testing::PrintToString(args);
@@ -89,15 +96,15 @@ TEST(TaxcalcLocale, FollowsTheLocaleUnlessOverridden) {
 
 TEST(TaxcalcBatch, AnswersEveryLineInOrder) {
     const std::string input =
-        "5000\n"                 // base defaults to 1000
+        "5000\n"  // base defaults to 1000
         "3000\t-1000\n"
         "abc\t1000\n"
-        "abc\txyz\n"             // only the salary is reported
+        "abc\txyz\n"  // only the salary is reported
         "1e309\tabc\n"
-        "3000\t1000 \n"          // the trailing blank belongs to the base
-        "\n"                     // an empty line is an empty salary
-        "1500.5\r\n"             // CR LF line ends
-        "3000\t$FFFFFFFF";       // a last line without a newline
+        "3000\t1000 \n"     // the trailing blank belongs to the base
+        "\n"                // an empty line is an empty salary
+        "1500.5\r\n"        // CR LF line ends
+        "3000\t$FFFFFFFF";  // a last line without a newline
     const ProcessResult r = Taxcalc({"--batch"}, input);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
@@ -122,7 +129,8 @@ TEST(TaxcalcBatch, EmptyInputGivesNoOutput) {
 TEST(TaxcalcBatch, EchoesAnyBytesIntact) {
     const std::string nul("1\0002", 3);
     const std::string bad_utf8 = "\xff\xfe\xc3";
-    const std::string prompt = "\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91";
+    const std::string prompt =
+        "\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91";
     const ProcessResult r = Taxcalc({"--batch"}, nul + "\n" + bad_utf8 + "\n" + prompt + "\n3000\t1\t2\n");
     EXPECT_EQ(r.out, "ERR\tEConvertError\t'" + nul + "' is not a valid floating point value\n" +
                          "ERR\tEConvertError\t'" + bad_utf8 + "' is not a valid floating point value\n" +
@@ -151,7 +159,8 @@ TEST(TaxcalcBatch, ManyLinesAndHugeLines) {
     expected += "ERR\tEConvertError\t'" + digits + "' is not a valid floating point value\nOK\t475\n";
     const ProcessResult r = Taxcalc({"--batch"}, input);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_TRUE(r.out == expected) << "output differs; " << r.out.size() << " vs " << expected.size() << " bytes";
+    EXPECT_TRUE(r.out == expected) << "output differs; " << r.out.size() << " vs " << expected.size()
+                                   << " bytes";
 }
 
 TEST(TaxcalcBatch, HonoursTheSeparatorOption) {

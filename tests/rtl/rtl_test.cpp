@@ -21,10 +21,12 @@ TEST(StringTable, HoldsTheEntriesByNumber) {
 
 TEST(StringTable, FormatsArgumentsLiterally) {
     // An argument holding "%s" must not be expanded again.
-    EXPECT_EQ(rtl::FormatResString(rtl::kSInvalidFloat, {"%s%p%"}), "'%s%p%' is not a valid floating point value");
+    EXPECT_EQ(rtl::FormatResString(rtl::kSInvalidFloat, {"%s%p%"}),
+              "'%s%p%' is not a valid floating point value");
     EXPECT_EQ(rtl::FormatResString(rtl::kSInvalidInteger, {std::string_view("a\0b", 3)}),
               "'a\0b' is not a valid integer value"s);
-    EXPECT_EQ(rtl::FormatResString(rtl::kSExceptionInModule, {"EConvertError", "Tax_Project", "0001A2B3", "bad", "."}),
+    EXPECT_EQ(rtl::FormatResString(rtl::kSExceptionInModule,
+                                   {"EConvertError", "Tax_Project", "0001A2B3", "bad", "."}),
               "Exception EConvertError in module Tax_Project at 0001A2B3.\r\nbad.\r\n");
 }
 

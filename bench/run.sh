@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Reproduces the Performance figures of the README: the conversions and the
+# whole calculation beside their C-library baselines, and the tool's batch
+# throughput on one core over a generated file of a million lines.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAX_BUILD_BENCH=ON \
+      -DTAX_BUILD_TESTS=OFF -DTAX_BUILD_GUI=OFF >/dev/null
+cmake --build "$build" --target conversions_bench taxcalc >/dev/null
+
+pin=()
+command -v taskset >/dev/null && pin=(taskset -c 0)
+
+json=$(mktemp)
+lines=$(mktemp)
+trap 'rm -f "$json" "$lines"' EXIT
+
+"${pin[@]}" "$build/bench/conversions_bench" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json >/dev/null
+python3 - "$json" <<'PY'
+import json, sys
+rows = {b["run_name"]: b["cpu_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+        if b.get("aggregate_name") == "median"}
+pairs = [("ReadRealText", "BM_ReadRealText", "BM_Baseline_strtold"),
+         ("WriteGeneralNumber", "BM_WriteGeneralNumber", "BM_Baseline_snprintf"),
+         ("whole calculation", "BM_Calculation", "BM_Baseline_strtold_plus_snprintf")]
+print("%-20s %10s %10s %7s" % ("", "ns", "baseline", "ratio"))
+for name, ours, base in pairs:
+    print("%-20s %10.1f %10.1f %7.2f" % (name, rows[ours], rows[base], rows[ours] / rows[base]))
+PY
+
+# A million cases of mixed kinds, some of them failures.
+python3 - "$lines" <<'PY'
+import random, sys
+rng = random.Random(1)
+with open(sys.argv[1], "w") as f:
+    for i in range(1_000_000):
+        k = i % 10
+        if k < 6:
+            f.write("%d.%02d\t1000\n" % (rng.randrange(0, 150000), rng.randrange(100)))
+        elif k < 9:
+            f.write("%d\n" % rng.randrange(0, 150000))
+        else:
+            f.write("%dx\t1000\n" % rng.randrange(0, 150000))
+PY
+best=""
+for _ in 1 2 3 4 5; do
+    start=$(date +%s.%N)
+    "${pin[@]}" "$build/cli/taxcalc" --batch --decimal-separator . <"$lines" >/dev/null
+    end=$(date +%s.%N)
+    t=$(echo "$end - $start" | bc -l 2>/dev/null || python3 -c "print($end - $start)")
+    if [ -z "$best" ] || python3 -c "import sys; sys.exit(0 if $t < $best else 1)"; then best=$t; fi
+done
+python3 -c "print('batch mode: %.2f million lines/s (best of 5, one core)' % (1.0 / $best))"

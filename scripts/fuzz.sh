@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with AddressSanitizer and UndefinedBehavior-
+# Sanitizer and runs each for SECONDS seconds (default 5).
+#   scripts/fuzz.sh          a short run, as the tests do
+#   scripts/fuzz.sh 3600     an hour each
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-5}
+build=build-fuzz
+CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAX_BUILD_FUZZ=ON -DTAX_BUILD_TESTS=OFF -DTAX_BUILD_GUI=OFF \
+    -DTAX_SANITIZE="fuzzer-no-link,address,undefined" >/dev/null
+cmake --build "$build" --target read_real_fuzz read_integer_fuzz tax_fuzz >/dev/null
+for target in read_real_fuzz read_integer_fuzz tax_fuzz; do
+    corpus="$build/corpus-$target"
+    mkdir -p "$corpus"
+    echo "fuzzing $target for ${seconds}s"
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+        -max_len=4096 -print_final_stats=0 "$corpus" fuzz/corpus 2>&1 | tail -n 2
+    # libFuzzer exits non-zero on any finding, which fails this script.
+done
+echo "fuzz: 3 passed, 0 failed"
