@@ -10,13 +10,15 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   # libraries
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg62-turbo-dev
-  qt6-base-dev qt6-tools-dev libqt6uitools6 libgl-dev
+  qt6-base-dev qt6-tools-dev libqt6uitools6 libqt6opengl6-dev libgl-dev libxkbcommon-dev
   # fonts the window's typefaces map to
-  fonts-liberation2 fonts-arphic-uming
+  fonts-dejavu-core fonts-arphic-uming
   # running the real program without a display
   xvfb xauth xdotool x11-utils
   # packaging checks
   dpkg-dev file desktop-file-utils appstream
+  # test tools
+  python3 locales
 )
 
 missing=()

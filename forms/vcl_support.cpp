@@ -1,0 +1,90 @@
+#include "forms/vcl_support.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPalette>
+#include <QVariant>
+#include <QWidget>
+#include <cstdlib>
+
+namespace forms {
+
+QColor ColorOf(SystemColor color) {
+    const QPalette palette = QApplication::palette();
+    switch (color) {
+        case SystemColor::kScrollBar:
+            return palette.color(QPalette::Button);
+        case SystemColor::kWindow:
+            return palette.color(QPalette::Base);
+        case SystemColor::kWindowText:
+            return palette.color(QPalette::Text);
+        case SystemColor::kWindowFrame:
+            return palette.color(QPalette::WindowText);
+    }
+    return palette.color(QPalette::Button);
+}
+
+bool SystemColorFromName(const QString& name, SystemColor& color) {
+    struct Entry {
+        const char* name;
+        SystemColor color;
+    };
+    static constexpr Entry kNames[] = {{"clScrollBar", SystemColor::kScrollBar},
+                                       {"clWindow", SystemColor::kWindow},
+                                       {"clWindowText", SystemColor::kWindowText},
+                                       {"clWindowFrame", SystemColor::kWindowFrame}};
+    for (const auto& e : kNames) {
+        if (name == QLatin1String(e.name)) {
+            color = e.color;
+            return true;
+        }
+    }
+    color = SystemColor::kScrollBar;
+    return false;
+}
+
+int MulDiv(int a, int b, int c) {
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = std::llabs(c) / 2;
+    const bool negative = (product < 0) != (c < 0);
+    const long long magnitude = (std::llabs(product) + half) / std::llabs(c);
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+void InstallFontSubstitutes() {
+    // DejaVu Sans at 11 pixels has the 13-pixel character cell of the
+    // classic dialog font, so the designed layout needs no scaling; AR PL
+    // UMing is a Song (Ming) face like 宋体 with its 12-pixel cell at -12.
+    static const bool installed = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("DejaVu Sans")});
+        const QStringList song = {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW")};
+        QFont::insertSubstitutions(QStringLiteral("宋体"), song);
+        QFont::insertSubstitutions(QStringLiteral("SimSun"), song);
+        return true;
+    }();
+    (void)installed;
+}
+
+bool HasOwnFont(const QWidget* control) { return control->property("FontName").isValid(); }
+
+int OwnFontHeight(const QWidget* control) { return control->property("FontHeight").toInt(); }
+
+void SetOwnFontHeight(QWidget* control, int height) {
+    control->setProperty("FontHeight", height);
+    ApplyOwnFont(control);
+}
+
+void ApplyOwnFont(QWidget* control) {
+    if (!HasOwnFont(control)) return;
+    QFont font(control->property("FontName").toString());
+    const int height = OwnFontHeight(control);
+    // A negative height is the character height without internal leading:
+    // Qt's pixel size. A positive one includes the leading; Qt has no such
+    // size, so the nearest is taken.
+    font.setPixelSize(height < 0 ? -height : (height > 0 ? height : 11));
+    control->setFont(font);
+}
+
+int TextHeightOf(const QFont& font) { return QFontMetrics(font).height(); }
+
+}  // namespace forms

@@ -1,0 +1,29 @@
+#include "ui/Tax_Unit.h"
+
+#include "calc/tax.h"
+
+TForm1::TForm1(QWidget* Owner) : TForm(Owner) {
+    LoadDescription(QString::fromLatin1(kTaxUnitDescription));
+    GroupBox1 = FindControl<forms::TGroupBox>("GroupBox1");
+    Edit1 = FindControl<forms::TEdit>("Edit1");
+    Edit2 = FindControl<forms::TEdit>("Edit2");
+    Edit3 = FindControl<forms::TEdit>("Edit3");
+    Button1 = FindControl<forms::TButton>("Button1");
+    Button2 = FindControl<forms::TButton>("Button2");
+    Image1 = FindControl<forms::TImage>("Image1");
+    Label1 = FindControl<forms::TLabel>("Label1");
+    Label2 = FindControl<forms::TLabel>("Label2");
+    Label3 = FindControl<forms::TLabel>("Label3");
+    Label4 = FindControl<forms::TLabel>("Label4");
+}
+
+void TForm1::Button1Click(QObject*) {
+    // Both texts are read before anything is written: on a failure the
+    // exception leaves here and Edit3 keeps its text.
+    const std::string tax = calc::CalculateTax(Edit1->text().toStdString(), Edit2->text().toStdString());
+    Edit3->setText(QString::fromStdString(tax));
+}
+
+void TForm1::Button2Click(QObject*) { close(); }
+
+void TForm1::Edit1Click(QObject*) { Edit1->setText(QString()); }

@@ -1,0 +1,39 @@
+#pragma once
+// The calculator's main window: two input fields (salary and base), a result
+// field, a calculate and an exit button. Everything about its look and its
+// event bindings is in Tax_Unit.ui; the code here is the three handlers.
+
+#include "forms/controls.h"
+#include "forms/form.h"
+
+class TForm1 : public forms::TForm {
+    Q_OBJECT
+
+public:
+    // Builds the window from its description; throws if it cannot be read.
+    explicit TForm1(QWidget* Owner = nullptr);
+
+    forms::TGroupBox* GroupBox1;
+    forms::TEdit* Edit1;
+    forms::TEdit* Edit2;
+    forms::TEdit* Edit3;
+    forms::TButton* Button1;
+    forms::TButton* Button2;
+    forms::TImage* Image1;
+    forms::TLabel* Label1;
+    forms::TLabel* Label2;
+    forms::TLabel* Label3;
+    forms::TLabel* Label4;
+
+public slots:
+    // Calculates the tax of Edit1's salary less Edit2's base into Edit3. A
+    // failure leaves every field as it was and escapes to the application.
+    void Button1Click(QObject* Sender = nullptr);
+    // Closes the window as its close box does.
+    void Button2Click(QObject* Sender = nullptr);
+    // Empties Edit1 on every click into it.
+    void Edit1Click(QObject* Sender = nullptr);
+};
+
+// The window description the form is built from.
+inline constexpr const char* kTaxUnitDescription = ":/ui/Tax_Unit.ui";
