@@ -25,7 +25,9 @@ QColor ParentColor(const QWidget* control) {
     return ColorOf(SystemColor::kScrollBar);
 }
 
-bool IsArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
+bool IsArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -211,7 +213,8 @@ void TImage::LoadPicture() {
             throw EInvalidGraphic("Picture data of " + objectName().toStdString() + " is not hexadecimal");
         }
     }
-    if (hex.size() % 2 != 0) throw EInvalidGraphic("Picture data of " + objectName().toStdString() + " is cut short");
+    if (hex.size() % 2 != 0)
+        throw EInvalidGraphic("Picture data of " + objectName().toStdString() + " is cut short");
     picture_ = ReadFramedPicture(QByteArray::fromHex(hex));
     update();
 }

@@ -54,7 +54,8 @@ void TForm::ThrowMissingControl(const char* name) {
 
 void TForm::LoadDescription(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw EReadError("Cannot open the window description " + path.toStdString());
+    if (!file.open(QIODevice::ReadOnly))
+        throw EReadError("Cannot open the window description " + path.toStdString());
     LoadFormDescription(this, &file, path);
     Loaded();
 }
@@ -100,7 +101,8 @@ void TForm::ScaleBy(int multiplier, int divider) {
         const int right = MulDiv(g.left() + g.width(), multiplier, divider);
         const int bottom = MulDiv(g.top() + g.height(), multiplier, divider);
         control->setGeometry(left, top, right - left, bottom - top);
-        if (HasOwnFont(control)) SetOwnFontHeight(control, MulDiv(OwnFontHeight(control), multiplier, divider));
+        if (HasOwnFont(control))
+            SetOwnFontHeight(control, MulDiv(OwnFontHeight(control), multiplier, divider));
     });
     resize(MulDiv(width(), multiplier, divider), MulDiv(height(), multiplier, divider));
 }
@@ -149,7 +151,8 @@ void TForm::OnFocusChanged(QWidget* now) {
 
 void TForm::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         TButton* button = active_button_;
         if (held == Qt::NoModifier && button != nullptr && button->isEnabled() && button->isVisible()) {

@@ -28,7 +28,13 @@ struct ErrorManager {
     std::longjmp(manager->jump, 1);
 }
 
-void OnMessage(j_common_ptr, int) {}  // warnings are not shown
+// libjpeg reports corrupt data (a truncated file, a bad Huffman code) as a
+// warning and goes on with grey or garbage pixels. A picture in a window
+// description is either intact or broken, so those count as errors too;
+// trace messages (level > 0) are ignored.
+void OnMessage(j_common_ptr info, int level) {
+    if (level < 0) OnError(info);
+}
 
 // Decodes into rgb; returns false (with the message filled) on any error.
 // Holds no C++ objects with destructors, so the long jump is safe.
@@ -76,8 +82,8 @@ void TJPEGImage::LoadFromBytes(const QByteArray& bytes) {
 void RegisterJpegImage() {
     const std::string description(rtl::LoadResString(rtl::kSJpegImageFile));
     for (const char* extension : {"jpeg", "jpg"}) {
-        RegisterFileFormat({TJPEGImage::kClassName, extension, description,
-                            [] { return std::make_unique<TJPEGImage>(); }});
+        RegisterFileFormat(
+            {TJPEGImage::kClassName, extension, description, [] { return std::make_unique<TJPEGImage>(); }});
     }
 }
 

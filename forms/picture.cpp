@@ -21,8 +21,9 @@ void RegisterFileFormat(GraphicClass graphic_class) { Registry().push_back(std::
 
 void UnregisterGraphicClass(const std::string& class_name) {
     auto& r = Registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [&](const GraphicClass& g) { return g.class_name == class_name; }),
-            r.end());
+    r.erase(
+        std::remove_if(r.begin(), r.end(), [&](const GraphicClass& g) { return g.class_name == class_name; }),
+        r.end());
 }
 
 const GraphicClass* FindGraphicClass(const std::string& class_name) {

@@ -28,9 +28,9 @@ public:
 };
 
 struct GraphicClass {
-    std::string class_name;  // "TJPEGImage"
-    std::string extension;   // "jpg"
-    std::string description; // "JPEG Image File"
+    std::string class_name;   // "TJPEGImage"
+    std::string extension;    // "jpg"
+    std::string description;  // "JPEG Image File"
     std::function<std::unique_ptr<TGraphic>()> create;
 };
 

@@ -1,0 +1,505 @@
+// The calculator's window, built from its real description, driven with
+// QTest key and mouse events under the offscreen platform.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+#include "calc/decimal_separator.h"
+#include "forms/input_method.h"
+#include "forms/jpeg_image.h"
+#include "forms/vcl_support.h"
+#include "rtl/exceptions.h"
+#include "ui/Tax_Unit.h"
+
+namespace {
+
+// Records what the window asks of the input-method platform.
+class FakeInputMethods : public forms::InputMethodPlatform {
+public:
+    bool double_byte = true;
+    QStringList installed = {QStringLiteral("中文 (简体) - 微软拼音")};
+    QStringList calls;
+
+    bool IsDoubleByteLocale() const override { return double_byte; }
+    QString DefaultInputMethod() const override { return QStringLiteral("US"); }
+    QStringList InstalledInputMethods() const override { return installed; }
+    void ActivateInputMethod(const QString& name) override { calls << QStringLiteral("ime:") + name; }
+    void ActivateDefaultLayout() override { calls << QStringLiteral("default"); }
+};
+
+}  // namespace
+
+class TaxUnitTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form_;
+    // Outlives the window, whose edits call it until they are destroyed.
+    FakeInputMethods fake_;
+
+    // A shown, active window, as the program starts it.
+    TForm1& ShowForm() {
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        form_->activateWindow();
+        if (!QTest::qWaitForWindowActive(form_.get())) qFatal("window did not become active");
+        return *form_;
+    }
+
+    QWidget* Control(const QString& name) { return form_->findChild<QWidget*>(name); }
+
+private slots:
+    void initTestCase() {
+        QApplication::setStyle(QStringLiteral("Windows"));
+        forms::RegisterJpegImage();
+        calc::SetDecimalSeparator('.');
+    }
+    void init() { fake_ = FakeInputMethods(); }
+    void cleanup() {
+        form_.reset();
+        forms::TForm::SetDisplayPixelsPerInchForTesting(0);
+        forms::SetInputMethodPlatform(nullptr);
+    }
+
+    // --- the description ---------------------------------------------------
+
+    void geometry_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");  // relative to the parent
+        QTest::newRow("Image1") << "Image1" << QRect(8, 200, 81, 33);
+        QTest::newRow("GroupBox1") << "GroupBox1" << QRect(16, 16, 241, 169);
+        QTest::newRow("Label2") << "Label2" << QRect(32, 24, 24, 19);
+        QTest::newRow("Label3") << "Label3" << QRect(32, 56, 24, 19);
+        QTest::newRow("Label4") << "Label4" << QRect(32, 88, 24, 19);
+        QTest::newRow("edits are 19 high from their font") << "Edit1" << QRect(64, 24, 121, 19);
+        QTest::newRow("Edit2") << "Edit2" << QRect(64, 56, 121, 19);
+        QTest::newRow("Edit3") << "Edit3" << QRect(64, 88, 121, 19);
+        QTest::newRow("Button1") << "Button1" << QRect(48, 128, 60, 25);
+        QTest::newRow("Button2") << "Button2" << QRect(128, 128, 60, 25);
+    }
+    void geometry() {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        ShowForm();
+        QCOMPARE(Control(name)->geometry(), rect);
+    }
+
+    void frameAndPlacement() {
+        TForm1& form = ShowForm();
+        QCOMPARE(form.size(), QSize(273, 237));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.pos(), QPoint(192, 106));
+        QCOMPARE(form.windowTitle(), QStringLiteral("澄岚个人所得税计算器 Ver1.0 "));
+        const Qt::WindowFlags flags = form.windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form.windowIcon().isNull() || form.windowIcon().cacheKey() == qApp->windowIcon().cacheKey());
+    }
+
+    void texts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("group caption keeps its trailing blank") << "GroupBox1" << "Tax Calculator ";
+        QTest::newRow("Label2") << "Label2" << "薪金";
+        QTest::newRow("Label3") << "Label3" << "基数";
+        QTest::newRow("Label4") << "Label4" << "税款";
+        QTest::newRow("Edit1") << "Edit1" << "请输入当月薪金";
+        QTest::newRow("Edit2") << "Edit2" << "1000";
+        QTest::newRow("Edit3") << "Edit3" << "本月应缴税款为";
+        QTest::newRow("Button1") << "Button1" << "计算";
+        QTest::newRow("Button2") << "Button2" << "退出";
+    }
+    void texts() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        ShowForm();
+        QWidget* control = Control(name);
+        const char* property = qobject_cast<forms::TGroupBox*>(control) != nullptr ? "title" : "text";
+        QCOMPARE(control->property(property).toString(), text);
+    }
+
+    void fonts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("form font") << "Form1" << "MS Sans Serif" << 11;
+        QTest::newRow("edits take the form font") << "Edit1" << "MS Sans Serif" << 11;
+        QTest::newRow("group takes the form font") << "GroupBox1" << "MS Sans Serif" << 11;
+        QTest::newRow("Label1 takes the form font") << "Label1" << "MS Sans Serif" << 11;
+        QTest::newRow("captions have their own") << "Label2" << "宋体" << 12;
+        QTest::newRow("buttons have their own") << "Button1" << "宋体" << 12;
+    }
+    void fonts() {
+        QFETCH(QString, name);
+        QFETCH(QString, family);
+        QFETCH(int, pixels);
+        ShowForm();
+        QWidget* control = name == QLatin1String("Form1") ? form_.get() : Control(name);
+        QCOMPARE(control->font().family(), family);
+        QCOMPARE(control->font().pixelSize(), pixels);
+    }
+
+    void substituteFontsKeepTheDesignedMetrics() {
+        ShowForm();
+        // "0" is 13 pixels high in the form font, so the layout is not scaled.
+        QCOMPARE(forms::TextHeightOf(form_->font()), 13);
+        QCOMPARE(QFontInfo(form_->font()).family(), QStringLiteral("DejaVu Sans"));
+        QVERIFY(QFontInfo(form_->Label2->font()).family().startsWith(QStringLiteral("AR PL UMing")));
+    }
+
+    void lookDetails() {
+        TForm1& form = ShowForm();
+        QCOMPARE(form.GroupBox1->FrameTop(), 5);  // 13 / 2 - 1
+        QVERIFY(!form.GroupBox1->Ctl3D());
+        QVERIFY(form.Edit1->IsFlat());
+        // 12-pixel text centred in a 19-pixel box, rounding down.
+        QCOMPARE(form.Label2->TextTop(), 3);
+        QCOMPARE(form.Label1->width(), QFontMetrics(form.font()).horizontalAdvance(form.Label1->text()));
+        QCOMPARE(form.Label1->pos(), QPoint(120, 216));
+    }
+
+    void cursors_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("shape");
+        QTest::newRow("Button1 hand") << "Button1" << int(Qt::PointingHandCursor);
+        QTest::newRow("Button2 hand") << "Button2" << int(Qt::PointingHandCursor);
+        QTest::newRow("Edit1 text") << "Edit1" << int(Qt::IBeamCursor);
+        QTest::newRow("Edit3 text") << "Edit3" << int(Qt::IBeamCursor);
+        QTest::newRow("Label2 arrow") << "Label2" << int(Qt::ArrowCursor);
+        QTest::newRow("GroupBox1 arrow") << "GroupBox1" << int(Qt::ArrowCursor);
+    }
+    void cursors() {
+        QFETCH(QString, name);
+        QFETCH(int, shape);
+        ShowForm();
+        QCOMPARE(int(Control(name)->cursor().shape()), shape);
+    }
+
+    void accessibleNamesComeFromTheLabels_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("salary") << "Edit1" << "薪金";
+        QTest::newRow("base") << "Edit2" << "基数";
+        QTest::newRow("tax") << "Edit3" << "税款";
+    }
+    void accessibleNamesComeFromTheLabels() {
+        QFETCH(QString, edit);
+        QFETCH(QString, name);
+        ShowForm();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Control(edit));
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    // --- the picture -------------------------------------------------------
+
+    void pictureIsDecodedAndItsBottomRowClipped() {
+        TForm1& form = ShowForm();
+        const forms::TGraphic* picture = form.Image1->Picture();
+        QVERIFY(picture != nullptr);
+        QCOMPARE(QSize(picture->Width(), picture->Height()), QSize(81, 34));
+        const QImage shown = form.Image1->grab().toImage();
+        QCOMPARE(shown.size(), QSize(81, 33));
+        // The last row shown is the picture's row 32, not its (red) row 33.
+        const QImage& source = picture->Image();
+        QCOMPARE(shown.pixelColor(40, 32).rgb(), source.pixelColor(40, 32).rgb());
+        QVERIFY(source.pixelColor(40, 33).red() > source.pixelColor(40, 32).red());
+    }
+
+    // --- focus and keys ----------------------------------------------------
+
+    void startsInEdit1WithThePromptSelected() {
+        TForm1& form = ShowForm();
+        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+        QCOMPARE(form.Edit1->selectedText(), QStringLiteral("请输入当月薪金"));
+        QTest::keyClicks(form.Edit1, QStringLiteral("5000"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("5000"));
+    }
+
+    void tabCyclesThroughTheFields() {
+        TForm1& form = ShowForm();
+        const QList<QWidget*> cycle = {form.Edit2, form.Edit3, form.Button1, form.Button2, form.Edit1};
+        for (QWidget* expected : cycle) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        const QList<QWidget*> back = {form.Button2, form.Button1, form.Edit3, form.Edit2, form.Edit1};
+        for (QWidget* expected : back) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+    }
+
+    void keyboardEntrySelectsButMouseEntryDoesNot() {
+        TForm1& form = ShowForm();
+        QTest::keyClick(form.Edit1, Qt::Key_Tab);
+        QCOMPARE(form.Edit2->selectedText(), QStringLiteral("1000"));
+        QTest::mouseClick(form.Edit3, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(QApplication::focusWidget(), form.Edit3);
+        QVERIFY(!form.Edit3->hasSelectedText());
+        QCOMPARE(form.Edit3->text(), QStringLiteral("本月应缴税款为"));
+        // Back into Edit1 by Shift+Tab: selected, and not emptied.
+        QTest::keyClick(form.Edit3, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(form.Edit2, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+        QCOMPARE(form.Edit1->selectedText(), QStringLiteral("请输入当月薪金"));
+    }
+
+    void arrowKeys_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Right on Button1") << "Button1" << int(Qt::Key_Right) << 0 << "Button2";
+        QTest::newRow("Down on Button2 wraps to Edit1") << "Button2" << int(Qt::Key_Down) << 0 << "Edit1";
+        QTest::newRow("Right on Button2 wraps to Edit1") << "Button2" << int(Qt::Key_Right) << 0 << "Edit1";
+        QTest::newRow("Up on Button1 goes to Edit3") << "Button1" << int(Qt::Key_Up) << 0 << "Edit3";
+        QTest::newRow("Left on Button1 goes to Edit3") << "Button1" << int(Qt::Key_Left) << 0 << "Edit3";
+        QTest::newRow("Alt+Right moves nothing") << "Button1" << int(Qt::Key_Right) << int(Qt::AltModifier)
+                                                 << "Button1";
+        QTest::newRow("Down stays in an edit") << "Edit2" << int(Qt::Key_Down) << 0 << "Edit2";
+        QTest::newRow("Up stays in an edit") << "Edit1" << int(Qt::Key_Up) << 0 << "Edit1";
+        QTest::newRow("Left stays in an edit") << "Edit3" << int(Qt::Key_Left) << 0 << "Edit3";
+    }
+    void arrowKeys() {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, to);
+        ShowForm();
+        Control(from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Control(from), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    }
+
+    void arrowKeysMoveTheCaretInAnEdit() {
+        TForm1& form = ShowForm();
+        form.Edit2->setFocus(Qt::MouseFocusReason);
+        form.Edit2->setCursorPosition(2);
+        QTest::keyClick(form.Edit2, Qt::Key_Up);
+        QCOMPARE(form.Edit2->cursorPosition(), 1);
+        QTest::keyClick(form.Edit2, Qt::Key_Down);
+        QTest::keyClick(form.Edit2, Qt::Key_Right);
+        QCOMPARE(form.Edit2->cursorPosition(), 3);
+    }
+
+    void enterKey_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("calculates");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("in Edit1") << "Edit1" << 0 << true << false;
+        QTest::newRow("in Edit2") << "Edit2" << 0 << true << false;
+        QTest::newRow("in Edit3") << "Edit3" << 0 << true << false;
+        QTest::newRow("on Button1") << "Button1" << 0 << true << false;
+        QTest::newRow("on Button2 closes") << "Button2" << 0 << false << true;
+        QTest::newRow("Shift+Enter") << "Edit1" << int(Qt::ShiftModifier) << false << false;
+        QTest::newRow("Ctrl+Enter") << "Edit1" << int(Qt::ControlModifier) << false << false;
+        QTest::newRow("Alt+Enter") << "Edit1" << int(Qt::AltModifier) << false << false;
+        QTest::newRow("Shift+Enter on Button2") << "Button2" << int(Qt::ShiftModifier) << false << false;
+    }
+    void enterKey() {
+        QFETCH(QString, focus);
+        QFETCH(int, modifiers);
+        QFETCH(bool, calculates);
+        QFETCH(bool, closes);
+        TForm1& form = ShowForm();
+        form.Edit1->setText(QStringLiteral("5000"));
+        Control(focus)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Control(focus), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(form.Edit3->text(), calculates ? QStringLiteral("475") : QStringLiteral("本月应缴税款为"));
+        QCOMPARE(form.isVisible(), !closes);
+    }
+
+    void keypadEnterCountsAsEnter() {
+        TForm1& form = ShowForm();
+        form.Edit1->setText(QStringLiteral("3000"));
+        QTest::keyClick(form.Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(form.Edit3->text(), QStringLiteral("175"));
+    }
+
+    void escapeDoesNothing() {
+        TForm1& form = ShowForm();
+        form.Edit1->setText(QStringLiteral("5000"));
+        for (QWidget* w : {static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.Button2)}) {
+            w->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w, Qt::Key_Escape);
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.Edit3->text(), QStringLiteral("本月应缴税款为"));
+            QCOMPARE(QApplication::focusWidget(), w);
+        }
+    }
+
+    void spaceClicksTheFocusedButton() {
+        TForm1& form = ShowForm();
+        form.Edit1->setText(QStringLiteral("5000"));
+        form.Button1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.Button1, Qt::Key_Space);
+        QCOMPARE(form.Edit3->text(), QStringLiteral("475"));
+        form.Button2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.Button2, Qt::Key_Space);
+        QVERIFY(!form.isVisible());
+    }
+
+    void defaultEmphasisFollowsTheActiveButton() {
+        TForm1& form = ShowForm();
+        QCOMPARE(form.ActiveButton(), form.Button1);
+        QVERIFY(form.Button1->isDefault() && !form.Button2->isDefault());
+        form.Button2->setFocus(Qt::TabFocusReason);
+        QCOMPARE(form.ActiveButton(), form.Button2);
+        QVERIFY(!form.Button1->isDefault() && form.Button2->isDefault());
+        form.Edit3->setFocus(Qt::TabFocusReason);
+        QCOMPARE(form.ActiveButton(), form.Button1);
+        QVERIFY(form.Button1->isDefault() && !form.Button2->isDefault());
+    }
+
+    // --- mouse -------------------------------------------------------------
+
+    void clickIntoEdit1EmptiesItEveryTime() {
+        TForm1& form = ShowForm();
+        QTest::mouseClick(form.Edit1, Qt::LeftButton, {}, QPoint(10, 8));
+        QCOMPARE(form.Edit1->text(), QString());
+        QTest::keyClicks(form.Edit1, QStringLiteral("8000"));
+        QTest::mouseClick(form.Edit1, Qt::LeftButton, {}, QPoint(10, 8));
+        QCOMPARE(form.Edit1->text(), QString());
+    }
+
+    void edit1ClickNeedsALeftPressAndReleaseInside() {
+        TForm1& form = ShowForm();
+        QSignalSpy clicks(form.Edit1, &forms::TEdit::clicked);
+        QTest::mouseClick(form.Edit1, Qt::RightButton, {}, QPoint(10, 8));
+        QCOMPARE(clicks.count(), 0);
+        QTest::mousePress(form.Edit1, Qt::LeftButton, {}, QPoint(10, 8));
+        QTest::mouseRelease(form.Edit1, Qt::LeftButton, {}, QPoint(300, 8));
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("请输入当月薪金"));
+        // A double click is one click: its second press arrives as a double-
+        // click event and starts none. (QTest sends only that event for it.)
+        QTest::mouseClick(form.Edit1, Qt::LeftButton, {}, QPoint(10, 8));
+        QTest::mouseDClick(form.Edit1, Qt::LeftButton, {}, QPoint(10, 8));
+        QTest::mouseRelease(form.Edit1, Qt::LeftButton, {}, QPoint(10, 8));
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    void keyboardFocusNeverRunsEdit1Click() {
+        TForm1& form = ShowForm();
+        form.Edit1->setText(QStringLiteral("5000"));
+        QTest::keyClick(form.Edit1, Qt::Key_Tab);
+        QTest::keyClick(form.Edit2, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("5000"));
+    }
+
+    void clicksOnTheOtherEditsOnlyPlaceTheCaret() {
+        TForm1& form = ShowForm();
+        QTest::mouseClick(form.Edit2, Qt::LeftButton, {}, QPoint(10, 8));
+        QTest::mouseClick(form.Edit3, Qt::LeftButton, {}, QPoint(10, 8));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("1000"));
+        QCOMPARE(form.Edit3->text(), QStringLiteral("本月应缴税款为"));
+    }
+
+    void mouseClicksTheButtons() {
+        TForm1& form = ShowForm();
+        form.Edit1->setText(QStringLiteral("101000.01"));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(form.Edit3->text(), QStringLiteral("29625.0045"));
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+    }
+
+    // --- the handlers ------------------------------------------------------
+
+    void failedCalculationLeavesEveryFieldAsItWas() {
+        TForm1& form = ShowForm();
+        form.Edit1->setText(QStringLiteral("abc"));
+        form.Edit3->setText(QStringLiteral("typed"));
+        try {
+            form.Button1Click();
+            QFAIL("no exception");
+        } catch (const rtl::EConvertError& e) {
+            QCOMPARE(QString::fromStdString(e.Message()), QStringLiteral("'abc' is not a valid floating point value"));
+        }
+        QCOMPARE(form.Edit1->text(), QStringLiteral("abc"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("1000"));
+        QCOMPARE(form.Edit3->text(), QStringLiteral("typed"));
+        // The empty salary left by a click fails the same way.
+        form.Edit1Click();
+        QVERIFY_THROWS_EXCEPTION(rtl::EConvertError, form.Button1Click());
+        QCOMPARE(form.Edit3->text(), QStringLiteral("typed"));
+        // Corrected, it calculates and replaces what was typed.
+        form.Edit1->setText(QStringLiteral("8888.88"));
+        form.Button1Click();
+        QCOMPARE(form.Edit3->text(), QStringLiteral("1202.776"));
+    }
+
+    // --- other displays ----------------------------------------------------
+
+    void scalesForAnotherResolution() {
+        forms::TForm::SetDisplayPixelsPerInchForTesting(120);
+        TForm1& form = ShowForm();
+        // 120 ppi: the display's default font is 13 pixels, not 11, so the
+        // form font grows to 11 * 120 / 96 = 13.75, rounded to 14 pixels.
+        QCOMPARE(form.font().pixelSize(), 14);
+        const int m = forms::TextHeightOf(form.font());
+        QVERIFY(m != 13);
+        QCOMPARE(form.size(), QSize(forms::MulDiv(273, m, 13), forms::MulDiv(237, m, 13)));
+        const QRect g = form.Button2->geometry();
+        QCOMPARE(g.left(), forms::MulDiv(128, m, 13));
+        QCOMPARE(g.right() + 1, forms::MulDiv(128 + 60, m, 13));
+        QCOMPARE(g.bottom() + 1, forms::MulDiv(128 + 25, m, 13));
+        // Own fonts scale by the same ratio; edits keep their font's height.
+        QCOMPARE(form.Label2->font().pixelSize(), forms::MulDiv(12, m, 13));
+        QCOMPARE(form.Edit1->height(), forms::TextHeightOf(form.Edit1->font()) + 6);
+    }
+
+    void keepsTheDesignAt96PixelsPerInch() {
+        forms::TForm::SetDisplayPixelsPerInchForTesting(96);
+        TForm1& form = ShowForm();
+        QCOMPARE(form.size(), QSize(273, 237));
+        QCOMPARE(form.font().pixelSize(), 11);
+    }
+
+    // --- input methods -----------------------------------------------------
+
+    void editsSwitchToTheirInputMethod() {
+        FakeInputMethods& fake = fake_;
+        forms::SetInputMethodPlatform(&fake);
+        TForm1& form = ShowForm();
+        fake.calls.clear();
+        QTest::keyClick(form.Edit1, Qt::Key_Tab);  // Edit1 -> Edit2
+        QCOMPARE(fake.calls, QStringList({"default", QStringLiteral("ime:中文 (简体) - 微软拼音")}));
+        fake.calls.clear();
+        form.Button1->setFocus(Qt::TabFocusReason);  // leaving an edit for a button
+        QCOMPARE(fake.calls, QStringList({"default"}));
+        fake.calls.clear();
+        form.Button2->setFocus(Qt::TabFocusReason);  // buttons switch nothing
+        QVERIFY(fake.calls.isEmpty());
+    }
+
+    void unknownInputMethodFallsBackToTheDefaultLayout() {
+        FakeInputMethods& fake = fake_;
+        fake.installed = {QStringLiteral("Some other IME")};
+        forms::SetInputMethodPlatform(&fake);
+        TForm1& form = ShowForm();
+        fake.calls.clear();
+        form.Edit3->setFocus(Qt::TabFocusReason);
+        QCOMPARE(fake.calls.last(), QStringLiteral("default"));
+        QVERIFY(!fake.calls.join(',').contains(QStringLiteral("ime:")));
+    }
+
+    void nothingSwitchesOutsideDoubleByteLocales() {
+        FakeInputMethods& fake = fake_;
+        fake.double_byte = false;
+        forms::SetInputMethodPlatform(&fake);
+        TForm1& form = ShowForm();
+        form.Edit2->setFocus(Qt::TabFocusReason);
+        form.Button1->setFocus(Qt::TabFocusReason);
+        QVERIFY(fake.calls.isEmpty());
+    }
+};
+
+QTEST_MAIN(TaxUnitTest)
+#include "tax_unit_test.moc"
