@@ -1,20 +1,100 @@
-// The calculator program: starts the run time, builds the main window and
-// runs the event loop until the window closes.
+// Tax_Project: the calculator program. Starts in a fixed order, builds the
+// main window Form1, runs the event loop until the window closes, and ends.
+//
+//   1. run-time core: the x87 control word, the start-up show request
+//   2. text support: the decimal separator of the user's locale
+//   3. windowing: the application object with its title and icon
+//   4. picture support: TJPEGImage for "jpeg" and "jpg"
+//   then Form1, the loop, and the end in reverse order.
+// An exception escaping the start shows the "Application Error" box and
+// ends the process with exit code 1; a normal end gives 0.
 
-#include <QApplication>
+#include <QString>
+#include <cstdio>
+#include <exception>
+#include <new>
 
+#include "app/application.h"
+#include "app/error_display.h"
+#include "app/platform.h"
 #include "calc/decimal_separator.h"
 #include "forms/jpeg_image.h"
 #include "rtl/fpu.h"
+#include "rtl/string_table.h"
 #include "ui/Tax_Unit.h"
+
+// The main window, set before its construction runs and reset to null if
+// construction fails.
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int kExitNormal = 0;
+constexpr int kExitFailedStart = 1;
+
+#ifdef TAX_TEST_DESCRIPTION
+// A test-only build of the program reads a broken description.
+const QString kDescription = QStringLiteral(TAX_TEST_DESCRIPTION);
+#else
+const QString kDescription = QString::fromLatin1(kTaxUnitDescription);
+#endif
+
+void CreateForm1() {
+    void* memory = ::operator new(sizeof(TForm1));
+    Form1 = static_cast<TForm1*>(memory);
+    try {
+        new (memory) TForm1(nullptr, kDescription);
+    } catch (...) {
+        Form1 = nullptr;
+        ::operator delete(memory);
+        throw;
+    }
+}
+
+// Picture support is finalised when the program ends, after Form1 is gone.
+struct PictureSupport {
+    PictureSupport() { forms::RegisterJpegImage(); }
+    ~PictureSupport() { forms::UnregisterJpegImage(); }
+    PictureSupport(const PictureSupport&) = delete;
+    PictureSupport& operator=(const PictureSupport&) = delete;
+};
+
+int ReportFailedStart(const std::exception_ptr& error) {
+    const std::string text = app::FailedStartText(app::ReportOf(error));
+    app::ShowErrorBox(QString::fromStdString(std::string(rtl::LoadResString(rtl::kSApplicationError))),
+                      QString::fromStdString(text), nullptr);
+    return kExitFailedStart;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     rtl::ResetFloatingPointState();
-    QApplication application(argc, argv);
+    const int show_request = app::StartupShowRequest();
     calc::ReadDecimalSeparatorFromLocale();
-    QApplication::setStyle(QStringLiteral("Windows"));
-    forms::RegisterJpegImage();
-    TForm1 form;
-    form.show();
-    return QApplication::exec();
+
+    if (!app::DisplayAvailable()) {
+        std::fputs(
+            "Tax_Project: no display available (DISPLAY is not set); for the command line use taxcalc\n",
+            stderr);
+        return kExitFailedStart;
+    }
+
+    app::TApplication application(argc, argv);
+    PictureSupport picture_support;
+    try {
+        CreateForm1();
+    } catch (...) {
+        return ReportFailedStart(std::current_exception());
+    }
+
+    app::QuitOnSessionEnd(application);
+    app::ShowMainWindow(*Form1, show_request);
+    app::TApplication::exec();
+
+    // The application owns the main window: it goes before the modules are
+    // finalised. The quit code plays no part in the exit code.
+    delete Form1;
+    Form1 = nullptr;
+    return kExitNormal;
 }

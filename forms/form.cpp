@@ -161,6 +161,13 @@ void TForm::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (key == Qt::Key_F4 && held == Qt::AltModifier) {
+        // The system's close command. A window manager normally takes Alt+F4
+        // itself and asks the window to close; without one the form does.
+        close();
+        event->accept();
+        return;
+    }
     if (key == Qt::Key_Escape) {
         event->accept();  // no button cancels, and the window does not close
         return;

@@ -7,6 +7,7 @@
 //   in tab order, wrapping; with Alt they do nothing;
 // - Enter without Shift, Ctrl or Alt clicks the active button: the focused
 //   button, or else the default button; Escape does nothing;
+// - Alt+F4 closes the window;
 // - only the active button is drawn with the default-button emphasis.
 
 #include <QPointer>

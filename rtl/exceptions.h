@@ -13,14 +13,18 @@ namespace rtl {
 
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message) : message_(std::move(message)) {}
+    // Remembers the code address that raised it, for the report of a failed
+    // start ("Exception EReadError in module Tax_Project at 0001A2B3.").
+    explicit Exception(std::string message);
 
     const std::string& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
     virtual const char* ClassName() const noexcept { return "Exception"; }
+    const void* RaiseAddress() const noexcept { return raise_address_; }
 
 private:
     std::string message_;
+    const void* raise_address_;
 };
 
 #define RTL_EXCEPTION_CLASS(Name, Base)                                   \

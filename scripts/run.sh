@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the calculator and runs it.
-# Arguments go to the program.
+# Installs what is missing, builds the calculator and opens its window.
+# Without a display it says so and points to the command-line tool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,5 +9,10 @@ SUDO=""
 $SUDO scripts/install-deps.sh >/dev/null
 
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target taxcalc >/dev/null
-exec build/cli/taxcalc "$@"
+cmake --build --preset default -j "$(nproc)" --target Tax_Project taxcalc >/dev/null
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display available: the window needs X11 or Wayland. Try build/cli/taxcalc 5000 instead." >&2
+    exit 1
+fi
+exec build/app/Tax_Project "$@"

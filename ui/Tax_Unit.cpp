@@ -2,8 +2,8 @@
 
 #include "calc/tax.h"
 
-TForm1::TForm1(QWidget* Owner) : TForm(Owner) {
-    LoadDescription(QString::fromLatin1(kTaxUnitDescription));
+TForm1::TForm1(QWidget* Owner, const QString& description) : TForm(Owner) {
+    LoadDescription(description);
     GroupBox1 = FindControl<forms::TGroupBox>("GroupBox1");
     Edit1 = FindControl<forms::TEdit>("Edit1");
     Edit2 = FindControl<forms::TEdit>("Edit2");

@@ -6,12 +6,17 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 
+// The window description the form is built from.
+inline constexpr const char* kTaxUnitDescription = ":/ui/Tax_Unit.ui";
+
 class TForm1 : public forms::TForm {
     Q_OBJECT
 
 public:
-    // Builds the window from its description; throws if it cannot be read.
-    explicit TForm1(QWidget* Owner = nullptr);
+    // Builds the window from its description (the program's own unless a
+    // test names another); throws if it cannot be read.
+    explicit TForm1(QWidget* Owner = nullptr,
+                    const QString& description = QString::fromLatin1(kTaxUnitDescription));
 
     forms::TGroupBox* GroupBox1;
     forms::TEdit* Edit1;
@@ -34,6 +39,3 @@ public slots:
     // Empties Edit1 on every click into it.
     void Edit1Click(QObject* Sender = nullptr);
 };
-
-// The window description the form is built from.
-inline constexpr const char* kTaxUnitDescription = ":/ui/Tax_Unit.ui";

@@ -28,7 +28,8 @@ namespace {
 // A description of a TTestForm with one button; the parts the tests vary.
 QString Description(const QString& button_class = QStringLiteral("TButton"),
                     const QString& slot = QStringLiteral("ButtonClick()"),
-                    const QString& extra_property = QString(), const QString& form_class = QStringLiteral("TTestForm")) {
+                    const QString& extra_property = QString(),
+                    const QString& form_class = QStringLiteral("TTestForm")) {
     return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <ui version="4.0">
  <class>%4</class>
@@ -88,15 +89,17 @@ private slots:
     void rejectsWhatQUiLoaderWouldSkip_data() {
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("complaint");
-        QTest::newRow("unknown class") << Description(QStringLiteral("TCheckBox")) << "unknown class TCheckBox";
-        QTest::newRow("missing slot") << Description(QStringLiteral("TButton"), QStringLiteral("Nowhere()"))
-                                      << "Nowhere";
+        QTest::newRow("unknown class")
+            << Description(QStringLiteral("TCheckBox")) << "unknown class TCheckBox";
+        QTest::newRow("missing slot")
+            << Description(QStringLiteral("TButton"), QStringLiteral("Nowhere()")) << "Nowhere";
         QTest::newRow("unknown property")
             << Description(QStringLiteral("TButton"), QStringLiteral("ButtonClick()"),
                            QStringLiteral(R"(<property name="Glow" stdset="0"><bool>true</bool></property>)"))
             << "unknown property Glow";
         QTest::newRow("description of another class")
-            << Description(QStringLiteral("TButton"), QStringLiteral("ButtonClick()"), QString(), QStringLiteral("TOther"))
+            << Description(QStringLiteral("TButton"), QStringLiteral("ButtonClick()"), QString(),
+                           QStringLiteral("TOther"))
             << "of class TOther";
         QTest::newRow("not XML") << QStringLiteral("<ui version=\"4.0\"><widget") << "Error reading";
     }
@@ -163,11 +166,13 @@ private slots:
     }
 
     void aBrokenPictureFailsTheWindow() {
-        const QString image = QStringLiteral(R"(<widget class="TImage" name="Image">
+        const QString image =
+            QStringLiteral(R"(<widget class="TImage" name="Image">
    <property name="PictureData"><string>%1</string></property></widget>)")
-                                  .arg(QString::fromLatin1(forms::FramePicture("TJPEGImage", "junk").toHex()));
+                .arg(QString::fromLatin1(forms::FramePicture("TJPEGImage", "junk").toHex()));
         QString description = Description();
-        description.replace(QStringLiteral(" </widget>\n <connections>"), image + QStringLiteral("\n </widget>\n <connections>"));
+        description.replace(QStringLiteral(" </widget>\n <connections>"),
+                            image + QStringLiteral("\n </widget>\n <connections>"));
         QVERIFY_THROWS_EXCEPTION(forms::EJPEG, TTestForm(Write(description)));
     }
 };

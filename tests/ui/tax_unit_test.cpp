@@ -103,15 +103,24 @@ private slots:
     void texts_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("group caption keeps its trailing blank") << "GroupBox1" << "Tax Calculator ";
-        QTest::newRow("Label2") << "Label2" << "薪金";
-        QTest::newRow("Label3") << "Label3" << "基数";
-        QTest::newRow("Label4") << "Label4" << "税款";
-        QTest::newRow("Edit1") << "Edit1" << "请输入当月薪金";
-        QTest::newRow("Edit2") << "Edit2" << "1000";
-        QTest::newRow("Edit3") << "Edit3" << "本月应缴税款为";
-        QTest::newRow("Button1") << "Button1" << "计算";
-        QTest::newRow("Button2") << "Button2" << "退出";
+        QTest::newRow("group caption keeps its trailing blank") << "GroupBox1"
+                                                                << "Tax Calculator ";
+        QTest::newRow("Label2") << "Label2"
+                                << "薪金";
+        QTest::newRow("Label3") << "Label3"
+                                << "基数";
+        QTest::newRow("Label4") << "Label4"
+                                << "税款";
+        QTest::newRow("Edit1") << "Edit1"
+                               << "请输入当月薪金";
+        QTest::newRow("Edit2") << "Edit2"
+                               << "1000";
+        QTest::newRow("Edit3") << "Edit3"
+                               << "本月应缴税款为";
+        QTest::newRow("Button1") << "Button1"
+                                 << "计算";
+        QTest::newRow("Button2") << "Button2"
+                                 << "退出";
     }
     void texts() {
         QFETCH(QString, name);
@@ -126,12 +135,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("pixels");
-        QTest::newRow("form font") << "Form1" << "MS Sans Serif" << 11;
-        QTest::newRow("edits take the form font") << "Edit1" << "MS Sans Serif" << 11;
-        QTest::newRow("group takes the form font") << "GroupBox1" << "MS Sans Serif" << 11;
-        QTest::newRow("Label1 takes the form font") << "Label1" << "MS Sans Serif" << 11;
-        QTest::newRow("captions have their own") << "Label2" << "宋体" << 12;
-        QTest::newRow("buttons have their own") << "Button1" << "宋体" << 12;
+        QTest::newRow("form font") << "Form1"
+                                   << "MS Sans Serif" << 11;
+        QTest::newRow("edits take the form font") << "Edit1"
+                                                  << "MS Sans Serif" << 11;
+        QTest::newRow("group takes the form font") << "GroupBox1"
+                                                   << "MS Sans Serif" << 11;
+        QTest::newRow("Label1 takes the form font") << "Label1"
+                                                    << "MS Sans Serif" << 11;
+        QTest::newRow("captions have their own") << "Label2"
+                                                 << "宋体" << 12;
+        QTest::newRow("buttons have their own") << "Button1"
+                                                << "宋体" << 12;
     }
     void fonts() {
         QFETCH(QString, name);
@@ -182,9 +197,12 @@ private slots:
     void accessibleNamesComeFromTheLabels_data() {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("name");
-        QTest::newRow("salary") << "Edit1" << "薪金";
-        QTest::newRow("base") << "Edit2" << "基数";
-        QTest::newRow("tax") << "Edit3" << "税款";
+        QTest::newRow("salary") << "Edit1"
+                                << "薪金";
+        QTest::newRow("base") << "Edit2"
+                              << "基数";
+        QTest::newRow("tax") << "Edit3"
+                             << "税款";
     }
     void accessibleNamesComeFromTheLabels() {
         QFETCH(QString, edit);
@@ -259,8 +277,8 @@ private slots:
         QTest::newRow("Right on Button2 wraps to Edit1") << "Button2" << int(Qt::Key_Right) << 0 << "Edit1";
         QTest::newRow("Up on Button1 goes to Edit3") << "Button1" << int(Qt::Key_Up) << 0 << "Edit3";
         QTest::newRow("Left on Button1 goes to Edit3") << "Button1" << int(Qt::Key_Left) << 0 << "Edit3";
-        QTest::newRow("Alt+Right moves nothing") << "Button1" << int(Qt::Key_Right) << int(Qt::AltModifier)
-                                                 << "Button1";
+        QTest::newRow("Alt+Right moves nothing")
+            << "Button1" << int(Qt::Key_Right) << int(Qt::AltModifier) << "Button1";
         QTest::newRow("Down stays in an edit") << "Edit2" << int(Qt::Key_Down) << 0 << "Edit2";
         QTest::newRow("Up stays in an edit") << "Edit1" << int(Qt::Key_Up) << 0 << "Edit1";
         QTest::newRow("Left stays in an edit") << "Edit3" << int(Qt::Key_Left) << 0 << "Edit3";
@@ -420,7 +438,8 @@ private slots:
             form.Button1Click();
             QFAIL("no exception");
         } catch (const rtl::EConvertError& e) {
-            QCOMPARE(QString::fromStdString(e.Message()), QStringLiteral("'abc' is not a valid floating point value"));
+            QCOMPARE(QString::fromStdString(e.Message()),
+                     QStringLiteral("'abc' is not a valid floating point value"));
         }
         QCOMPARE(form.Edit1->text(), QStringLiteral("abc"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("1000"));

@@ -1,0 +1,46 @@
+#include "app/application.h"
+
+#include <QIcon>
+#include <QPointer>
+#include <QWidget>
+
+#include "app/error_display.h"
+#include "app/title.h"
+#include "calc/decimal_separator.h"
+#include "rtl/fpu.h"
+
+namespace app {
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), title_(TitleFromProgramPath(QCoreApplication::applicationFilePath())) {
+    // The application name is what the desktop lists the program under; it
+    // does not change the main window's own caption.
+    setApplicationName(title_);
+    QIcon icon;
+    for (const int size : {48, 64, 128, 256}) icon.addFile(QStringLiteral(":/app/icons/MAINICON-%1.png").arg(size));
+    setWindowIcon(icon);
+    setStyle(QStringLiteral("Windows"));
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::LocaleChange && receiver == this) calc::ReadDecimalSeparatorFromLocale();
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowException(std::current_exception());
+        return false;
+    }
+}
+
+void TApplication::ShowException(const std::exception_ptr& error) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    const ExceptionReport report = ReportOf(error);
+    if (report.floating_point) rtl::ResetFloatingPointState();
+    if (report.silent) return;
+
+    const QPointer<QWidget> active = activeWindow();
+    ShowErrorBox(title_, QString::fromStdString(WithTerminatingPeriod(report.message)), active);
+    if (active != nullptr) active->activateWindow();
+}
+
+}  // namespace app

@@ -1,0 +1,107 @@
+#include "app/error_display.h"
+
+#include <dlfcn.h>
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
+#include <cstdint>
+#include <cstdio>
+
+#include "rtl/exceptions.h"
+#include "rtl/string_table.h"
+
+namespace app {
+namespace {
+
+constexpr std::size_t kMaxFailedStartText = 1023;
+
+bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Cuts a UTF-8 text to at most `limit` bytes without splitting a character.
+void CutAtCharacter(std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return;
+    std::size_t end = limit;
+    while (end > 0 && IsContinuationByte(static_cast<unsigned char>(text[end]))) --end;
+    text.resize(end);
+}
+
+}  // namespace
+
+std::string WithTerminatingPeriod(std::string message) {
+    if (message.empty()) return message;
+    // The first byte of the last character: step back over UTF-8
+    // continuation bytes. A lead byte of a multi-byte character is >= 0xC0.
+    std::size_t last = message.size() - 1;
+    while (last > 0 && IsContinuationByte(static_cast<unsigned char>(message[last]))) --last;
+    if (static_cast<unsigned char>(message[last]) > static_cast<unsigned char>('.')) message += '.';
+    return message;
+}
+
+ExceptionReport ReportOf(const std::exception_ptr& error) {
+    ExceptionReport report;
+    try {
+        std::rethrow_exception(error);
+    } catch (const rtl::Exception& e) {
+        report.class_name = e.ClassName();
+        report.message = e.Message();
+        report.address = e.RaiseAddress();
+        report.silent = dynamic_cast<const rtl::EAbort*>(&e) != nullptr;
+        report.floating_point = dynamic_cast<const rtl::EMathError*>(&e) != nullptr;
+    } catch (const std::bad_alloc&) {
+        report.class_name = "EOutOfMemory";
+        report.message = "Out of memory";
+    } catch (const std::exception& e) {
+        report.class_name = "Exception";
+        report.message = e.what();
+    } catch (...) {
+        report.class_name = "Exception";
+        report.message = "Unknown exception";
+    }
+    return report;
+}
+
+std::string ModuleNameOf(const void* address) {
+    Dl_info info{};
+    std::string path;
+    if (address != nullptr && dladdr(address, &info) != 0 && info.dli_fname != nullptr) path = info.dli_fname;
+    if (path.empty()) path = QCoreApplication::applicationFilePath().toStdString();
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string RelativeAddressOf(const void* address) {
+    Dl_info info{};
+    std::uintptr_t offset = 0;
+    if (address != nullptr && dladdr(address, &info) != 0) {
+        offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    }
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(offset & 0xFFFFFFFFu));
+    return text;
+}
+
+std::string FailedStartText(const ExceptionReport& report) {
+    // A simpler test than the error box's: a full stop unless the message
+    // already ends in one.
+    const bool period = !report.message.empty() && report.message.back() != '.';
+    std::string text = rtl::FormatResString(rtl::kSExceptionInModule,
+                                            {report.class_name, ModuleNameOf(report.address),
+                                             RelativeAddressOf(report.address), report.message, period ? "." : ""});
+    CutAtCharacter(text, kMaxFailedStartText);
+    return text;
+}
+
+void ShowErrorBox(const QString& title, const QString& text, QWidget* over) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (over != nullptr && over->screen() != nullptr) {
+        box.setScreen(over->screen());
+        box.adjustSize();
+        box.move(over->screen()->availableGeometry().center() - box.rect().center());
+    }
+    box.exec();
+}
+
+}  // namespace app

@@ -1,0 +1,319 @@
+// The application object in-process: title, error box, full-stop rule,
+// faults, start-up show request and locale changes.
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "app/application.h"
+#include "app/error_display.h"
+#include "app/platform.h"
+#include "app/title.h"
+#include "calc/decimal_separator.h"
+#include "forms/jpeg_image.h"
+#include "rtl/exceptions.h"
+#include "rtl/faults.h"
+#include "rtl/fpu.h"
+#include "ui/Tax_Unit.h"
+
+namespace {
+
+// Every error box the application shows, recorded and closed with OK.
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    Qt::WindowModality modality;
+    bool was_active_modal;
+    bool form_stayed_open_when_clicked;
+};
+
+class BoxRecorder : public QObject {
+public:
+    QList<ShownBox> boxes;
+    QPointer<QWidget> probe_window;  // clicked while the box is open
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box != nullptr && event->type() == QEvent::Show) {
+            ShownBox shown{box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                           box->windowModality(), false, true};
+            QTimer::singleShot(0, box, [this, box, shown]() mutable {
+                shown.was_active_modal = QApplication::activeModalWidget() == box;
+                if (probe_window != nullptr && probe_window->windowHandle() != nullptr) {
+                    // A real click on the exit button, through the window
+                    // system: blocked while the box is modal.
+                    auto* exit = probe_window->findChild<QWidget*>(QStringLiteral("Button2"));
+                    const QPoint at = exit->mapTo(probe_window, exit->rect().center());
+                    QTest::mouseClick(probe_window->windowHandle(), Qt::LeftButton, {}, at);
+                    shown.form_stayed_open_when_clicked = probe_window->isVisible();
+                }
+                boxes << shown;
+                box->button(QMessageBox::Ok)->click();
+            });
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+
+    app::TApplication& application_ = *static_cast<app::TApplication*>(qApp);
+    BoxRecorder recorder_;
+    std::unique_ptr<TForm1> form_;
+
+    TForm1& ShowForm() {
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        form_->activateWindow();
+        if (!QTest::qWaitForWindowActive(form_.get())) qFatal("window did not become active");
+        return *form_;
+    }
+
+    // Enter in Edit1 with a salary: the whole path of a real key press.
+    void Calculate(const QString& salary) {
+        form_->Edit1->setText(salary);
+        form_->Edit1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form_->Edit1, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase() {
+        qApp->installEventFilter(&recorder_);
+        forms::RegisterJpegImage();
+    }
+    void init() {
+        recorder_.boxes.clear();
+        recorder_.probe_window = nullptr;
+        calc::SetDecimalSeparator('.');
+    }
+    void cleanup() {
+        form_.reset();
+        app::SetStartupShowRequestForTesting(0);
+    }
+
+    void title_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("upper case with extension") << "/opt/tools/TAX_PROJECT.EXE" << "Tax_project";
+        QTest::newRow("cut at the first full stop") << "/opt/tools/tax.calc.exe" << "tax";
+        QTest::newRow("no extension") << "/opt/tools/RATES" << "Rates";
+        QTest::newRow("folders with full stops do not matter") << "/home/a.b/v1.2/Tax_Project" << "Tax_project";
+        QTest::newRow("no folder") << "CALC" << "Calc";
+        QTest::newRow("first character kept as it is") << "/x/tAX" << "tax";
+        QTest::newRow("non-ASCII name") << "/x/个税计算.bin" << "个税计算";
+        QTest::newRow("name starting with a full stop") << "/x/.hidden" << "";
+    }
+    void title() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(app::TitleFromProgramPath(path), title);
+    }
+
+    void titleComesFromThisProgram() {
+        // "application_tests": the first character is kept as it is.
+        QCOMPARE(application_.Title(), QStringLiteral("application_tests"));
+        QCOMPARE(QCoreApplication::applicationName(), application_.Title());
+    }
+
+    void terminatingPeriod_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Floating point overflow" << "Floating point overflow.";
+        QTest::newRow("digit") << "code 42" << "code 42.";
+        QTest::newRow("quote") << "'abc' is not a valid integer value" << "'abc' is not a valid integer value.";
+        QTest::newRow("slash is above the full stop") << "a/" << "a/.";
+        QTest::newRow("already a full stop") << "Done." << "Done.";
+        QTest::newRow("closing parenthesis") << "(see above)" << "(see above)";
+        QTest::newRow("exclamation mark") << "Stop!" << "Stop!";
+        QTest::newRow("comma") << "a," << "a,";
+        QTest::newRow("hyphen") << "a-" << "a-";
+        QTest::newRow("blank") << "trailing " << "trailing ";
+        QTest::newRow("double-byte ending") << "请输入当月薪金" << "请输入当月薪金.";
+        QTest::newRow("empty stays empty") << "" << "";
+    }
+    void terminatingPeriod() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(QString::fromStdString(app::WithTerminatingPeriod(message.toStdString())), shown);
+    }
+
+    // --- the error box -------------------------------------------------
+
+    void failedCalculationShowsTheBoxAndKeepsEdit3() {
+        TForm1& form = ShowForm();
+        recorder_.probe_window = &form;
+        form.Edit3->setText(QStringLiteral("kept"));
+        Calculate(QStringLiteral("abc"));
+        QCOMPARE(recorder_.boxes.size(), 1);
+        const ShownBox& box = recorder_.boxes.first();
+        QCOMPARE(box.title, application_.Title());
+        QCOMPARE(box.text, QStringLiteral("'abc' is not a valid floating point value."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.modality, Qt::ApplicationModal);
+        QVERIFY(box.was_active_modal);
+        QVERIFY(box.form_stayed_open_when_clicked);
+        QCOMPARE(form.Edit3->text(), QStringLiteral("kept"));
+        // The window is active again and a corrected entry calculates.
+        QTRY_VERIFY(form.isActiveWindow());
+        Calculate(QStringLiteral("5000"));
+        QCOMPARE(form.Edit3->text(), QStringLiteral("475"));
+        QCOMPARE(recorder_.boxes.size(), 1);
+    }
+
+    void overflowIsReportedAndTheNextCalculationIsNormal() {
+        TForm1& form = ShowForm();
+        Calculate(QStringLiteral("1e309"));
+        QCOMPARE(recorder_.boxes.size(), 1);
+        QCOMPARE(recorder_.boxes.first().text, QStringLiteral("Floating point overflow."));
+        QCOMPARE(rtl::ReadFpuControlWord(), rtl::kCalculationControlWord);
+        Calculate(QStringLiteral("4595.435"));
+        form.Edit2->setText(QStringLiteral("3500"));
+        Calculate(QStringLiteral("4595.435"));
+        QCOMPARE(form.Edit3->text(), QStringLiteral("84.5435"));
+    }
+
+    void exceptionsOfAnyKindAreShown_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("EAbort is silent") << 0 << QString();
+        QTest::newRow("std::exception") << 1 << "disk on fire.";
+        QTest::newRow("anything else") << 2 << "Unknown exception.";
+        QTest::newRow("an empty message") << 3 << "";
+        QTest::newRow("a descendant of EAbort is silent too") << 4 << QString();
+    }
+    void exceptionsOfAnyKindAreShown() {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        class ECancelled : public rtl::EAbort {
+            using EAbort::EAbort;
+        };
+        QPushButton button;
+        connect(&button, &QPushButton::clicked, [kind] {
+            switch (kind) {
+                case 0: throw rtl::EAbort("quiet");
+                case 1: throw std::runtime_error("disk on fire");
+                case 2: throw 42;
+                case 3: throw rtl::EConvertError("");
+                default: throw ECancelled("quiet too");
+            }
+        });
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        if (shown.isNull()) {
+            QVERIFY(recorder_.boxes.isEmpty());
+        } else {
+            QCOMPARE(recorder_.boxes.size(), 1);
+            QCOMPARE(recorder_.boxes.first().text, shown);
+        }
+        // The program goes on: the button still works.
+        QVERIFY(button.isVisible());
+    }
+
+    // --- faults ----------------------------------------------------------
+
+    void faultTable_data() {
+        QTest::addColumn<uint>("status");
+        QTest::addColumn<QString>("class_name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("invalid operation") << uint(rtl::kStatusFloatInvalidOperation) << "EInvalidOp"
+                                           << "Invalid floating point operation";
+        QTest::newRow("stack check") << uint(rtl::kStatusFloatStackCheck) << "EInvalidOp"
+                                     << "Invalid floating point operation";
+        QTest::newRow("division by zero") << uint(rtl::kStatusFloatDivideByZero) << "EZeroDivide"
+                                          << "Floating point division by zero";
+        QTest::newRow("overflow") << uint(rtl::kStatusFloatOverflow) << "EOverflow" << "Floating point overflow";
+        QTest::newRow("other") << 0xC0000005u << "EExternal" << "External exception C0000005";
+    }
+    void faultTable() {
+        QFETCH(uint, status);
+        QFETCH(QString, class_name);
+        QFETCH(QString, message);
+        rtl::WriteFpuControlWord(0x0F7F);  // round toward zero, as a fault might leave it
+        try {
+            rtl::RaiseFault(status);
+        } catch (const rtl::EExternal& e) {
+            QCOMPARE(QString::fromLatin1(e.ClassName()), class_name);
+            QCOMPARE(QString::fromStdString(e.Message()), message);
+        }
+        QCOMPARE(rtl::ReadFpuControlWord(), rtl::kCalculationControlWord);
+    }
+
+    // --- failed start ------------------------------------------------------
+
+    void failedStartText() {
+        app::ExceptionReport report;
+        report.class_name = "EReadError";
+        report.message = "the description is broken";
+        report.address = reinterpret_cast<const void*>(&app::FailedStartText);
+        const QString text = QString::fromStdString(app::FailedStartText(report));
+        const QRegularExpression form(
+            QStringLiteral("^Exception EReadError in module application_tests at [0-9A-F]{8}\\.\r\n"
+                           "the description is broken\\.\r\n$"));
+        QVERIFY2(form.match(text).hasMatch(), qPrintable(text));
+        // The simpler rule: no second full stop, none for an empty message,
+        // but one after ")" (which the error box would not add).
+        report.message = "ends in a full stop.";
+        QVERIFY(app::FailedStartText(report).ends_with("ends in a full stop.\r\n"));
+        report.message = "";
+        QVERIFY(app::FailedStartText(report).ends_with(".\r\n\r\n"));
+        report.message = "(see above)";
+        QVERIFY(app::FailedStartText(report).ends_with("(see above).\r\n"));
+        report.message = std::string(5000, 'x');
+        QCOMPARE(app::FailedStartText(report).size(), std::size_t(1023));
+    }
+
+    // --- start and end -----------------------------------------------------
+
+    void showRequest_data() {
+        QTest::addColumn<int>("request");
+        QTest::addColumn<int>("state");
+        QTest::newRow("3 maximised") << 3 << int(Qt::WindowMaximized);
+        QTest::newRow("7 minimised") << 7 << int(Qt::WindowMinimized);
+        QTest::newRow("10 default") << 10 << int(Qt::WindowNoState);
+        QTest::newRow("1 normal") << 1 << int(Qt::WindowNoState);
+        QTest::newRow("6 minimize is not honoured") << 6 << int(Qt::WindowNoState);
+    }
+    void showRequest() {
+        QFETCH(int, request);
+        QFETCH(int, state);
+        app::SetStartupShowRequestForTesting(request);
+        form_ = std::make_unique<TForm1>();
+        app::ShowMainWindow(*form_, app::StartupShowRequest());
+        QCOMPARE(int(form_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)), state);
+    }
+
+    void neutralShowRequestOnLinux() { QCOMPARE(app::StartupShowRequest(), app::kShowDefault); }
+
+    void localeChangeRereadsTheSeparator() {
+        if (qEnvironmentVariableIsEmpty("LOCPATH")) QSKIP("LOCPATH with the test locales is not set");
+        TForm1& form = ShowForm();
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change);
+        QCOMPARE(calc::DecimalSeparator(), ',');
+        Calculate(QStringLiteral("1500,5"));
+        QCOMPARE(form.Edit3->text(), QStringLiteral("25,05"));
+        qputenv("LC_ALL", "C");
+        QCoreApplication::sendEvent(qApp, &change);
+        QCOMPARE(calc::DecimalSeparator(), '.');
+    }
+};
+
+int main(int argc, char** argv) {
+    rtl::ResetFloatingPointState();
+    app::TApplication application(argc, argv);
+    ApplicationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "application_test.moc"

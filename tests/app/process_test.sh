@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The real program under Xvfb, for what only a process shows: its window and
+# caption, the error box of a bad salary, the exit code of every way of
+# ending, and the failed start. Usage: BUILD-DIR
+set -uo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+exec "$here/../../scripts/with-xvfb.sh" bash -s "$build" <<'SCRIPT'
+build=$1
+program="$build/app/Tax_Project"
+caption="澄岚个人所得税计算器 Ver1.0 "
+passed=0 failed=0
+
+check() {  # NAME CONDITION...
+    local name=$1; shift
+    if "$@"; then passed=$((passed + 1)); echo "ok   $name"
+    else failed=$((failed + 1)); echo "FAIL $name"; fi
+}
+
+find_window() {  # NAME-PATTERN -> window id (waits up to 20 s)
+    timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1
+}
+
+# Starts the program, waits for its window and gives it the input focus (no
+# window manager runs to do that).
+start() {
+    "$program" 2>/dev/null & pid=$!
+    window=$(find_window "Ver1.0")
+    [ -n "$window" ] && xdotool windowfocus --sync "$window"
+}
+
+exits_with() {  # CODE: the program ends within 10 s with that code
+    local code
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; wait "$pid" 2>/dev/null; return 1; fi
+    wait "$pid"; code=$?
+    [ "$code" -eq "$1" ]
+}
+
+# The window, its caption, and a bad salary's error box.
+start
+check "window appears" test -n "$window"
+check "caption is exact" test "$(xdotool getwindowname "$window")" = "$caption"
+xdotool type --delay 20 "abc"
+xdotool key Return
+box=$(find_window "^Tax_project$")
+check "bad salary opens a box captioned with the title" test -n "$box"
+xdotool windowfocus --sync "$box"; xdotool key Return
+sleep 0.5
+check "program goes on after the box" kill -0 "$pid"
+check "box is gone after OK" test -z "$(xdotool search --onlyvisible --name '^Tax_project$' 2>/dev/null)"
+xdotool windowfocus --sync "$window"; xdotool key alt+F4
+check "Alt+F4 exits 0" exits_with 0
+
+start
+# Button2 lies at (144, 144) in the window, 60 x 25.
+xdotool mousemove --window "$window" 174 156 click 1
+check "exit button exits 0" exits_with 0
+
+start
+"$build/tests/app/send_wm_delete" "$window"
+check "close box (WM_DELETE_WINDOW) exits 0" exits_with 0
+
+start
+xdotool windowfocus --sync "$window"; xdotool key Tab Tab Tab Tab Return
+check "Enter on the focused exit button exits 0" exits_with 0
+
+start
+kill -TERM "$pid"
+check "session end (SIGTERM) exits 0" exits_with 0
+
+# A build whose window description is broken fails its start.
+"$build/app/Tax_Project_broken_start" 2>/dev/null & pid=$!
+box=$(find_window "^Application Error$")
+check "failed start shows the Application Error box" test -n "$box"
+[ -n "$box" ] && { xdotool windowfocus --sync "$box"; xdotool key Return; }
+check "failed start exits 1" exits_with 1
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
+SCRIPT
