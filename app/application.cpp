@@ -17,7 +17,8 @@ TApplication::TApplication(int& argc, char** argv)
     // does not change the main window's own caption.
     setApplicationName(title_);
     QIcon icon;
-    for (const int size : {48, 64, 128, 256}) icon.addFile(QStringLiteral(":/app/icons/MAINICON-%1.png").arg(size));
+    for (const int size : {48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/app/icons/MAINICON-%1.png").arg(size));
     setWindowIcon(icon);
     setStyle(QStringLiteral("Windows"));
 }

@@ -86,9 +86,9 @@ std::string FailedStartText(const ExceptionReport& report) {
     // A simpler test than the error box's: a full stop unless the message
     // already ends in one.
     const bool period = !report.message.empty() && report.message.back() != '.';
-    std::string text = rtl::FormatResString(rtl::kSExceptionInModule,
-                                            {report.class_name, ModuleNameOf(report.address),
-                                             RelativeAddressOf(report.address), report.message, period ? "." : ""});
+    std::string text = rtl::FormatResString(
+        rtl::kSExceptionInModule, {report.class_name, ModuleNameOf(report.address),
+                                   RelativeAddressOf(report.address), report.message, period ? "." : ""});
     CutAtCharacter(text, kMaxFailedStartText);
     return text;
 }

@@ -29,7 +29,9 @@ void OnSessionEndSignal(int) {
 
 }  // namespace
 
-int StartupShowRequest() { return g_show_request_for_testing != 0 ? g_show_request_for_testing : kShowDefault; }
+int StartupShowRequest() {
+    return g_show_request_for_testing != 0 ? g_show_request_for_testing : kShowDefault;
+}
 
 void SetStartupShowRequestForTesting(int request) { g_show_request_for_testing = request; }
 

@@ -41,8 +41,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (box != nullptr && event->type() == QEvent::Show) {
-            ShownBox shown{box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                           box->windowModality(), false, true};
+            ShownBox shown{box->windowTitle(),    box->text(), box->icon(), box->standardButtons(),
+                           box->windowModality(), false,       true};
             QTimer::singleShot(0, box, [this, box, shown]() mutable {
                 shown.was_active_modal = QApplication::activeModalWidget() == box;
                 if (probe_window != nullptr && probe_window->windowHandle() != nullptr) {
@@ -103,14 +103,22 @@ private slots:
     void title_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("upper case with extension") << "/opt/tools/TAX_PROJECT.EXE" << "Tax_project";
-        QTest::newRow("cut at the first full stop") << "/opt/tools/tax.calc.exe" << "tax";
-        QTest::newRow("no extension") << "/opt/tools/RATES" << "Rates";
-        QTest::newRow("folders with full stops do not matter") << "/home/a.b/v1.2/Tax_Project" << "Tax_project";
-        QTest::newRow("no folder") << "CALC" << "Calc";
-        QTest::newRow("first character kept as it is") << "/x/tAX" << "tax";
-        QTest::newRow("non-ASCII name") << "/x/个税计算.bin" << "个税计算";
-        QTest::newRow("name starting with a full stop") << "/x/.hidden" << "";
+        QTest::newRow("upper case with extension") << "/opt/tools/TAX_PROJECT.EXE"
+                                                   << "Tax_project";
+        QTest::newRow("cut at the first full stop") << "/opt/tools/tax.calc.exe"
+                                                    << "tax";
+        QTest::newRow("no extension") << "/opt/tools/RATES"
+                                      << "Rates";
+        QTest::newRow("folders with full stops do not matter") << "/home/a.b/v1.2/Tax_Project"
+                                                               << "Tax_project";
+        QTest::newRow("no folder") << "CALC"
+                                   << "Calc";
+        QTest::newRow("first character kept as it is") << "/x/tAX"
+                                                       << "tax";
+        QTest::newRow("non-ASCII name") << "/x/个税计算.bin"
+                                        << "个税计算";
+        QTest::newRow("name starting with a full stop") << "/x/.hidden"
+                                                        << "";
     }
     void title() {
         QFETCH(QString, path);
@@ -127,18 +135,30 @@ private slots:
     void terminatingPeriod_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Floating point overflow" << "Floating point overflow.";
-        QTest::newRow("digit") << "code 42" << "code 42.";
-        QTest::newRow("quote") << "'abc' is not a valid integer value" << "'abc' is not a valid integer value.";
-        QTest::newRow("slash is above the full stop") << "a/" << "a/.";
-        QTest::newRow("already a full stop") << "Done." << "Done.";
-        QTest::newRow("closing parenthesis") << "(see above)" << "(see above)";
-        QTest::newRow("exclamation mark") << "Stop!" << "Stop!";
-        QTest::newRow("comma") << "a," << "a,";
-        QTest::newRow("hyphen") << "a-" << "a-";
-        QTest::newRow("blank") << "trailing " << "trailing ";
-        QTest::newRow("double-byte ending") << "请输入当月薪金" << "请输入当月薪金.";
-        QTest::newRow("empty stays empty") << "" << "";
+        QTest::newRow("letter") << "Floating point overflow"
+                                << "Floating point overflow.";
+        QTest::newRow("digit") << "code 42"
+                               << "code 42.";
+        QTest::newRow("quote") << "'abc' is not a valid integer value"
+                               << "'abc' is not a valid integer value.";
+        QTest::newRow("slash is above the full stop") << "a/"
+                                                      << "a/.";
+        QTest::newRow("already a full stop") << "Done."
+                                             << "Done.";
+        QTest::newRow("closing parenthesis") << "(see above)"
+                                             << "(see above)";
+        QTest::newRow("exclamation mark") << "Stop!"
+                                          << "Stop!";
+        QTest::newRow("comma") << "a,"
+                               << "a,";
+        QTest::newRow("hyphen") << "a-"
+                                << "a-";
+        QTest::newRow("blank") << "trailing "
+                               << "trailing ";
+        QTest::newRow("double-byte ending") << "请输入当月薪金"
+                                            << "请输入当月薪金.";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
     }
     void terminatingPeriod() {
         QFETCH(QString, message);
@@ -200,11 +220,16 @@ private slots:
         QPushButton button;
         connect(&button, &QPushButton::clicked, [kind] {
             switch (kind) {
-                case 0: throw rtl::EAbort("quiet");
-                case 1: throw std::runtime_error("disk on fire");
-                case 2: throw 42;
-                case 3: throw rtl::EConvertError("");
-                default: throw ECancelled("quiet too");
+                case 0:
+                    throw rtl::EAbort("quiet");
+                case 1:
+                    throw std::runtime_error("disk on fire");
+                case 2:
+                    throw 42;
+                case 3:
+                    throw rtl::EConvertError("");
+                default:
+                    throw ECancelled("quiet too");
             }
         });
         button.show();
@@ -231,8 +256,10 @@ private slots:
                                      << "Invalid floating point operation";
         QTest::newRow("division by zero") << uint(rtl::kStatusFloatDivideByZero) << "EZeroDivide"
                                           << "Floating point division by zero";
-        QTest::newRow("overflow") << uint(rtl::kStatusFloatOverflow) << "EOverflow" << "Floating point overflow";
-        QTest::newRow("other") << 0xC0000005u << "EExternal" << "External exception C0000005";
+        QTest::newRow("overflow") << uint(rtl::kStatusFloatOverflow) << "EOverflow"
+                                  << "Floating point overflow";
+        QTest::newRow("other") << 0xC0000005u << "EExternal"
+                               << "External exception C0000005";
     }
     void faultTable() {
         QFETCH(uint, status);
