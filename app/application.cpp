@@ -7,6 +7,7 @@
 #include "app/error_display.h"
 #include "app/title.h"
 #include "calc/decimal_separator.h"
+#include "forms/event_errors.h"
 #include "rtl/fpu.h"
 
 namespace app {
@@ -21,7 +22,10 @@ TApplication::TApplication(int& argc, char** argv)
         icon.addFile(QStringLiteral(":/app/icons/MAINICON-%1.png").arg(size));
     setWindowIcon(icon);
     setStyle(QStringLiteral("Windows"));
+    forms::SetEventExceptionHandler([this](const std::exception_ptr& error) { ShowException(error); });
 }
+
+TApplication::~TApplication() { forms::SetEventExceptionHandler({}); }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::LocaleChange && receiver == this) calc::ReadDecimalSeparatorFromLocale();

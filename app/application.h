@@ -2,6 +2,10 @@
 // TApplication: the application object. It holds the title, shows every
 // exception that escapes the handling of an event in the error box and goes
 // on, and re-reads the decimal separator when the locale changes.
+//
+// Handlers bound by a window description reach it through the form
+// toolkit's event-exception handler, at the handler's own edge; anything
+// else that escapes is caught in notify().
 
 #include <QApplication>
 #include <QString>
@@ -15,6 +19,7 @@ class TApplication : public QApplication {
 public:
     // Derives the title from the program file's name and sets the icon.
     TApplication(int& argc, char** argv);
+    ~TApplication() override;
 
     QString Title() const { return title_; }
 

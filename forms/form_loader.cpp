@@ -1,14 +1,18 @@
 #include "forms/form_loader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QUiLoader>
 #include <QVariant>
+#include <QXmlStreamReader>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "forms/controls.h"
 #include "forms/errors.h"
+#include "forms/event_errors.h"
 #include "forms/form.h"
 
 namespace forms {
@@ -101,6 +105,64 @@ private:
     QStringList warnings_;
 };
 
+struct Connection {
+    QString sender, signal, receiver, slot;
+};
+
+// The <connections> of a description. They are made here rather than by
+// QUiLoader, so that each handler is called through a THandlerBridge.
+QList<Connection> ReadConnections(const QByteArray& description) {
+    QList<Connection> connections;
+    QXmlStreamReader xml(description);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("connection")) continue;
+        Connection c;
+        while (xml.readNextStartElement()) {  // the children of <connection>
+            const QString name = xml.name().toString();
+            const QString text = xml.readElementText();
+            if (name == QLatin1String("sender")) c.sender = text;
+            if (name == QLatin1String("signal")) c.signal = text;
+            if (name == QLatin1String("receiver")) c.receiver = text;
+            if (name == QLatin1String("slot")) c.slot = text;
+        }
+        connections << c;
+    }
+    return connections;
+}
+
+QByteArray WithoutConnections(QByteArray description) {
+    static const QRegularExpression kConnections(QStringLiteral("<connections>.*</connections>"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    return QString::fromUtf8(description).remove(kConnections).toUtf8();
+}
+
+QObject* FindNamed(TForm* form, const QString& name) {
+    return form->objectName() == name ? form : form->findChild<QObject*>(name);
+}
+
+void Connect(TForm* form, const Connection& c, QStringList& problems) {
+    QObject* sender = FindNamed(form, c.sender);
+    QObject* receiver = FindNamed(form, c.receiver);
+    if (sender == nullptr || receiver == nullptr) {
+        problems << QStringLiteral("connection from %1 to %2: no such control").arg(c.sender, c.receiver);
+        return;
+    }
+    const int signal =
+        sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(qPrintable(c.signal)));
+    const int slot =
+        receiver->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(qPrintable(c.slot)));
+    if (signal < 0 || slot < 0) {
+        problems << QStringLiteral("connection %1.%2 to %3.%4: no such %5")
+                        .arg(c.sender, c.signal, c.receiver, c.slot,
+                             signal < 0 ? QStringLiteral("signal") : QStringLiteral("slot"));
+        return;
+    }
+    auto* bridge = new THandlerBridge(receiver, receiver->metaObject()->method(slot), sender);
+    const QMetaMethod invoke = bridge->metaObject()->method(bridge->metaObject()->indexOfSlot("Invoke()"));
+    QObject::connect(sender, sender->metaObject()->method(signal), bridge, invoke);
+}
+
 void CheckDynamicProperties(QObject* object, QStringList& problems) {
     for (const QByteArray& name : object->dynamicPropertyNames()) {
         if (name.startsWith("_q_")) continue;  // Qt's own bookkeeping
@@ -119,16 +181,21 @@ void CheckDynamicProperties(QObject* object, QStringList& problems) {
 void LoadFormDescription(TForm* form, QIODevice* description, const QString& source_name) {
     std::unique_ptr<TFormLoader> loader = MakeLoader(form);
     QStringList& problems = loader->Problems();
+    const QByteArray text = description->readAll();
     QWidget* built = nullptr;
     {
         WarningTrap trap;
-        built = loader->load(description, nullptr);
+        QBuffer widgets;
+        widgets.setData(WithoutConnections(text));
+        widgets.open(QIODevice::ReadOnly);
+        built = loader->load(&widgets, nullptr);
         problems << trap.Warnings();
     }
     if (built == nullptr) {
         problems << (loader->errorString().isEmpty() ? QStringLiteral("no window") : loader->errorString());
     } else {
         CheckDynamicProperties(form, problems);
+        for (const Connection& c : ReadConnections(text)) Connect(form, c, problems);
     }
     if (!problems.isEmpty()) {
         throw EReadError("Error reading " + source_name.toStdString() + ": " +

@@ -4,7 +4,9 @@
 // QUiLoader is forgiving: an unknown class becomes its base class, an unknown
 // property becomes a dynamic one and a connection to a missing slot only
 // prints a warning. A window built that way would look right and not work,
-// so this loader is strict: each of those is an EReadError.
+// so this loader is strict: each of those is an EReadError. It makes the
+// description's <connections> itself, calling each handler through a
+// THandlerBridge (see event_errors.h).
 
 #include <QIODevice>
 #include <QString>

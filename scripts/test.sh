@@ -10,7 +10,6 @@ SUDO=""
 $SUDO scripts/install-deps.sh
 
 jobs=$(nproc)
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 step() { printf '\n=== %s\n' "$*"; }
 

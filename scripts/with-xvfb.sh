@@ -12,4 +12,6 @@ for _ in $(seq 100); do
 done
 [ -s "$fd_file" ] || { echo "with-xvfb: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$fd_file")"
+# The program must really talk to that server, whatever the caller set.
+export QT_QPA_PLATFORM=xcb
 "$@"

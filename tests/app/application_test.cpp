@@ -2,7 +2,6 @@
 // faults, start-up show request and locale changes.
 
 #include <QMessageBox>
-#include <QPushButton>
 #include <QtTest>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "app/platform.h"
 #include "app/title.h"
 #include "calc/decimal_separator.h"
+#include "forms/event_errors.h"
 #include "forms/jpeg_image.h"
 #include "rtl/exceptions.h"
 #include "rtl/faults.h"
@@ -59,6 +59,39 @@ protected:
         }
         return false;
     }
+};
+
+// Throws one kind of exception, when asked or from its event handling.
+class Thrower : public QObject {
+public:
+    explicit Thrower(int kind) : kind_(kind) {}
+
+    void Throw() const {
+        class ECancelled : public rtl::EAbort {
+            using EAbort::EAbort;
+        };
+        switch (kind_) {
+            case 0:
+                throw rtl::EAbort("quiet");
+            case 1:
+                throw std::runtime_error("disk on fire");
+            case 2:
+                throw 42;
+            case 3:
+                throw rtl::EConvertError("");
+            default:
+                throw ECancelled("quiet too");
+        }
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) Throw();
+        return QObject::event(event);
+    }
+
+private:
+    int kind_;
 };
 
 }  // namespace
@@ -211,37 +244,28 @@ private slots:
         QTest::newRow("an empty message") << 3 << "";
         QTest::newRow("a descendant of EAbort is silent too") << 4 << QString();
     }
+    // Through both ways an exception reaches the application: from a handler
+    // bound by a description (the form toolkit hands it over), and escaping
+    // any other event handling (caught in notify).
     void exceptionsOfAnyKindAreShown() {
         QFETCH(int, kind);
         QFETCH(QString, shown);
-        class ECancelled : public rtl::EAbort {
-            using EAbort::EAbort;
-        };
-        QPushButton button;
-        connect(&button, &QPushButton::clicked, [kind] {
-            switch (kind) {
-                case 0:
-                    throw rtl::EAbort("quiet");
-                case 1:
-                    throw std::runtime_error("disk on fire");
-                case 2:
-                    throw 42;
-                case 3:
-                    throw rtl::EConvertError("");
-                default:
-                    throw ECancelled("quiet too");
-            }
-        });
-        button.show();
-        QTest::mouseClick(&button, Qt::LeftButton);
+        Thrower thrower(kind);
+        recorder_.boxes.clear();
+        try {
+            thrower.Throw();
+        } catch (...) {
+            forms::HandleEventException(std::current_exception());
+        }
+        QEvent user(QEvent::User);
+        QCoreApplication::sendEvent(&thrower, &user);
         if (shown.isNull()) {
             QVERIFY(recorder_.boxes.isEmpty());
         } else {
-            QCOMPARE(recorder_.boxes.size(), 1);
-            QCOMPARE(recorder_.boxes.first().text, shown);
+            QCOMPARE(recorder_.boxes.size(), 2);
+            QCOMPARE(recorder_.boxes.at(0).text, shown);
+            QCOMPARE(recorder_.boxes.at(1).text, shown);
         }
-        // The program goes on: the button still works.
-        QVERIFY(button.isVisible());
     }
 
     // --- faults ----------------------------------------------------------
