@@ -14,6 +14,7 @@ namespace cli {
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 16;
+static_assert(calc::TaxSchedule.size() <= 9, "the bracket column is one digit");
 // Answers are collected and written in blocks of about this size.
 constexpr std::size_t kFlushThreshold = 1 << 16;
 
@@ -38,7 +39,7 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
 
 }  // namespace
 
-void AnswerCase(std::string_view line, std::string& out) {
+void AnswerCase(std::string_view line, BatchColumns columns, std::string& out) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     std::string_view salary = line;
@@ -53,6 +54,10 @@ void AnswerCase(std::string_view line, std::string& out) {
         char number[calc::kMaxGeneralNumberLength];
         out += "OK\t";
         out.append(number, calc::WriteGeneralNumber(outcome.working.tax, number));
+        if (columns == BatchColumns::kResultAndBracket) {
+            out += '\t';
+            out += static_cast<char>('1' + outcome.working.bracket);
+        }
     } else {
         out += "ERR\t";
         out += calc::TaxFailureClassName(outcome.failure);
@@ -62,7 +67,7 @@ void AnswerCase(std::string_view line, std::string& out) {
     out += '\n';
 }
 
-bool RunBatch(int in, int out) {
+bool RunBatch(int in, int out, BatchColumns columns) {
     std::vector<char> chunk(kChunkSize);
     std::string pending;  // a line that continues into the next chunk
     std::string answers;
@@ -83,10 +88,10 @@ bool RunBatch(int in, int out) {
                 break;
             }
             if (pending.empty()) {
-                AnswerCase(std::string_view(p, static_cast<std::size_t>(newline - p)), answers);
+                AnswerCase(std::string_view(p, static_cast<std::size_t>(newline - p)), columns, answers);
             } else {
                 pending.append(p, newline);
-                AnswerCase(pending, answers);
+                AnswerCase(pending, columns, answers);
                 pending.clear();
             }
             p = newline + 1;
@@ -99,7 +104,7 @@ bool RunBatch(int in, int out) {
         if (pending.empty() && pending.capacity() > kChunkSize) pending.shrink_to_fit();
     }
     // A last line without its newline is still a case.
-    if (!pending.empty()) AnswerCase(pending, answers);
+    if (!pending.empty()) AnswerCase(pending, columns, answers);
     return WriteAll(out, answers);
 }
 

@@ -14,6 +14,7 @@
 #include "calc/decimal_separator.h"
 #include "calc/tax.h"
 #include "cli/batch.h"
+#include "cli/explain.h"
 #include "rtl/exceptions.h"
 #include "rtl/fpu.h"
 
@@ -25,12 +26,19 @@ constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
     "Usage: taxcalc [OPTION]... SALARY [BASE]\n"
-    "       taxcalc [OPTION]... --batch\n"
-    "Print the monthly income tax on SALARY less the deduction BASE (default 1000).\n"
+    "       taxcalc [OPTION]... --explain SALARY [BASE]\n"
+    "       taxcalc [OPTION]... --batch [--bracket]\n"
+    "Print the monthly income tax on SALARY less the deduction BASE (default 1000),\n"
+    "exactly as the calculator's window shows it.\n"
     "\n"
+    "  --explain                  show how the tax comes about: the figures as read,\n"
+    "                             the taxable amount, the bracket, the base amount,\n"
+    "                             the tax, the after-tax pay and the rates\n"
     "  --batch                    read cases from standard input, one a line:\n"
     "                             SALARY<TAB>BASE or SALARY; answer each with\n"
     "                             OK<TAB>TAX or ERR<TAB>CLASS<TAB>MESSAGE\n"
+    "  --bracket                  in batch mode, add the bracket as a third column\n"
+    "                             of OK lines: OK<TAB>TAX<TAB>BRACKET\n"
     "  --decimal-separator C      use C instead of the locale's decimal separator\n"
     "  --help                     show this help and exit\n"
     "  --version                  show the version and exit\n"
@@ -44,6 +52,8 @@ constexpr std::string_view kVersion = "taxcalc 1.0.0\n";
 
 struct Options {
     bool batch = false;
+    bool bracket = false;
+    bool explain = false;
     bool help = false;
     bool version = false;
     std::optional<char> separator;
@@ -83,6 +93,10 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
         }
         if (name == "--batch" && !inline_value) {
             options.batch = true;
+        } else if (name == "--bracket" && !inline_value) {
+            options.bracket = true;
+        } else if (name == "--explain" && !inline_value) {
+            options.explain = true;
         } else if (name == "--help" && !inline_value) {
             options.help = true;
         } else if (name == "--version" && !inline_value) {
@@ -113,6 +127,10 @@ int RunSingle(const Options& options) {
     const std::string_view salary = options.operands[0];
     const std::string_view base = options.operands.size() > 1 ? options.operands[1] : cli::kDefaultBase;
     try {
+        if (options.explain) {
+            Print(stdout, cli::ExplainTax(calc::WorkOutTax(salary, base)));
+            return kExitOk;
+        }
         std::string result = calc::CalculateTax(salary, base);
         result += '\n';
         Print(stdout, result);
@@ -147,13 +165,17 @@ int main(int argc, char** argv) {
 
     if (options.batch) {
         if (!options.operands.empty()) return UsageError("--batch takes no SALARY or BASE");
-        if (!cli::RunBatch(STDIN_FILENO, STDOUT_FILENO)) {
+        if (options.explain) return UsageError("--explain is for a single SALARY, not --batch");
+        const auto columns =
+            options.bracket ? cli::BatchColumns::kResultAndBracket : cli::BatchColumns::kResult;
+        if (!cli::RunBatch(STDIN_FILENO, STDOUT_FILENO, columns)) {
             const std::string reason = std::strerror(errno);
             Print(stderr, "taxcalc: " + reason + "\n");
             return kExitFailure;
         }
         return kExitOk;
     }
+    if (options.bracket) return UsageError("--bracket is for --batch");
     if (options.operands.empty()) return UsageError("missing SALARY");
     if (options.operands.size() > 2) return UsageError("too many operands: give SALARY and at most BASE");
     return RunSingle(options);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_process.h"
@@ -166,6 +171,73 @@ TEST(TaxcalcBatch, ManyLinesAndHugeLines) {
 TEST(TaxcalcBatch, HonoursTheSeparatorOption) {
     const ProcessResult r = Taxcalc({"--batch", "--decimal-separator", ","}, "1527,64\t1600\n1500.5\n");
     EXPECT_EQ(r.out, "OK\t-3,618\nERR\tEConvertError\t'1500.5' is not a valid floating point value\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TaxcalcExplain, ShowsHowTheTaxComesAbout) {
+    const ProcessResult r = Taxcalc({"--explain", "101000.01"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out,
+              "salary:           101000.01\n"
+              "base:             1000\n"
+              "taxable amount:   100000.01\n"
+              "bracket:          9 of 9, T > 100000, rate 45%\n"
+              "base amount:      29625\n"
+              "tax:              29625.0045\n"
+              "after-tax pay:    71375.0055\n"
+              "marginal rate:    45%\n"
+              "effective rate:   29.3316847196352%\n");
+}
+
+TEST(TaxcalcExplain, TaxLineIsTheResult) {
+    for (const auto& [salary, base] : std::vector<std::pair<std::string, std::string>>{
+             {"1527.64", "1600"}, {"3E15", "0"}, {"1500", "1000"}, {"0", "1000"}}) {
+        const std::string result = Taxcalc({salary, base}).out;
+        const std::string explained = Taxcalc({"--explain", salary, base}).out;
+        EXPECT_NE(explained.find("\ntax:              " + result), std::string::npos) << explained;
+    }
+    // No salary, no effective rate.
+    EXPECT_NE(Taxcalc({"--explain", "0"}).out.find("effective rate:   -\n"), std::string::npos);
+}
+
+TEST(TaxcalcExplain, FailsAsTheCalculationDoes) {
+    const ProcessResult r = Taxcalc({"--explain", "abc"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "taxcalc: 'abc' is not a valid floating point value\n");
+    EXPECT_EQ(Taxcalc({"--explain", "--batch"}).exit_code, 2);
+    EXPECT_EQ(Taxcalc({"--bracket", "5000"}).exit_code, 2);
+}
+
+TEST(TaxcalcBatch, BracketColumnOnlyWhenAskedFor) {
+    const std::string input = "1500\n1500.01\nabc\n101000.01\n";
+    EXPECT_EQ(Taxcalc({"--batch", "--bracket"}, input).out,
+              "OK\t25\t1\nOK\t25.001\t2\nERR\tEConvertError\t'abc' is not a valid floating point value\n"
+              "OK\t29625.0045\t9\n");
+    EXPECT_EQ(Taxcalc({"--batch"}, input).out,
+              "OK\t25\nOK\t25.001\nERR\tEConvertError\t'abc' is not a valid floating point value\n"
+              "OK\t29625.0045\n");
+}
+
+// Every option the help names is documented in the manual page, and the other
+// way round.
+TEST(TaxcalcManual, AgreesWithTheHelp) {
+    std::ifstream page(MANUAL_PAGE);
+    ASSERT_TRUE(page.good());
+    const std::string manual((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    const std::string help = Taxcalc({"--help"}).out;
+    const std::regex option("--[a-z][a-z-]+");
+    std::set<std::string> in_help, in_manual;
+    for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it)
+        in_help.insert(it->str());
+    std::string unescaped = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
+    for (std::sregex_iterator it(unescaped.begin(), unescaped.end(), option), end; it != end; ++it) {
+        in_manual.insert(it->str());
+    }
+    EXPECT_EQ(in_help, in_manual);
+    EXPECT_FALSE(in_help.empty());
 }
 
 }  // namespace
