@@ -17,6 +17,9 @@ TApplication::TApplication(int& argc, char** argv)
     // The application name is what the desktop lists the program under; it
     // does not change the main window's own caption.
     setApplicationName(title_);
+    // Matches the installed desktop entry, so the desktop shows its name and
+    // icon for the window.
+    setDesktopFileName(QStringLiteral("net.chenglan.TaxCalculator"));
     QIcon icon;
     for (const int size : {48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/app/icons/MAINICON-%1.png").arg(size));

@@ -131,7 +131,7 @@ QList<Connection> ReadConnections(const QByteArray& description) {
     return connections;
 }
 
-QByteArray WithoutConnections(QByteArray description) {
+QByteArray WithoutConnections(const QByteArray& description) {
     static const QRegularExpression kConnections(QStringLiteral("<connections>.*</connections>"),
                                                  QRegularExpression::DotMatchesEverythingOption);
     return QString::fromUtf8(description).remove(kConnections).toUtf8();

@@ -27,6 +27,7 @@ private:
     const void* raise_address_;
 };
 
+// NOLINTBEGIN(bugprone-macro-parentheses): Name and Base are class names.
 #define RTL_EXCEPTION_CLASS(Name, Base)                                   \
     class Name : public Base {                                            \
     public:                                                               \
@@ -47,5 +48,6 @@ RTL_EXCEPTION_CLASS(EOverflow, EMathError);
 RTL_EXCEPTION_CLASS(EUnderflow, EMathError);
 
 #undef RTL_EXCEPTION_CLASS
+// NOLINTEND(bugprone-macro-parentheses)
 
 }  // namespace rtl

@@ -18,7 +18,7 @@ packages=(
   # packaging checks
   dpkg-dev file desktop-file-utils appstream
   # test tools
-  python3 locales libx11-dev
+  python3 locales libx11-dev libxdamage-dev
 )
 
 missing=()

@@ -79,6 +79,7 @@ long double NearestExtendedPowerOfTen(int k) {
 // its power of ten.
 TEST(ScaleByPowerOfTen, FactorsAreTheNearestExtendedValues) {
     std::vector<int> exponents;
+    exponents.reserve(32 + 15 + 9);
     for (int k = 0; k < 32; ++k) exponents.push_back(k);
     for (int i = 1; i < 16; ++i) exponents.push_back(32 * i);
     for (int i = 1; i < 10; ++i) exponents.push_back(512 * i);

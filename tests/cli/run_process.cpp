@@ -45,12 +45,14 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
     for (const auto& e : env) env_strings.push_back(e);
     std::vector<char*> envp;
+    envp.reserve(env_strings.size() + 1);
     for (auto& e : env_strings) envp.push_back(e.data());
     envp.push_back(nullptr);
 
     std::vector<std::string> argv_strings{program};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(argv_strings.size() + 1);
     for (auto& a : argv_strings) argv.push_back(a.data());
     argv.push_back(nullptr);
 

@@ -64,7 +64,7 @@ class FormsTest : public QObject {
 
     QString Write(const QString& text) {
         static int n = 0;
-        const QString path = dir_.filePath(QStringLiteral("form%1.ui").arg(++n));
+        QString path = dir_.filePath(QStringLiteral("form%1.ui").arg(++n));
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(text.toUtf8());
