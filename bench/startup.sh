@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Start-up cost of the calculator window beside a plain Qt Widgets window of
-# the same size, measured alternately in the same run under Xvfb: the time
-# from process start to the first frame on screen, and the peak resident
-# memory by then. Prints the medians and their ratios.
+# Start-up cost of the calculator window beside plain Qt Widgets windows of
+# the same size, measured in turn in the same run under Xvfb: the time from
+# process start to the first frame on screen, and the peak resident memory by
+# then. Prints the medians and the calculator's ratios to each yardstick:
+# the plain window showing the same texts in the same fonts with stock
+# widgets (what the calculator's own machinery adds), and the empty one.
 #   bench/startup.sh [RUNS]      (default 21)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,25 +16,29 @@ cmake --build "$build" --target Tax_Project plain_window first_frame >/dev/null
 
 exec scripts/with-xvfb.sh bash -s "$build" "$runs" <<'SCRIPT'
 build=$1 runs=$2
-calc_file=$(mktemp) plain_file=$(mktemp)
-trap 'rm -f "$calc_file" "$plain_file"' EXIT
-# One warm-up each, so that both start from a warm file cache.
-"$build/bench/first_frame" "$build/app/Tax_Project" >/dev/null
-"$build/bench/first_frame" "$build/bench/plain_window" >/dev/null
+calc=$(mktemp) texts=$(mktemp) empty=$(mktemp)
+trap 'rm -f "$calc" "$texts" "$empty"' EXIT
+measure() { "$build/bench/first_frame" "$@"; }
+# One warm-up each, so that all start from a warm file cache.
+measure "$build/app/Tax_Project" >/dev/null
+measure "$build/bench/plain_window" --with-texts >/dev/null
+measure "$build/bench/plain_window" >/dev/null
 for _ in $(seq "$runs"); do
-    "$build/bench/first_frame" "$build/app/Tax_Project" >>"$calc_file"
-    "$build/bench/first_frame" "$build/bench/plain_window" >>"$plain_file"
+    measure "$build/app/Tax_Project" >>"$calc"
+    measure "$build/bench/plain_window" --with-texts >>"$texts"
+    measure "$build/bench/plain_window" >>"$empty"
 done
-python3 - "$calc_file" "$plain_file" "$runs" <<'PY'
+python3 - "$calc" "$texts" "$empty" "$runs" <<'PY'
 import statistics, sys
 def medians(path):
     rows = [tuple(map(float, line.split())) for line in open(path) if line.strip()]
     return statistics.median(r[0] for r in rows), statistics.median(r[1] for r in rows)
-calc_ms, calc_kb = medians(sys.argv[1])
-plain_ms, plain_kb = medians(sys.argv[2])
-print("median of %s runs    first frame    peak RSS" % sys.argv[3])
-print("calculator window    %8.1f ms   %7.0f kB" % (calc_ms, calc_kb))
-print("plain Qt window      %8.1f ms   %7.0f kB" % (plain_ms, plain_kb))
-print("ratio                %8.2f      %7.2f" % (calc_ms / plain_ms, calc_kb / plain_kb))
+calc, texts, empty = (medians(p) for p in sys.argv[1:4])
+print("median of %s runs                    first frame   peak RSS" % sys.argv[4])
+for name, (ms, kb) in (("calculator window", calc), ("plain window, same texts and fonts", texts),
+                       ("plain window, empty", empty)):
+    print("%-36s %8.1f ms %8.0f kB" % (name, ms, kb))
+for name, (ms, kb) in (("same texts and fonts", texts), ("empty", empty)):
+    print("ratio to the plain window, %-20s %5.2f      %5.2f" % (name + ":", calc[0] / ms, calc[1] / kb))
 PY
 SCRIPT

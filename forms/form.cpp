@@ -1,6 +1,7 @@
 #include "forms/form.h"
 
 #include <QApplication>
+#include <QDynamicPropertyChangeEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
@@ -33,7 +34,6 @@ void ForEachControl(QWidget* parent, const Visit& visit) {
 }  // namespace
 
 TForm::TForm(QWidget* owner) : QWidget(owner) {
-    InstallFontSubstitutes();
     focus_connection_ = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
 }
@@ -132,6 +132,12 @@ void TForm::ApplyBorderStyle() {
 }
 
 bool TForm::event(QEvent* event) {
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        // The form font is in place before the description creates the
+        // controls, so they lay out their texts once, in the font they show.
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+        if (name == "FontName" || name == "FontHeight") ApplyOwnFont(this);
+    }
     if (event->type() == QEvent::WindowActivate && !first_activation_done_) {
         first_activation_done_ = true;
         // The first field of the focus cycle gets the focus as if tabbed to.

@@ -51,18 +51,20 @@ int MulDiv(int a, int b, int c) {
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-void InstallFontSubstitutes() {
+QStringList LinuxFamiliesFor(const QString& name) {
     // DejaVu Sans at 11 pixels has the 13-pixel character cell of the
     // classic dialog font, so the designed layout needs no scaling; AR PL
     // UMing is a Song (Ming) face like 宋体 with its 12-pixel cell at -12.
-    static const bool installed = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("DejaVu Sans")});
-        const QStringList song = {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW")};
-        QFont::insertSubstitutions(QStringLiteral("宋体"), song);
-        QFont::insertSubstitutions(QStringLiteral("SimSun"), song);
-        return true;
-    }();
-    (void)installed;
+    // Each list also names the face for the other script, so that Chinese
+    // text in the dialog font (and Latin in the Song font) is found without
+    // fontconfig sorting every installed font for a fallback, and the
+    // families are asked for by their installed names, so Qt never looks up
+    // a family that is not there.
+    const QString dialog = QStringLiteral("DejaVu Sans");
+    const QString song = QStringLiteral("AR PL UMing CN");
+    if (name == QLatin1String("MS Sans Serif")) return {dialog, song};
+    if (name == QStringLiteral("宋体") || name == QLatin1String("SimSun")) return {song, dialog};
+    return {name};
 }
 
 bool HasOwnFont(const QWidget* control) { return control->property("FontName").isValid(); }
@@ -76,7 +78,8 @@ void SetOwnFontHeight(QWidget* control, int height) {
 
 void ApplyOwnFont(QWidget* control) {
     if (!HasOwnFont(control)) return;
-    QFont font(control->property("FontName").toString());
+    QFont font;
+    font.setFamilies(LinuxFamiliesFor(control->property("FontName").toString()));
     const int height = OwnFontHeight(control);
     // A negative height is the character height without internal leading:
     // Qt's pixel size. A positive one includes the leading; Qt has no such

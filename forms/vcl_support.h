@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,9 +20,9 @@ bool SystemColorFromName(const QString& name, SystemColor& color);
 // a * b / c rounded to nearest, halves away from zero, as layouts are scaled.
 int MulDiv(int a, int b, int c);
 
-// Maps the typefaces window descriptions name to the nearest installed on
-// Linux. Idempotent.
-void InstallFontSubstitutes();
+// The installed Linux families, in order of preference, for a typeface a
+// window description names ("MS Sans Serif", "宋体"); other names as they are.
+QStringList LinuxFamiliesFor(const QString& name);
 
 // The description's font of a control: dynamic properties "FontName" and
 // "FontHeight" (negative: character height in pixels without internal

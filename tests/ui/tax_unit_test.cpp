@@ -131,30 +131,28 @@ private slots:
         QCOMPARE(control->property(property).toString(), text);
     }
 
+    // The description's typefaces map to installed families, each list
+    // naming the face for the other script too.
     void fonts_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("family");
+        QTest::addColumn<QStringList>("families");
         QTest::addColumn<int>("pixels");
-        QTest::newRow("form font") << "Form1"
-                                   << "MS Sans Serif" << 11;
-        QTest::newRow("edits take the form font") << "Edit1"
-                                                  << "MS Sans Serif" << 11;
-        QTest::newRow("group takes the form font") << "GroupBox1"
-                                                   << "MS Sans Serif" << 11;
-        QTest::newRow("Label1 takes the form font") << "Label1"
-                                                    << "MS Sans Serif" << 11;
-        QTest::newRow("captions have their own") << "Label2"
-                                                 << "宋体" << 12;
-        QTest::newRow("buttons have their own") << "Button1"
-                                                << "宋体" << 12;
+        const QStringList dialog = {"DejaVu Sans", "AR PL UMing CN"};
+        const QStringList song = {"AR PL UMing CN", "DejaVu Sans"};
+        QTest::newRow("form font: MS Sans Serif, -11") << "Form1" << dialog << 11;
+        QTest::newRow("edits take the form font") << "Edit1" << dialog << 11;
+        QTest::newRow("group takes the form font") << "GroupBox1" << dialog << 11;
+        QTest::newRow("Label1 takes the form font") << "Label1" << dialog << 11;
+        QTest::newRow("captions: 宋体, -12") << "Label2" << song << 12;
+        QTest::newRow("buttons: 宋体, -12") << "Button1" << song << 12;
     }
     void fonts() {
         QFETCH(QString, name);
-        QFETCH(QString, family);
+        QFETCH(QStringList, families);
         QFETCH(int, pixels);
         ShowForm();
         QWidget* control = name == QLatin1String("Form1") ? form_.get() : Control(name);
-        QCOMPARE(control->font().family(), family);
+        QCOMPARE(control->font().families(), families);
         QCOMPARE(control->font().pixelSize(), pixels);
     }
 
