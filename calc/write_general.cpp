@@ -1,3 +1,4 @@
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -27,17 +28,31 @@ constexpr int kMaxFixedExponent = kShownDigits;
 constexpr int kLog10Of2Times65536 = 19728;
 constexpr int kLog10Of2Shift = 16;
 
+// e2 with 2^e2 <= |value| < 2^(e2 + 1), read off the double's bits (also
+// for denormals, whose exponent is in the leading zeros of the fraction).
+int BinaryExponent(double value) noexcept {
+    constexpr int kFractionBits = 52;
+    constexpr int kExponentBias = 1023;
+    const auto bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+    const auto biased = static_cast<int>(bits >> kFractionBits);
+    if (biased != 0) return biased - kExponentBias;
+    return std::bit_width(bits) - 1 - (kExponentBias - 1) - kFractionBits;
+}
+
 // Estimate of the digit count floor(log10 x) + 1 from the binary exponent.
 // The slightly small factor makes it exact or one short for x >= 1; for tiny
 // values it may be one over, which the caller corrects.
-int EstimateDecimalExponent(long double magnitude) noexcept {
-    const int binary_exponent = std::ilogb(magnitude);
+int EstimateDecimalExponent(double value) noexcept {
     // An arithmetic shift is a floor division, also for negative exponents.
-    return ((binary_exponent * kLog10Of2Times65536) >> kLog10Of2Shift) + 1;
+    return ((BinaryExponent(value) * kLog10Of2Times65536) >> kLog10Of2Shift) + 1;
 }
 
+// The nearest integer, ties to even (the rounding mode in force): the x87
+// instruction itself, without the library's saving of the exception flags.
+long double NearestInteger(long double x) noexcept { return __builtin_rintl(x); }
+
 long double FigureFor(long double magnitude, int exponent) noexcept {
-    return std::nearbyint(ScaleByPowerOfTen(magnitude, kFigureDigits - exponent));
+    return NearestInteger(ScaleByPowerOfTen(magnitude, kFigureDigits - exponent));
 }
 
 char* WriteDigits(std::uint64_t digits, int count, char* out) noexcept {
@@ -69,7 +84,7 @@ std::size_t WriteGeneralNumber(double value, char* out) noexcept {
     }
 
     const long double magnitude = std::fabs(static_cast<long double>(value));
-    int exponent = EstimateDecimalExponent(magnitude);
+    int exponent = EstimateDecimalExponent(value);
 
     // The 18-digit figure d1 ... d18 with |value| ~ 0.d1...d18 * 10^exponent.
     long double figure = FigureFor(magnitude, exponent);
@@ -78,7 +93,7 @@ std::size_t WriteGeneralNumber(double value, char* out) noexcept {
         figure = FigureFor(magnitude, exponent);
     }
     if (figure >= static_cast<long double>(kFigureLimit)) {
-        figure = std::nearbyint(figure / 10.0L);
+        figure = NearestInteger(figure / 10.0L);
         ++exponent;
     }
     const auto digits18 = static_cast<std::uint64_t>(figure);
