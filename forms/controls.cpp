@@ -166,6 +166,17 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void TButton::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    // The default-button emphasis of the classic look: a one-pixel frame in
+    // the window-frame colour around the button that Enter would click.
+    if (isDefault()) {
+        QPainter p(this);
+        p.setPen(ColorOf(SystemColor::kWindowFrame));
+        p.drawRect(0, 0, width() - 1, height() - 1);
+    }
+}
+
 void TButton::keyPressEvent(QKeyEvent* event) {
     if (IsEnter(event->key()) || event->key() == Qt::Key_Escape || IsArrow(event->key())) {
         event->ignore();

@@ -365,6 +365,10 @@ private slots:
         TForm1& form = ShowForm();
         QCOMPARE(form.ActiveButton(), form.Button1);
         QVERIFY(form.Button1->isDefault() && !form.Button2->isDefault());
+        // Drawn: the active button's outer pixel is the window-frame colour.
+        const QColor frame = forms::ColorOf(forms::SystemColor::kWindowFrame);
+        QCOMPARE(form.Button1->grab().toImage().pixelColor(30, 0), frame);
+        QVERIFY(form.Button2->grab().toImage().pixelColor(30, 0) != frame);
         form.Button2->setFocus(Qt::TabFocusReason);
         QCOMPARE(form.ActiveButton(), form.Button2);
         QVERIFY(!form.Button1->isDefault() && form.Button2->isDefault());
