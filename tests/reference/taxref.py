@@ -110,19 +110,25 @@ def scale(x, n):
     return x
 
 
-def read_real(text):
-    """The extended value of text, or None when it is not accepted."""
+def skip_blanks_and_sign(text):
+    """The index after leading spaces and one optional sign, and whether the
+    sign was a minus."""
     i, n = 0, len(text)
     while i < n and text[i] == " ":
         i += 1
-    neg = False
     if i < n and text[i] in "+-":
-        neg = text[i] == "-"
-        i += 1
+        return i + 1, text[i] == "-"
+    return i, False
+
+
+def read_real(text):
+    """The extended value of text, or None when it is not accepted."""
+    i, neg = skip_blanks_and_sign(text)
+    n = len(text)
     acc = Fraction(0)
     took = False
     frac = 0
-    while i < n and text[i].isdigit() and text[i] in "0123456789":
+    while i < n and text[i] in "0123456789":
         acc = ext_add(ext_mul(acc, 10), int(text[i]))
         took = True
         i += 1
@@ -161,15 +167,9 @@ HEX = "0123456789abcdefABCDEF"
 
 
 def read_integer(text):
-    i, n = 0, len(text)
-    if n == 0:
+    if not text:
         return None
-    while i < n and text[i] == " ":
-        i += 1
-    neg = False
-    if i < n and text[i] in "+-":
-        neg = text[i] == "-"
-        i += 1
+    i, neg = skip_blanks_and_sign(text)
     rest = text[i:]
     hexdigits = None
     if rest[:1] in ("$", "x", "X"):
