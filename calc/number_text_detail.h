@@ -17,4 +17,12 @@ constexpr int HexDigitValue(char c) noexcept {
 // Only the space counts as a blank: tabs and other white space are not skipped.
 constexpr bool IsBlank(char c) noexcept { return c == ' '; }
 
+// Both readers start alike: leading blanks, then at most one sign directly
+// before the number. Advances p past them and says whether the sign was "-".
+constexpr bool SkipBlanksAndSign(const char*& p, const char* end) noexcept {
+    while (p != end && IsBlank(*p)) ++p;
+    if (p != end && (*p == '+' || *p == '-')) return *p++ == '-';
+    return false;
+}
+
 }  // namespace calc::detail

@@ -12,6 +12,7 @@ using detail::DigitValue;
 using detail::HexDigitValue;
 using detail::IsBlank;
 using detail::IsDigit;
+using detail::SkipBlanksAndSign;
 
 // A hexadecimal value may take another digit only while it fits in 28 bits,
 // so at most eight significant digits are read; leading zeros are free.
@@ -53,13 +54,7 @@ std::optional<std::int32_t> TryReadIntegerText(std::string_view text) noexcept {
     const char* p = text.data();
     const char* const end = p + text.size();
 
-    while (p != end && IsBlank(*p)) ++p;
-
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = SkipBlanksAndSign(p, end);
 
     if (p != end && (*p == '$' || *p == 'x' || *p == 'X')) {
         ++p;

@@ -13,19 +13,14 @@ namespace calc {
 using detail::DigitValue;
 using detail::IsBlank;
 using detail::IsDigit;
+using detail::SkipBlanksAndSign;
 
 std::optional<long double> TryReadRealText(std::string_view text) noexcept {
     const char* p = text.data();
     const char* const end = p + text.size();
     const char separator = DecimalSeparator();
 
-    while (p != end && IsBlank(*p)) ++p;
-
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = SkipBlanksAndSign(p, end);
 
     // Every digit, integer part and fraction alike, goes through one extended
     // accumulator: times ten, then plus the digit, each step rounded. The
