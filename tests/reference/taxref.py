@@ -6,7 +6,7 @@ arithmetic, emulating each 80-bit extended and 64-bit double rounding
 explicitly (round to nearest, ties to even, with gradual underflow), so it
 shares no code and no floating-point hardware with the C++ implementation.
 
-  taxref.py --check PATH/TO/taxcalc [--cases N] [--seed S]
+  taxref.py --check PATH/TO/taxcalc [--cases N] [--case-set K]
       generates N cases, runs `taxcalc --batch` on them and compares every
       answer line; exits 1 on the first disagreement (and prints it).
   taxref.py SALARY [BASE]
@@ -313,8 +313,8 @@ def random_base(rng):
     return " " * rng.randint(0, 2) + str(rng.randrange(0, 5000))
 
 
-def check(taxcalc, cases, seed):
-    rng = random.Random(seed)
+def check(taxcalc, cases, case_set):
+    rng = random.Random(case_set)
     pairs = [(random_salary(rng), random_base(rng)) for _ in range(cases)]
     text = "".join("%s\t%s\n" % p for p in pairs)
     run = subprocess.run([taxcalc, "--batch", "--decimal-separator", SEPARATOR],
@@ -335,7 +335,7 @@ def check(taxcalc, cases, seed):
                   file=sys.stderr)
             return 1
         ok += line.startswith("OK")
-    print("%d passed, 0 failed (%d computed, %d rejected; seed %d)" % (len(pairs), ok, len(pairs) - ok, seed))
+    print("%d passed, 0 failed (%d computed, %d rejected; case set %d)" % (len(pairs), ok, len(pairs) - ok, case_set))
     return 0
 
 
@@ -343,11 +343,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", metavar="TAXCALC")
     parser.add_argument("--cases", type=int, default=5000)
-    parser.add_argument("--seed", type=int, default=20261216)
+    parser.add_argument("--case-set", type=int, default=20261216,
+                        help="which generated set of cases (the random generator's start)")
     parser.add_argument("args", nargs="*")
     a = parser.parse_args()
     if a.check:
-        return check(a.check, a.cases, a.seed)
+        return check(a.check, a.cases, a.case_set)
     if not a.args:
         parser.error("give --check TAXCALC or SALARY [BASE]")
     print(answer(a.args[0], a.args[1] if len(a.args) > 1 else DEFAULT_BASE))
