@@ -41,6 +41,14 @@ exits_with() {  # CODE: the program ends within 10 s with that code
 start
 check "window appears" test -n "$window"
 check "caption is exact" test "$(xdotool getwindowname "$window")" = "$caption"
+# The window manager is offered no minimize or maximize (Motif functions
+# 0x8 and 0x10), and the size is fixed (minimum = maximum).
+functions=$(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //' | cut -d, -f2)
+check "no minimize or maximize for the window manager" test $((functions & 0x18)) -eq 0
+check "fixed size for the window manager" \
+    grep -q "minimum size: 273 by 237" <(xprop -id "$window" WM_NORMAL_HINTS)
+check "position for the window manager" \
+    grep -q "location: 192, 106" <(xprop -id "$window" WM_NORMAL_HINTS)
 xdotool type --delay 20 "abc"
 xdotool key Return
 box=$(find_window "^Tax_project$")
