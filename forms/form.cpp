@@ -38,6 +38,8 @@ TForm::TForm(QWidget* owner) : QWidget(owner) {
                                 [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
 }
 
+// Destroying the controls moves the focus; by then the form's own members
+// are gone, so it stops listening first.
 TForm::~TForm() { disconnect(focus_connection_); }
 
 void TForm::SetDisplayPixelsPerInchForTesting(int ppi) { g_display_ppi_for_testing = ppi; }
