@@ -10,7 +10,6 @@ namespace {
 
 using detail::DigitValue;
 using detail::HexDigitValue;
-using detail::IsBlank;
 using detail::IsDigit;
 using detail::SkipBlanksAndSign;
 
