@@ -17,6 +17,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/faults.h"
 #include "rtl/fpu.h"
+#include "tests/support/shown_form.h"
 #include "ui/Tax_Unit.h"
 
 namespace {
@@ -104,10 +105,7 @@ class ApplicationTest : public QObject {
     std::unique_ptr<TForm1> form_;
 
     TForm1& ShowForm() {
-        form_ = std::make_unique<TForm1>();
-        form_->show();
-        form_->activateWindow();
-        if (!QTest::qWaitForWindowActive(form_.get())) qFatal("window did not become active");
+        form_ = test_support::ShowActiveForm();
         return *form_;
     }
 

@@ -12,6 +12,7 @@
 #include "forms/jpeg_image.h"
 #include "forms/vcl_support.h"
 #include "rtl/exceptions.h"
+#include "tests/support/shown_form.h"
 #include "ui/Tax_Unit.h"
 
 namespace {
@@ -42,10 +43,7 @@ private:
 
     // A shown, active window, as the program starts it.
     TForm1& ShowForm() {
-        form_ = std::make_unique<TForm1>();
-        form_->show();
-        form_->activateWindow();
-        if (!QTest::qWaitForWindowActive(form_.get())) qFatal("window did not become active");
+        form_ = test_support::ShowActiveForm();
         return *form_;
     }
 
