@@ -63,7 +63,8 @@ void TForm::LoadDescription(const QString& path) {
 }
 
 void TForm::Loaded() {
-    ApplyOwnFont(this);
+    // The form's own font is already in place (see event()); the controls'
+    // fonts follow it.
     ForEachControl(this, [](QWidget* control) { ApplyOwnFont(control); });
     ForEachControl(this, [](QWidget* control) {
         if (auto* image = qobject_cast<TImage*>(control)) image->LoadPicture();
