@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
@@ -19,10 +21,11 @@ TApplication::TApplication(int& argc, char** argv)
     setApplicationName(title_);
     // Matches the installed desktop entry, so the desktop shows its name and
     // icon for the window.
-    setDesktopFileName(QStringLiteral("net.chenglan.TaxCalculator"));
+    setDesktopFileName(QStringLiteral(TAX_APP_ID));
+    // Every size the resources hold, and only those.
     QIcon icon;
-    for (const int size : {48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/app/icons/MAINICON-%1.png").arg(size));
+    for (const QFileInfo& file : QDir(QStringLiteral(":/app/icons")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
     setWindowIcon(icon);
     setStyle(QStringLiteral("Windows"));
     forms::SetEventExceptionHandler([this](const std::exception_ptr& error) { ShowException(error); });

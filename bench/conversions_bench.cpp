@@ -50,7 +50,7 @@ const std::vector<std::string>& SalaryTexts() {
 const std::vector<double>& TaxValues() {
     static const std::vector<double> values = [] {
         std::vector<double> out;
-        for (const auto& s : SalaryTexts()) out.push_back(calc::EvaluateTax(s, "1000").working.tax);
+        for (const auto& s : SalaryTexts()) out.push_back(calc::TryWorkOutTax(s, "1000").working.tax);
         return out;
     }();
     return values;
@@ -116,7 +116,7 @@ void BM_Calculation(benchmark::State& state) {
     char buffer[calc::kMaxGeneralNumberLength];
     std::size_t i = 0;
     for (auto _ : state) {
-        const calc::TaxOutcome outcome = calc::EvaluateTax(texts[i++ % texts.size()], "1000");
+        const calc::TaxOutcome outcome = calc::TryWorkOutTax(texts[i++ % texts.size()], "1000");
         benchmark::DoNotOptimize(calc::WriteGeneralNumber(outcome.working.tax, buffer));
         benchmark::ClobberMemory();
     }

@@ -1,6 +1,8 @@
 #include "calc/decimal_separator.h"
 
-#include <clocale>
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cstring>
 
 namespace calc {
@@ -15,13 +17,18 @@ char DecimalSeparator() noexcept { return g_separator; }
 void SetDecimalSeparator(char separator) noexcept { g_separator = separator; }
 
 char ReadDecimalSeparatorFromLocale() noexcept {
-    std::setlocale(LC_ALL, "");
-    const std::lconv* conventions = std::localeconv();
-    const char* point = conventions != nullptr ? conventions->decimal_point : nullptr;
-    // A multi-byte separator (or none) cannot take part in a byte-wise number
-    // text, so the neutral point stands in for it.
-    const bool single_byte = point != nullptr && std::strlen(point) == 1;
-    g_separator = single_byte ? point[0] : kFallbackDecimalSeparator;
+    // Only the numeric category is asked for, so a locale whose other
+    // categories are missing (LANG=de_DE.UTF-8 with LC_MESSAGES=xx) still
+    // gives its separator; the process's own locale is left as it is.
+    char separator = kFallbackDecimalSeparator;
+    if (const locale_t numeric = newlocale(LC_NUMERIC_MASK, "", locale_t{}); numeric != locale_t{}) {
+        const char* point = nl_langinfo_l(RADIXCHAR, numeric);
+        // A multi-byte separator (or none) cannot take part in a byte-wise
+        // number text, so the neutral point stands in for it.
+        if (point != nullptr && std::strlen(point) == 1) separator = point[0];
+        freelocale(numeric);
+    }
+    g_separator = separator;
     return g_separator;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one decimal separator that reading and writing numbers share.
 //
-// It follows the user's locale: the C library's decimal point when that is a
-// single byte, otherwise ".". The value is process-wide and changes only
+// It follows the numeric category of the user's locale: its decimal point
+// when that is a single byte, otherwise ".". The value is process-wide and changes only
 // between calculations (at start-up, when the desktop's locale changes, or
 // when a tool overrides it).
 
@@ -13,8 +13,11 @@ inline constexpr char kFallbackDecimalSeparator = '.';
 char DecimalSeparator() noexcept;
 void SetDecimalSeparator(char separator) noexcept;
 
-// Re-reads the locale from the environment (setlocale(LC_ALL, "")) and sets
-// the separator from it. Returns the separator now in force.
+// Reads the numeric category of the user's locale from the environment
+// (LC_ALL, LC_NUMERIC, LANG) and sets the separator from it: the locale's
+// decimal point when that is a single byte, "." otherwise and when the
+// setting cannot be read. The process's global locale is not changed.
+// Returns the separator now in force.
 char ReadDecimalSeparatorFromLocale() noexcept;
 
 // Whether a character can serve as the separator without making number texts

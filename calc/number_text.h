@@ -59,10 +59,18 @@ std::int32_t ReadIntegerText(std::string_view text);
 // digits, or "-d.dddddddddddddddE-308").
 inline constexpr std::size_t kMaxGeneralNumberLength = 24;
 
+// The texts of the values that have no digits. The calculation never hands
+// them over; they keep the writer total.
+inline constexpr std::string_view kInfinityText = "INF";
+inline constexpr std::string_view kNegativeInfinityText = "-INF";
+inline constexpr std::string_view kNotANumberText = "NAN";
+
 // Writes value in the general number format with at most 15 significant
 // digits into out (at least kMaxGeneralNumberLength bytes) and returns the
 // length. Magnitudes from 0.0001 up to 10^15 are written in fixed form,
-// others in scientific form ("4.5E19", "5E-6"); zero of either sign is "0".
+// others in scientific form ("4.5E19", "5E-6"); zero of either sign is "0";
+// infinities and NaN (of either sign) are kInfinityText,
+// kNegativeInfinityText and kNotANumberText.
 std::size_t WriteGeneralNumber(double value, char* out) noexcept;
 std::string WriteGeneralNumber(double value);
 

@@ -8,23 +8,26 @@
 
 namespace calc {
 
-std::size_t BracketFor(double taxable) noexcept {
+std::size_t BracketFor(double taxable, TaxScheduleView schedule) noexcept {
+    // A limit belongs to the lower bracket, so only "above" moves on.
     std::size_t i = 0;
-    while (taxable > TaxSchedule[i].upper_limit) ++i;  // the last limit is infinite
+    const std::size_t last = schedule.size() - 1;
+    while (i != last && taxable > schedule[i].upper_limit) ++i;
     return i;
 }
 
-double TaxForTaxable(double taxable, std::size_t bracket) noexcept {
-    const TaxBracket& b = TaxSchedule[bracket];
+double TaxForTaxable(double taxable, std::size_t bracket, TaxScheduleView schedule) noexcept {
+    const TaxBracket& b = schedule[bracket];
     const long double t = taxable;
     if (bracket == 0) return static_cast<double>(b.rate * t);
     // Three extended operations, each rounded: T - lower, times rate, plus base.
-    const long double above_lower = t - static_cast<long double>(TaxSchedule[bracket - 1].upper_limit);
+    const long double above_lower = t - static_cast<long double>(schedule[bracket - 1].upper_limit);
     const long double at_rate = above_lower * b.rate;
     return static_cast<double>(at_rate + static_cast<long double>(b.base_amount));
 }
 
-TaxOutcome EvaluateTax(std::string_view salary_text, std::string_view base_text) noexcept {
+TaxOutcome TryWorkOutTax(std::string_view salary_text, std::string_view base_text,
+                         TaxScheduleView schedule) noexcept {
     TaxOutcome outcome;
     const auto salary_read = TryReadRealText(salary_text);
     if (!salary_read) {
@@ -50,8 +53,8 @@ TaxOutcome EvaluateTax(std::string_view salary_text, std::string_view base_text)
     w.base = *base;
     // |base| <= 2^31, so T cannot overflow.
     w.taxable = static_cast<double>(static_cast<long double>(salary) - static_cast<long double>(*base));
-    w.bracket = BracketFor(w.taxable);
-    w.tax = TaxForTaxable(w.taxable, w.bracket);
+    w.bracket = BracketFor(w.taxable, schedule);
+    w.tax = TaxForTaxable(w.taxable, w.bracket, schedule);
     return outcome;
 }
 
@@ -88,14 +91,32 @@ void RaiseTaxFailure(TaxFailure failure, std::string_view salary_text, std::stri
     throw rtl::EConvertError(std::move(message));
 }
 
-TaxWorking WorkOutTax(std::string_view salary_text, std::string_view base_text) {
-    const TaxOutcome outcome = EvaluateTax(salary_text, base_text);
+TaxWorking WorkOutTax(std::string_view salary_text, std::string_view base_text, TaxScheduleView schedule) {
+    const TaxOutcome outcome = TryWorkOutTax(salary_text, base_text, schedule);
     if (outcome.failure != TaxFailure::kNone) RaiseTaxFailure(outcome.failure, salary_text, base_text);
     return outcome.working;
 }
 
 std::string CalculateTax(std::string_view salary_text, std::string_view base_text) {
     return WriteGeneralNumber(WorkOutTax(salary_text, base_text).tax);
+}
+
+double AfterTaxPay(const TaxWorking& w) noexcept {
+    return static_cast<double>(static_cast<long double>(w.salary) - static_cast<long double>(w.tax));
+}
+
+double RatePercent(long double rate) noexcept { return static_cast<double>(rate * 100.0L); }
+
+double MarginalRatePercent(const TaxWorking& w, TaxScheduleView schedule) noexcept {
+    return RatePercent(schedule[w.bracket].rate);
+}
+
+std::optional<double> EffectiveRatePercent(const TaxWorking& w) noexcept {
+    if (w.salary == 0.0) return std::nullopt;
+    const long double share = static_cast<long double>(w.tax) / static_cast<long double>(w.salary);
+    const double percent = static_cast<double>(share * 100.0L);
+    if (std::isinf(percent)) return std::nullopt;
+    return percent;
 }
 
 }  // namespace calc

@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,21 +33,29 @@ struct TaxBracket {
     double base_amount;
 };
 
+// A schedule is a sequence of brackets in ascending order of their limits;
+// the last one has no upper limit.
+using TaxScheduleView = std::span<const TaxBracket>;
+
 inline constexpr double kNoUpperLimit = std::numeric_limits<double>::infinity();
 
 // Tested in order; the first bracket whose upper limit T does not exceed is
 // the one. The first has no lower limit, so zero and negative T fall in it
 // (a salary below the base gives a negative tax), the last no upper limit.
+//
+// The rates are written as their exact extended bit patterns (64-bit
+// significand times a power of two), so no compiler's rounding of a decimal
+// literal decides them.
 inline constexpr std::array<TaxBracket, 9> TaxSchedule{{
-    {500, 0.05L, 0},
-    {2000, 0.1L, 25},
-    {5000, 0.15L, 175},
-    {20000, 0.2L, 625},
-    {40000, 0.25L, 3625},
-    {60000, 0.3L, 8625},
-    {80000, 0.35L, 14625},
-    {100000, 0.4L, 21625},
-    {kNoUpperLimit, 0.45L, 29625},
+    {500, 0xCCCCCCCCCCCCCCCDp-68L, 0},                // 0.05
+    {2000, 0xCCCCCCCCCCCCCCCDp-67L, 25},              // 0.1
+    {5000, 0x999999999999999Ap-66L, 175},             // 0.15
+    {20000, 0xCCCCCCCCCCCCCCCDp-66L, 625},            // 0.2
+    {40000, 0x8000000000000000p-65L, 3625},           // 0.25, exact
+    {60000, 0x999999999999999Ap-65L, 8625},           // 0.3
+    {80000, 0xB333333333333333p-65L, 14625},          // 0.35
+    {100000, 0xCCCCCCCCCCCCCCCDp-65L, 21625},         // 0.4
+    {kNoUpperLimit, 0xE666666666666666p-65L, 29625},  // 0.45
 }};
 
 // The quantities of one calculation, for those who want to see how the tax
@@ -54,7 +64,7 @@ struct TaxWorking {
     double salary;        // the salary as read, narrowed to double
     std::int32_t base;    // the base as read
     double taxable;       // T = salary - base, narrowed to double
-    std::size_t bracket;  // index into TaxSchedule
+    std::size_t bracket;  // index into the schedule the calculation used
     double tax;           // the tax, narrowed to double
 };
 
@@ -73,9 +83,26 @@ struct TaxOutcome {
     TaxWorking working{};  // meaningful only without a failure
 };
 
+// The bracket of a taxable amount: the first whose upper limit T does not
+// exceed, and the last bracket for anything above every limit.
+std::size_t BracketFor(double taxable, TaxScheduleView schedule = TaxSchedule) noexcept;
+
+// The tax of a taxable amount by the given bracket, in extended precision,
+// then narrowed to double.
+double TaxForTaxable(double taxable, std::size_t bracket, TaxScheduleView schedule = TaxSchedule) noexcept;
+
 // The whole calculation without exceptions, for callers that handle many
 // cases (the batch tool).
-TaxOutcome EvaluateTax(std::string_view salary_text, std::string_view base_text) noexcept;
+TaxOutcome TryWorkOutTax(std::string_view salary_text, std::string_view base_text,
+                         TaxScheduleView schedule = TaxSchedule) noexcept;
+
+// As TryWorkOutTax, but throws the failure.
+TaxWorking WorkOutTax(std::string_view salary_text, std::string_view base_text,
+                      TaxScheduleView schedule = TaxSchedule);
+
+// The tax text for a salary text and a base text: the one function the window
+// and the tool call. Throws rtl::EConvertError or rtl::EOverflow.
+std::string CalculateTax(std::string_view salary_text, std::string_view base_text);
 
 // The exception class name and message a failure is reported with.
 const char* TaxFailureClassName(TaxFailure failure) noexcept;
@@ -85,16 +112,25 @@ std::string TaxFailureMessage(TaxFailure failure, std::string_view salary_text, 
 [[noreturn]] void RaiseTaxFailure(TaxFailure failure, std::string_view salary_text,
                                   std::string_view base_text);
 
-// As EvaluateTax, but throws the failure.
-TaxWorking WorkOutTax(std::string_view salary_text, std::string_view base_text);
+// --- Figures derived from a calculation ---------------------------------------
+//
+// Each is one more extended operation on the stored doubles, narrowed to
+// double once, so that they agree digit for digit with what a user would get
+// by doing the same step on the figures the window shows.
 
-// The tax text for a salary text and a base text: the one function the window
-// and the tool call. Throws rtl::EConvertError or rtl::EOverflow.
-std::string CalculateTax(std::string_view salary_text, std::string_view base_text);
+// The salary less the tax. Never overflows: the tax is at most 0.45 of the
+// taxable amount plus a base amount.
+double AfterTaxPay(const TaxWorking& working) noexcept;
 
-// The tax of a taxable amount, by its bracket, in extended precision, then
-// narrowed to double.
-double TaxForTaxable(double taxable, std::size_t bracket) noexcept;
-std::size_t BracketFor(double taxable) noexcept;
+// A rate as a percentage (0.15 -> 15).
+double RatePercent(long double rate) noexcept;
+
+// The rate of the working's bracket, as a percentage.
+double MarginalRatePercent(const TaxWorking& working, TaxScheduleView schedule = TaxSchedule) noexcept;
+
+// The tax as a percentage of the salary, or nothing where there is none to
+// show: for a zero salary, and where the quotient lies beyond the double range
+// (a denormal salary against the default base: -50 on 1e-310 is -5e313 %).
+std::optional<double> EffectiveRatePercent(const TaxWorking& working) noexcept;
 
 }  // namespace calc

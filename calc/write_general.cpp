@@ -1,6 +1,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "calc/decimal_separator.h"
 #include "calc/number_text.h"
@@ -55,6 +56,11 @@ long double FigureFor(long double magnitude, int exponent) noexcept {
     return NearestInteger(ScaleByPowerOfTen(magnitude, kFigureDigits - exponent));
 }
 
+std::size_t CopyText(std::string_view text, char* out) noexcept {
+    text.copy(out, text.size());
+    return text.size();
+}
+
 char* WriteDigits(std::uint64_t digits, int count, char* out) noexcept {
     for (int i = count - 1; i >= 0; --i) {
         out[i] = static_cast<char>('0' + digits % 10);
@@ -82,6 +88,10 @@ std::size_t WriteGeneralNumber(double value, char* out) noexcept {
         *out = '0';
         return 1;
     }
+    // No calculation result is ever infinite or NaN, but the writer is total:
+    // such a value has no digits to find, so it gets a word of its own.
+    if (std::isnan(value)) return CopyText(kNotANumberText, out);
+    if (std::isinf(value)) return CopyText(value < 0 ? kNegativeInfinityText : kInfinityText, out);
 
     const long double magnitude = std::fabs(static_cast<long double>(value));
     int exponent = EstimateDecimalExponent(value);
@@ -106,7 +116,7 @@ std::size_t WriteGeneralNumber(double value, char* out) noexcept {
         ++exponent;
     }
     int count = kShownDigits;
-    while (digits % 10 == 0) {
+    while (count > 1 && digits % 10 == 0) {
         digits /= 10;
         --count;
     }

@@ -2,8 +2,6 @@
 # Debian package `cpack -G DEB` builds from that.
 include(GNUInstallDirs)
 
-set(TAX_APP_ID net.chenglan.TaxCalculator)
-
 install(TARGETS taxcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/cli/taxcalc.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 

@@ -21,8 +21,6 @@ bool IsDefault(const InputMethodPlatform& p, const QString& name) {
 
 }  // namespace
 
-InputMethodPlatform& CurrentInputMethodPlatform() { return *g_platform; }
-
 void SetInputMethodPlatform(InputMethodPlatform* platform) {
     g_platform = platform != nullptr ? platform : &g_neutral;
 }

@@ -26,9 +26,8 @@ public:
     virtual void ActivateDefaultLayout() = 0;
 };
 
-// The platform in use; never null. The default is the neutral one.
-InputMethodPlatform& CurrentInputMethodPlatform();
-// Installs a platform (not owned); nullptr restores the neutral one.
+// Installs the platform the edits use (not owned); nullptr restores the
+// neutral one, which is the default.
 void SetInputMethodPlatform(InputMethodPlatform* platform);
 
 // What an edit does when it gains or loses the focus, for its ImeName.

@@ -21,7 +21,7 @@ std::uint16_t ReadFpuControlWord() noexcept;
 void WriteFpuControlWord(std::uint16_t word) noexcept;
 
 // Clears pending x87 exception flags and installs kCalculationControlWord.
-// Called at start-up and after any floating-point fault.
+// Called at start-up and after an error box reports a floating-point error.
 void ResetFloatingPointState() noexcept;
 
 }  // namespace rtl

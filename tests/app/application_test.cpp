@@ -1,5 +1,5 @@
 // The application object in-process: title, error box, full-stop rule,
-// faults, start-up show request and locale changes.
+// floating-point state, start-up show request and locale changes.
 
 #include <QMessageBox>
 #include <QtTest>
@@ -15,7 +15,6 @@
 #include "forms/event_errors.h"
 #include "forms/jpeg_image.h"
 #include "rtl/exceptions.h"
-#include "rtl/faults.h"
 #include "rtl/fpu.h"
 #include "tests/support/shown_form.h"
 #include "ui/Tax_Unit.h"
@@ -264,37 +263,6 @@ private slots:
             QCOMPARE(recorder_.boxes.at(0).text, shown);
             QCOMPARE(recorder_.boxes.at(1).text, shown);
         }
-    }
-
-    // --- faults ----------------------------------------------------------
-
-    void faultTable_data() {
-        QTest::addColumn<uint>("status");
-        QTest::addColumn<QString>("class_name");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("invalid operation") << uint(rtl::kStatusFloatInvalidOperation) << "EInvalidOp"
-                                           << "Invalid floating point operation";
-        QTest::newRow("stack check") << uint(rtl::kStatusFloatStackCheck) << "EInvalidOp"
-                                     << "Invalid floating point operation";
-        QTest::newRow("division by zero") << uint(rtl::kStatusFloatDivideByZero) << "EZeroDivide"
-                                          << "Floating point division by zero";
-        QTest::newRow("overflow") << uint(rtl::kStatusFloatOverflow) << "EOverflow"
-                                  << "Floating point overflow";
-        QTest::newRow("other") << 0xC0000005u << "EExternal"
-                               << "External exception C0000005";
-    }
-    void faultTable() {
-        QFETCH(uint, status);
-        QFETCH(QString, class_name);
-        QFETCH(QString, message);
-        rtl::WriteFpuControlWord(0x0F7F);  // round toward zero, as a fault might leave it
-        try {
-            rtl::RaiseFault(status);
-        } catch (const rtl::EExternal& e) {
-            QCOMPARE(QString::fromLatin1(e.ClassName()), class_name);
-            QCOMPARE(QString::fromStdString(e.Message()), message);
-        }
-        QCOMPARE(rtl::ReadFpuControlWord(), rtl::kCalculationControlWord);
     }
 
     // --- failed start ------------------------------------------------------

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "calc/tax.h"
@@ -90,7 +93,7 @@ TEST_P(TaxFails, WithTheFirstFailureOnly) {
         EXPECT_STREQ(e.ClassName(), c.class_name);
         EXPECT_EQ(e.Message(), c.message);
     }
-    const calc::TaxOutcome outcome = calc::EvaluateTax(c.salary, c.base);
+    const calc::TaxOutcome outcome = calc::TryWorkOutTax(c.salary, c.base);
     EXPECT_STREQ(calc::TaxFailureClassName(outcome.failure), c.class_name);
     EXPECT_EQ(calc::TaxFailureMessage(outcome.failure, c.salary, c.base), c.message);
 }
@@ -137,12 +140,56 @@ TEST(TaxSchedule, BaseAmountsMakeTheTaxContinuous) {
     }
 }
 
+// The rates are the extended values nearest the decimal fractions, not the
+// nearest doubles: sign, exponent and 64-bit significand say exactly which.
+// Only 0.25 is exact; with any other rate held as a double the 15th digit of
+// some results changes (76867.320272899 with base 0 gives 20528.5620955147).
 TEST(TaxSchedule, RatesAreTheNearestExtendedValues) {
-    // 0.1 as a double is 0.1000000000000000055511151231257827; the extended
-    // value nearest 0.1 differs from it.
-    EXPECT_NE(calc::TaxSchedule[1].rate, static_cast<long double>(0.1));
-    EXPECT_EQ(calc::TaxSchedule[1].rate, 1.0L / 10.0L);
-    EXPECT_EQ(calc::TaxSchedule[4].rate, 0.25L);
+    using calc_test::Extended;
+    const long double expected[] = {
+        Extended(1, -5, 0xCCCCCCCCCCCCCCCD),  // 0.05
+        Extended(1, -4, 0xCCCCCCCCCCCCCCCD),  // 0.1
+        Extended(1, -3, 0x999999999999999A),  // 0.15
+        Extended(1, -3, 0xCCCCCCCCCCCCCCCD),  // 0.2
+        Extended(1, -2, 0x8000000000000000),  // 0.25
+        Extended(1, -2, 0x999999999999999A),  // 0.3
+        Extended(1, -2, 0xB333333333333333),  // 0.35
+        Extended(1, -2, 0xCCCCCCCCCCCCCCCD),  // 0.4
+        Extended(1, -2, 0xE666666666666666),  // 0.45
+    };
+    ASSERT_EQ(std::size(expected), calc::TaxSchedule.size());
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(calc::TaxSchedule[i].rate, expected[i]) << "bracket " << i + 1;
+    }
+}
+
+// A limit belongs to the lower bracket; the next double above it to the upper.
+TEST(TaxSchedule, LimitsBelongToTheLowerBracket) {
+    for (std::size_t i = 0; i + 1 < calc::TaxSchedule.size(); ++i) {
+        const double limit = calc::TaxSchedule[i].upper_limit;
+        EXPECT_EQ(calc::BracketFor(limit), i) << limit;
+        EXPECT_EQ(calc::BracketFor(std::nextafter(limit, 0.0)), i) << limit;
+        EXPECT_EQ(calc::BracketFor(std::nextafter(limit, HUGE_VAL)), i + 1) << limit;
+    }
+    EXPECT_EQ(calc::BracketFor(-HUGE_VAL), 0u);
+    EXPECT_EQ(calc::BracketFor(std::numeric_limits<double>::max()), calc::TaxSchedule.size() - 1);
+}
+
+// Where the rates' extended precision shows in the result.
+INSTANTIATE_TEST_SUITE_P(ExtendedRates, TaxWithPoint,
+                         testing::Values(Case{"76867.320272899", "0", "20528.5620955147"}));
+
+// The calculation takes any schedule; the default is TaxSchedule.
+TEST(TaxSchedule, AnotherScheduleNeedsNoOtherCode) {
+    constexpr calc::TaxBracket kFlat[] = {{1000, 0.5L, 0}, {calc::kNoUpperLimit, 0.25L, 500}};
+    ScopedDecimalSeparator point('.');
+    const calc::TaxWorking low = calc::WorkOutTax("1500", "1000", kFlat);
+    EXPECT_EQ(low.bracket, 0u);
+    EXPECT_EQ(low.tax, 250.0);
+    const calc::TaxWorking high = calc::WorkOutTax("3000", "1000", kFlat);
+    EXPECT_EQ(high.bracket, 1u);
+    EXPECT_EQ(high.tax, 750.0);
+    EXPECT_EQ(calc::BracketFor(1e300, kFlat), 1u);
 }
 
 TEST(WorkOutTax, ReportsTheWorking) {
@@ -154,5 +201,40 @@ TEST(WorkOutTax, ReportsTheWorking) {
     EXPECT_EQ(w.bracket, 2u);
     EXPECT_EQ(w.tax, 475.0);
 }
+
+struct Derived {
+    const char* salary;
+    const char* base;
+    double after_tax;
+    double marginal;
+    std::optional<double> effective;
+};
+
+void PrintTo(const Derived& c, std::ostream* os) { *os << '"' << c.salary << "\" - \"" << c.base << '"'; }
+
+class DerivedFigures : public testing::TestWithParam<Derived> {
+protected:
+    ScopedDecimalSeparator point_{'.'};
+};
+
+TEST_P(DerivedFigures, FollowFromTheWorking) {
+    const Derived& c = GetParam();
+    const calc::TaxWorking w = calc::WorkOutTax(c.salary, c.base);
+    EXPECT_EQ(calc::AfterTaxPay(w), c.after_tax);
+    EXPECT_EQ(calc::MarginalRatePercent(w), c.marginal);
+    EXPECT_EQ(calc::EffectiveRatePercent(w), c.effective);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, DerivedFigures,
+    // For 101000, 29625 / 101000 and times 100 in extended, then narrowed,
+    // is one ulp above the same steps in double.
+    testing::Values(Derived{"5000", "1000", 4525, 15, 9.5},
+                    Derived{"101000", "1000", 71375, 40, 0x1.d54e930288df1p+4},
+                    // Below the base the tax is negative and the pay exceeds the salary.
+                    Derived{"800", "1000", 810, 5, -1.25},
+                    // No salary: no rate; a denormal one: a rate beyond the double range.
+                    Derived{"0", "1000", 50, 5, std::nullopt}, Derived{"1e-310", "1000", 50, 5, std::nullopt},
+                    Derived{"-1.1e-308", "1000", 50, 5, std::nullopt}));
 
 }  // namespace

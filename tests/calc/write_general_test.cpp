@@ -68,6 +68,41 @@ INSTANTIATE_TEST_SUITE_P(TwoStageRounding, WriteGeneral,
                              // 9.999999999999995e-5 rounds up into the fixed range.
                              Written{0x3F1A36E2EB1C4329, "0.0001", "carry into the fixed range"}));
 
+// The exponent estimate floor(e2 * 19728 / 65536) + 1 is one digit over
+// exactly for [2^-681, 1E-205) and [2^-877, 1E-264); the writer must notice
+// and take one digit less.
+INSTANTIATE_TEST_SUITE_P(
+    EstimateOneOver, WriteGeneral,
+    testing::Values(Written{0x1560000000000000, "9.96719495109757E-206", "2^-681"},
+                    Written{0x1560000000000001, "9.96719495109757E-206", "just above 2^-681"},
+                    Written{0x0920000000000000, "9.9241610332961E-265", "2^-877"},
+                    Written{0x0920000000000001, "9.9241610332961E-265", "just above 2^-877"}));
+
+// No calculation gives these, but the writer is total.
+INSTANTIATE_TEST_SUITE_P(NoDigits, WriteGeneral,
+                         testing::Values(Written{0x7FF0000000000000, "INF", "positive infinity"},
+                                         Written{0xFFF0000000000000, "-INF", "negative infinity"},
+                                         Written{0x7FF8000000000000, "NAN", "quiet NaN"},
+                                         Written{0xFFF8000000000000, "NAN", "NaN with the sign bit"},
+                                         Written{0x7FF0000000000001, "NAN", "signalling NaN"}));
+
+// Every binary exponent, normal and denormal, with the smallest, a middle and
+// the largest significand: each gives a text that fits, in bounded time.
+TEST(WriteGeneralNumber, IsTotalOverEveryExponent) {
+    ScopedDecimalSeparator point('.');
+    for (std::uint64_t exponent = 0; exponent <= 0x7FF; ++exponent) {
+        for (const std::uint64_t fraction :
+             {std::uint64_t{1}, std::uint64_t{1} << 51, (std::uint64_t{1} << 52) - 1}) {
+            for (const std::uint64_t sign : {std::uint64_t{0}, std::uint64_t{1} << 63}) {
+                const double v = DoubleFromBits(sign | exponent << 52 | fraction);
+                const std::string text = WriteGeneralNumber(v);
+                EXPECT_FALSE(text.empty());
+                EXPECT_LE(text.size(), calc::kMaxGeneralNumberLength) << text;
+            }
+        }
+    }
+}
+
 TEST(WriteGeneralNumber, NeverExceedsItsBuffer) {
     ScopedDecimalSeparator point('.');
     // The longest texts: a sign, 15 digits, a separator and a three-digit
