@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,25 +10,26 @@
 
 #include "calc/number_text.h"
 #include "calc/tax.h"
+#include "cli/io.h"
 
 namespace cli {
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 16;
 static_assert(calc::TaxSchedule.size() <= 9, "the bracket column is one digit");
-// Answers are collected and written in blocks of about this size.
+// Answers are collected and written in blocks of about this size, or sooner
+// when the input has nothing more waiting.
 constexpr std::size_t kFlushThreshold = 1 << 16;
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
+// Whether a read of fd would return at once. A regular file always would; a
+// pipe or terminal only when its writer has sent more.
+bool InputWaiting(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&p, 1, 0);
+        if (ready >= 0) return ready > 0;
+        if (errno != EINTR) return false;
     }
-    return true;
 }
 
 ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
@@ -37,9 +39,40 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
     }
 }
 
+constexpr char kHexDigits[] = "0123456789abcdef";
+
 }  // namespace
 
-void AnswerCase(std::string_view line, BatchColumns columns, std::string& out) {
+void AppendEscaped(std::string_view text, std::string& out) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F && c != '\\') {
+            out += c;
+            continue;
+        }
+        out += '\\';
+        switch (c) {
+            case '\\':
+                out += '\\';
+                break;
+            case '\t':
+                out += 't';
+                break;
+            case '\r':
+                out += 'r';
+                break;
+            case '\n':
+                out += 'n';
+                break;
+            default:
+                out += 'x';
+                out += kHexDigits[byte >> 4];
+                out += kHexDigits[byte & 0xF];
+        }
+    }
+}
+
+bool AnswerCase(std::string_view line, unsigned flags, std::string& out) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     std::string_view salary = line;
@@ -49,12 +82,13 @@ void AnswerCase(std::string_view line, BatchColumns columns, std::string& out) {
         base = line.substr(tab + 1);
     }
 
-    const calc::TaxOutcome outcome = calc::EvaluateTax(salary, base);
-    if (outcome.failure == calc::TaxFailure::kNone) {
+    const calc::TaxOutcome outcome = calc::TryWorkOutTax(salary, base);
+    const bool accepted = outcome.failure == calc::TaxFailure::kNone;
+    if (accepted) {
         char number[calc::kMaxGeneralNumberLength];
         out += "OK\t";
         out.append(number, calc::WriteGeneralNumber(outcome.working.tax, number));
-        if (columns == BatchColumns::kResultAndBracket) {
+        if ((flags & kBatchBracket) != 0) {
             out += '\t';
             out += static_cast<char>('1' + outcome.working.bracket);
         }
@@ -62,20 +96,35 @@ void AnswerCase(std::string_view line, BatchColumns columns, std::string& out) {
         out += "ERR\t";
         out += calc::TaxFailureClassName(outcome.failure);
         out += '\t';
-        out += calc::TaxFailureMessage(outcome.failure, salary, base);
+        AppendEscaped(calc::TaxFailureMessage(outcome.failure, salary, base), out);
     }
     out += '\n';
+    return accepted;
 }
 
-bool RunBatch(int in, int out, BatchColumns columns) {
+BatchOutcome RunBatch(int in, int out, unsigned flags) {
+    BatchOutcome outcome;
+    const auto fail = [&outcome](BatchOutcome::Failure failure) {
+        outcome.failure = failure;
+        outcome.error_number = errno;
+        return outcome;
+    };
     std::vector<char> chunk(kChunkSize);
     std::string pending;  // a line that continues into the next chunk
     std::string answers;
     answers.reserve(kFlushThreshold + 256);
+    const auto answer = [&](std::string_view line) {
+        if (!AnswerCase(line, flags, answers)) outcome.rejected = true;
+    };
 
     for (;;) {
+        // Whoever sent the lines answered so far may be waiting for them.
+        if (!answers.empty() && !InputWaiting(in)) {
+            if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
+            answers.clear();
+        }
         const ssize_t got = ReadSome(in, chunk.data(), chunk.size());
-        if (got < 0) return false;
+        if (got < 0) return fail(BatchOutcome::Failure::kRead);
         if (got == 0) break;
 
         const char* p = chunk.data();
@@ -88,15 +137,15 @@ bool RunBatch(int in, int out, BatchColumns columns) {
                 break;
             }
             if (pending.empty()) {
-                AnswerCase(std::string_view(p, static_cast<std::size_t>(newline - p)), columns, answers);
+                answer(std::string_view(p, static_cast<std::size_t>(newline - p)));
             } else {
                 pending.append(p, newline);
-                AnswerCase(pending, columns, answers);
+                answer(pending);
                 pending.clear();
             }
             p = newline + 1;
             if (answers.size() >= kFlushThreshold) {
-                if (!WriteAll(out, answers)) return false;
+                if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
                 answers.clear();
             }
         }
@@ -104,8 +153,9 @@ bool RunBatch(int in, int out, BatchColumns columns) {
         if (pending.empty() && pending.capacity() > kChunkSize) pending.shrink_to_fit();
     }
     // A last line without its newline is still a case.
-    if (!pending.empty()) AnswerCase(pending, columns, answers);
-    return WriteAll(out, answers);
+    if (!pending.empty()) answer(pending);
+    if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
+    return outcome;
 }
 
 }  // namespace cli

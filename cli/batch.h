@@ -7,25 +7,49 @@
 //   OK<TAB>RESULT
 //   ERR<TAB>CLASS<TAB>MESSAGE
 // CLASS is the exception class (EConvertError, EOverflow) and MESSAGE its
-// message exactly as the window would show it, without the full stop the error
-// box adds; MESSAGE is the rest of the line. Scripts rely on this format.
+// message as the window would show it, without the full stop the error box
+// adds; MESSAGE is the rest of the line. So that an answer is always one line
+// of text, the control bytes a message echoes from its input are written as
+// escapes: "\t", "\r", "\n", "\xHH" for the others (lower-case hex), and a
+// backslash as "\\". Other bytes, UTF-8 included, are echoed as they are.
+// Scripts rely on this format.
 // Asked for, an OK line carries the bracket (1 to 9) as a third column:
 //   OK<TAB>RESULT<TAB>BRACKET
+//
+// Answers reach the output as soon as no more input is waiting, so a program
+// that writes one line and waits for its answer gets it at once, while a file
+// streams in large blocks.
 
+#include <string>
 #include <string_view>
 
 namespace cli {
 
 inline constexpr std::string_view kDefaultBase = "1000";
 
-// Reads cases from the file descriptor `in` to its end and writes the answers
-// to `out`. Memory use does not grow with the number of lines. Returns false
-// when reading or writing failed (errno tells why).
-enum class BatchColumns { kResult, kResultAndBracket };
+// What an answer line carries besides the result; combined with bit-or.
+enum BatchFlags : unsigned {
+    kBatchPlain = 0,
+    kBatchBracket = 1U << 0,  // the bracket as a third column of OK lines
+};
 
-bool RunBatch(int in, int out, BatchColumns columns = BatchColumns::kResult);
+struct BatchOutcome {
+    enum class Failure { kNone, kRead, kWrite };
+    Failure failure = Failure::kNone;
+    int error_number = 0;   // errno of the failed read or write
+    bool rejected = false;  // some line was answered with ERR
+};
+
+// Reads cases from the file descriptor `in` to its end and writes the answers
+// to `out`. Memory use does not grow with the number of lines. Stops at the
+// first failed read or write.
+BatchOutcome RunBatch(int in, int out, unsigned flags = kBatchPlain);
 
 // The answer line for one input line (without its newline), appended to out.
-void AnswerCase(std::string_view line, BatchColumns columns, std::string& out);
+// Returns whether the case was accepted (an OK line).
+bool AnswerCase(std::string_view line, unsigned flags, std::string& out);
+
+// Appends text with the control bytes and the backslash escaped as above.
+void AppendEscaped(std::string_view text, std::string& out);
 
 }  // namespace cli

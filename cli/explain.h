@@ -14,10 +14,15 @@
 //   effective rate:  9.5%
 
 #include <string>
+#include <string_view>
 
 #include "calc/tax.h"
 
 namespace cli {
+
+// What the effective-rate line says where there is no rate to show.
+inline constexpr std::string_view kNoEffectiveRateForZero = "none (the salary is zero)";
+inline constexpr std::string_view kEffectiveRateOutOfRange = "beyond the range of a double";
 
 std::string ExplainTax(const calc::TaxWorking& working);
 

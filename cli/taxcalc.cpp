@@ -12,11 +12,17 @@
 #include <vector>
 
 #include "calc/decimal_separator.h"
+#include "calc/number_text.h"
 #include "calc/tax.h"
 #include "cli/batch.h"
 #include "cli/explain.h"
+#include "cli/io.h"
 #include "rtl/exceptions.h"
 #include "rtl/fpu.h"
+
+#ifndef TAX_VERSION
+#error "TAX_VERSION must name the project version"
+#endif
 
 namespace {
 
@@ -36,7 +42,8 @@ constexpr std::string_view kUsage =
     "                             the tax, the after-tax pay and the rates\n"
     "  --batch                    read cases from standard input, one a line:\n"
     "                             SALARY<TAB>BASE or SALARY; answer each with\n"
-    "                             OK<TAB>TAX or ERR<TAB>CLASS<TAB>MESSAGE\n"
+    "                             OK<TAB>TAX or ERR<TAB>CLASS<TAB>MESSAGE, where\n"
+    "                             control bytes in MESSAGE are escaped (\\t, \\r, \\x1b, \\\\)\n"
     "  --bracket                  in batch mode, add the bracket as a third column\n"
     "                             of OK lines: OK<TAB>TAX<TAB>BRACKET\n"
     "  --decimal-separator C      use C instead of the locale's decimal separator\n"
@@ -44,11 +51,16 @@ constexpr std::string_view kUsage =
     "  --version                  show the version and exit\n"
     "\n"
     "A SALARY or BASE that begins with '-' is a number, not an option (taxcalc -800);\n"
-    "'--' ends the options.\n"
-    "Exit status: 0 on success, 1 when a number cannot be read or the salary\n"
-    "overflows, 2 on wrong usage.\n";
+    "everything after '--' is a SALARY or BASE.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  success; in batch mode, every line was answered with OK\n"
+    "  1  a number cannot be read or the salary overflows; in batch mode, some\n"
+    "     line was answered with ERR (every line is still answered); or reading\n"
+    "     standard input or writing standard output failed\n"
+    "  2  wrong usage\n";
 
-constexpr std::string_view kVersion = "taxcalc 1.0.0\n";
+constexpr std::string_view kVersion = "taxcalc " TAX_VERSION "\n";
 
 struct Options {
     bool batch = false;
@@ -60,17 +72,49 @@ struct Options {
     std::vector<std::string_view> operands;
 };
 
-void Print(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+// A message on standard error; if even that fails there is nobody to tell.
+void Complain(std::string_view problem) {
+    (void)cli::WriteAll(STDERR_FILENO, "taxcalc: " + std::string(problem) + "\n");
+}
 
 int UsageError(std::string_view problem) {
-    Print(stderr, "taxcalc: ");
-    Print(stderr, problem);
-    Print(stderr, "\nTry 'taxcalc --help' for more information.\n");
+    Complain(std::string(problem) + "\nTry 'taxcalc --help' for more information.");
     return kExitUsage;
+}
+
+int StreamError(std::string_view stream, int error_number) {
+    Complain(std::string(stream) + ": " + std::strerror(error_number));
+    return kExitFailure;
+}
+
+// The whole answer of a single-shot mode, written at once and checked.
+int PrintResult(std::string_view text) {
+    if (!cli::WriteAll(STDOUT_FILENO, text)) return StreamError("standard output", errno);
+    return kExitOk;
 }
 
 // Options are long options only, so that "-800" is read as a salary.
 bool IsOption(std::string_view arg) { return arg.size() > 2 && arg.substr(0, 2) == "--"; }
+
+// The options that take no value, and where each one is recorded.
+struct Flag {
+    std::string_view name;
+    bool Options::*field;
+};
+constexpr Flag kFlags[] = {
+    {"--batch", &Options::batch}, {"--bracket", &Options::bracket}, {"--explain", &Options::explain},
+    {"--help", &Options::help},   {"--version", &Options::version},
+};
+
+std::string ReadSeparator(std::string_view value, Options& options) {
+    if (value.size() != 1 || !calc::IsUsableDecimalSeparator(value[0])) {
+        return "'" + std::string(value) +
+               "' cannot be the decimal separator: give one printable ASCII character "
+               "that is not a digit, sign, blank, 'e' or 'E'";
+    }
+    options.separator = value[0];
+    return {};
+}
 
 // Returns the usage problem, or the empty text when the arguments are fine.
 std::string ParseArguments(int argc, char** argv, Options& options) {
@@ -78,11 +122,11 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (options_ended || !IsOption(arg)) {
-            if (arg == "--") {
+            if (!options_ended && arg == "--") {
                 options_ended = true;
-                continue;
+            } else {
+                options.operands.push_back(arg);
             }
-            options.operands.push_back(arg);
             continue;
         }
         std::string_view name = arg;
@@ -91,34 +135,24 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
             name = arg.substr(0, eq);
             inline_value = arg.substr(eq + 1);
         }
-        if (name == "--batch" && !inline_value) {
-            options.batch = true;
-        } else if (name == "--bracket" && !inline_value) {
-            options.bracket = true;
-        } else if (name == "--explain" && !inline_value) {
-            options.explain = true;
-        } else if (name == "--help" && !inline_value) {
-            options.help = true;
-        } else if (name == "--version" && !inline_value) {
-            options.version = true;
-        } else if (name == "--decimal-separator") {
-            std::string_view value;
+        if (name == "--decimal-separator") {
             if (inline_value) {
-                value = *inline_value;
+                if (auto problem = ReadSeparator(*inline_value, options); !problem.empty()) return problem;
             } else if (i + 1 < argc) {
-                value = argv[++i];
+                if (auto problem = ReadSeparator(argv[++i], options); !problem.empty()) return problem;
             } else {
                 return "option '--decimal-separator' needs a character";
             }
-            if (value.size() != 1 || !calc::IsUsableDecimalSeparator(value[0])) {
-                return "'" + std::string(value) +
-                       "' cannot be the decimal separator: give one printable ASCII character "
-                       "that is not a digit, sign, blank, 'e' or 'E'";
-            }
-            options.separator = value[0];
-        } else {
-            return "unknown option '" + std::string(arg) + "'";
+            continue;
         }
+        bool known = false;
+        for (const Flag& flag : kFlags) {
+            if (name != flag.name) continue;
+            if (inline_value) return "option '" + std::string(name) + "' takes no value";
+            options.*flag.field = true;
+            known = true;
+        }
+        if (!known) return "unknown option '" + std::string(arg) + "'";
     }
     return {};
 }
@@ -127,20 +161,27 @@ int RunSingle(const Options& options) {
     const std::string_view salary = options.operands[0];
     const std::string_view base = options.operands.size() > 1 ? options.operands[1] : cli::kDefaultBase;
     try {
-        if (options.explain) {
-            Print(stdout, cli::ExplainTax(calc::WorkOutTax(salary, base)));
-            return kExitOk;
-        }
-        std::string result = calc::CalculateTax(salary, base);
-        result += '\n';
-        Print(stdout, result);
-        return kExitOk;
+        const calc::TaxWorking working = calc::WorkOutTax(salary, base);
+        if (options.explain) return PrintResult(cli::ExplainTax(working));
+        return PrintResult(calc::WriteGeneralNumber(working.tax) + "\n");
     } catch (const rtl::Exception& e) {
-        Print(stderr, "taxcalc: ");
-        Print(stderr, e.Message());
-        Print(stderr, "\n");
+        Complain(e.Message());
         return kExitFailure;
     }
+}
+
+int RunBatch(const Options& options) {
+    const unsigned flags = options.bracket ? cli::kBatchBracket : cli::kBatchPlain;
+    const cli::BatchOutcome outcome = cli::RunBatch(STDIN_FILENO, STDOUT_FILENO, flags);
+    switch (outcome.failure) {
+        case cli::BatchOutcome::Failure::kRead:
+            return StreamError("standard input", outcome.error_number);
+        case cli::BatchOutcome::Failure::kWrite:
+            return StreamError("standard output", outcome.error_number);
+        case cli::BatchOutcome::Failure::kNone:
+            break;
+    }
+    return outcome.rejected ? kExitFailure : kExitOk;
 }
 
 }  // namespace
@@ -153,27 +194,14 @@ int main(int argc, char** argv) {
     if (const std::string problem = ParseArguments(argc, argv, options); !problem.empty()) {
         return UsageError(problem);
     }
-    if (options.help) {
-        Print(stdout, kUsage);
-        return kExitOk;
-    }
-    if (options.version) {
-        Print(stdout, kVersion);
-        return kExitOk;
-    }
+    if (options.help) return PrintResult(kUsage);
+    if (options.version) return PrintResult(kVersion);
     if (options.separator) calc::SetDecimalSeparator(*options.separator);
 
     if (options.batch) {
         if (!options.operands.empty()) return UsageError("--batch takes no SALARY or BASE");
         if (options.explain) return UsageError("--explain is for a single SALARY, not --batch");
-        const auto columns =
-            options.bracket ? cli::BatchColumns::kResultAndBracket : cli::BatchColumns::kResult;
-        if (!cli::RunBatch(STDIN_FILENO, STDOUT_FILENO, columns)) {
-            const std::string reason = std::strerror(errno);
-            Print(stderr, "taxcalc: " + reason + "\n");
-            return kExitFailure;
-        }
-        return kExitOk;
+        return RunBatch(options);
     }
     if (options.bracket) return UsageError("--bracket is for --batch");
     if (options.operands.empty()) return UsageError("missing SALARY");

@@ -12,8 +12,10 @@
 
 namespace {
 
+using cli_test::CoProcess;
 using cli_test::ProcessResult;
 using cli_test::RunProcess;
+using cli_test::Streams;
 
 const std::string kTaxcalc = TAXCALC_PATH;
 // The tool follows the locale; these tests pin it unless they are about it.
@@ -46,12 +48,16 @@ TEST_P(SingleCase, PrintsAndExits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, SingleCase,
-    testing::Values(Single{{"5000"}, "475\n", "", 0}, Single{{"3000", "-1000"}, "475\n", "", 0},
-                    // A leading minus is a negative salary, not an option.
-                    Single{{"-800"}, "-90\n", "", 0}, Single{{"--", "-800", "0"}, "-40\n", "", 0},
-                    Single{{"1527.64", "1600"}, "-3.618\n", "", 0},
-                    Single{{"--decimal-separator", ",", "1500,5"}, "25,05\n", "", 0},
-                    Single{{"--decimal-separator=,", "3E15", "0"}, "1,34999999998463E15\n", "", 0}));
+    testing::Values(
+        Single{{"5000"}, "475\n", "", 0}, Single{{"3000", "-1000"}, "475\n", "", 0},
+        // A leading minus is a negative salary, not an option.
+        Single{{"-800"}, "-90\n", "", 0}, Single{{"--", "-800", "0"}, "-40\n", "", 0},
+        // After "--" everything is an operand, a second "--" too.
+        Single{{"--", "--help"}, "", "taxcalc: '--help' is not a valid floating point value\n", 1},
+        Single{{"--", "--", "5000"}, "", "taxcalc: '--' is not a valid floating point value\n", 1},
+        Single{{"1527.64", "1600"}, "-3.618\n", "", 0},
+        Single{{"--decimal-separator", ",", "1500,5"}, "25,05\n", "", 0},
+        Single{{"--decimal-separator=,", "3E15", "0"}, "1,34999999998463E15\n", "", 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, SingleCase,
@@ -72,13 +78,19 @@ TEST(TaxcalcUsage, WrongUsageExitsTwoWithAHint) {
                                                          {"--decimal-separator"},
                                                          {"--decimal-separator", "ab", "1"},
                                                          {"--decimal-separator", "5", "1"},
-                                                         {"--help=x"}};
+                                                         {"--help=x"},
+                                                         {"--batch=yes"}};
     for (const auto& args : wrong) {
         const ProcessResult r = Taxcalc(args);
         EXPECT_EQ(r.exit_code, 2) << testing::PrintToString(args);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("Try 'taxcalc --help'"), std::string::npos) << r.err;
     }
+}
+
+TEST(TaxcalcUsage, SaysWhatIsWrong) {
+    EXPECT_EQ(Taxcalc({"--batch=yes"}).err.rfind("taxcalc: option '--batch' takes no value\n", 0), 0u);
+    EXPECT_EQ(Taxcalc({"--bogus"}).err.rfind("taxcalc: unknown option '--bogus'\n", 0), 0u);
 }
 
 TEST(TaxcalcUsage, HelpAndVersion) {
@@ -111,7 +123,7 @@ TEST(TaxcalcBatch, AnswersEveryLineInOrder) {
         "1500.5\r\n"        // CR LF line ends
         "3000\t$FFFFFFFF";  // a last line without a newline
     const ProcessResult r = Taxcalc({"--batch"}, input);
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 1);  // some lines were rejected
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
               "OK\t475\n"
@@ -131,16 +143,58 @@ TEST(TaxcalcBatch, EmptyInputGivesNoOutput) {
     EXPECT_EQ(r.out, "");
 }
 
-TEST(TaxcalcBatch, EchoesAnyBytesIntact) {
-    const std::string nul("1\0002", 3);
-    const std::string bad_utf8 = "\xff\xfe\xc3";
-    const std::string prompt =
-        "\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91";
-    const ProcessResult r = Taxcalc({"--batch"}, nul + "\n" + bad_utf8 + "\n" + prompt + "\n3000\t1\t2\n");
-    EXPECT_EQ(r.out, "ERR\tEConvertError\t'" + nul + "' is not a valid floating point value\n" +
-                         "ERR\tEConvertError\t'" + bad_utf8 + "' is not a valid floating point value\n" +
-                         "ERR\tEConvertError\t'" + prompt + "' is not a valid floating point value\n" +
-                         "ERR\tEConvertError\t'1\t2' is not a valid integer value\n");
+TEST(TaxcalcBatch, ExitsOneWhenAnyLineIsRejected) {
+    EXPECT_EQ(Taxcalc({"--batch"}, "5000\n1500\t1000\n").exit_code, 0);
+    const ProcessResult r = Taxcalc({"--batch"}, "x\n5000\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "ERR\tEConvertError\t'x' is not a valid floating point value\nOK\t475\n");
+    EXPECT_EQ(r.err, "");
+}
+
+// Every answer stays one line of text: control bytes and the backslash in an
+// echoed input are escaped; other bytes, UTF-8 or not, come back intact.
+TEST(TaxcalcBatch, EscapesControlBytesInMessages) {
+    struct Echo {
+        std::string salary;
+        std::string shown;
+    };
+    const std::vector<Echo> echoes = {
+        {std::string("1\0002", 3), "1\\x002"},
+        {"\x1b[31m", "\\x1b[31m"},
+        {"a\rb", "a\\rb"},
+        {"a\\b", "a\\\\b"},
+        {"\x7f\x01", "\\x7f\\x01"},
+        {"\xff\xfe\xc3", "\xff\xfe\xc3"},
+        {"\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91",
+         "\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91"},
+    };
+    std::string input, expected;
+    for (const auto& e : echoes) {
+        input += e.salary + "\n";
+        expected += "ERR\tEConvertError\t'" + e.shown + "' is not a valid floating point value\n";
+    }
+    // A tab inside the base, and a CR before the line's own CR LF.
+    input += "3000\t1\t2\n3000\t1\r\r\n";
+    expected +=
+        "ERR\tEConvertError\t'1\\t2' is not a valid integer value\n"
+        "ERR\tEConvertError\t'1\\r' is not a valid integer value\n";
+    EXPECT_EQ(Taxcalc({"--batch"}, input).out, expected);
+}
+
+// A script that writes one line and waits for its answer must get it while
+// its input is still open.
+TEST(TaxcalcBatch, AnswersEachLineAsSoonAsItArrives) {
+    CoProcess tool(kTaxcalc, {"--batch"}, kPointLocale);
+    constexpr int kHangGuardMs = 20'000;
+    tool.Send("5000\n");
+    EXPECT_EQ(tool.ReadLine(kHangGuardMs), "OK\t475\n");
+    tool.Send("abc\n1500.5\n");
+    EXPECT_EQ(tool.ReadLine(kHangGuardMs), "ERR\tEConvertError\t'abc' is not a valid floating point value\n");
+    EXPECT_EQ(tool.ReadLine(kHangGuardMs), "OK\t25.05\n");
+    tool.Send("3000\t10");  // half a line: no answer yet
+    tool.Send("00\n");
+    EXPECT_EQ(tool.ReadLine(kHangGuardMs), "OK\t175\n");
+    EXPECT_EQ(tool.Finish(), 1);
 }
 
 // Lines cross the tool's read and write blocks; every one must come back once.
@@ -163,7 +217,7 @@ TEST(TaxcalcBatch, ManyLinesAndHugeLines) {
     input += digits + "\n5000\n";
     expected += "ERR\tEConvertError\t'" + digits + "' is not a valid floating point value\nOK\t475\n";
     const ProcessResult r = Taxcalc({"--batch"}, input);
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(r.out == expected) << "output differs; " << r.out.size() << " vs " << expected.size()
                                    << " bytes";
 }
@@ -199,8 +253,55 @@ TEST(TaxcalcExplain, TaxLineIsTheResult) {
         const std::string explained = Taxcalc({"--explain", salary, base}).out;
         EXPECT_NE(explained.find("\ntax:              " + result), std::string::npos) << explained;
     }
-    // No salary, no effective rate.
-    EXPECT_NE(Taxcalc({"--explain", "0"}).out.find("effective rate:   -\n"), std::string::npos);
+}
+
+// The tax per salary is undefined for a zero salary and beyond the double
+// range for a denormal one; either is said in words, and promptly.
+TEST(TaxcalcExplain, SaysWhereThereIsNoEffectiveRate) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string rate;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"0"}, "none (the salary is zero)"},
+             {{"-0", "0"}, "none (the salary is zero)"},
+             {{"1e-310"}, "beyond the range of a double"},
+             {{"2.7e-305"}, "beyond the range of a double"},
+             {{"5e-324"}, "beyond the range of a double"},
+             {{"-1.1e-308"}, "beyond the range of a double"},
+             {{"1e-299", "-2147483648"}, "beyond the range of a double"},
+             // Tiny but still finite: -50 / 1e-300 is -5E301 %.
+             {{"1e-300"}, "-5E303%"},
+         }) {
+        std::vector<std::string> args{"--explain"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessResult r = Taxcalc(args);
+        EXPECT_EQ(r.exit_code, 0) << c.args[0];
+        EXPECT_NE(r.out.find("\neffective rate:   " + c.rate + "\n"), std::string::npos) << r.out;
+    }
+}
+
+// A failed write is a failure: every mode checks its output, and says which
+// stream failed.
+TEST(TaxcalcOutput, AFailedWriteIsAFailure) {
+    const Streams full{std::nullopt, "/dev/full", false};
+    const Streams closed{std::nullopt, std::nullopt, true};
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"5000"}, {"--explain", "5000"}, {"--help"}, {"--version"}, {"--batch"}}) {
+        const ProcessResult r = RunProcess(kTaxcalc, args, "5000\n", kPointLocale, full);
+        EXPECT_EQ(r.exit_code, 1) << args[0];
+        EXPECT_EQ(r.err, "taxcalc: standard output: No space left on device\n") << args[0];
+        const ProcessResult c = RunProcess(kTaxcalc, args, "5000\n", kPointLocale, closed);
+        EXPECT_EQ(c.exit_code, 1) << args[0];
+        EXPECT_EQ(c.err, "taxcalc: standard output: Bad file descriptor\n") << args[0];
+    }
+}
+
+TEST(TaxcalcOutput, AFailedReadIsAFailure) {
+    const ProcessResult r =
+        RunProcess(kTaxcalc, {"--batch"}, "", kPointLocale, Streams{"/", std::nullopt, false});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "taxcalc: standard input: Is a directory\n");
 }
 
 TEST(TaxcalcExplain, FailsAsTheCalculationDoes) {

@@ -318,8 +318,14 @@ def check(taxcalc, cases, case_set):
     pairs = [(random_salary(rng), random_base(rng)) for _ in range(cases)]
     text = "".join("%s\t%s\n" % p for p in pairs)
     run = subprocess.run([taxcalc, "--batch", "--decimal-separator", SEPARATOR],
-                         input=text.encode(), capture_output=True, check=True)
+                         input=text.encode(), capture_output=True)
     got = run.stdout.decode().split("\n")
+    # Batch mode exits 1 when some line was rejected, 0 when none was.
+    want_status = 1 if "\nERR\t" in "\n" + run.stdout.decode() else 0
+    if run.returncode != want_status or run.stderr:
+        print("exit status %d (expected %d), standard error %r" % (run.returncode, want_status, run.stderr),
+              file=sys.stderr)
+        return 1
     if got[-1] != "":
         print("output does not end in a newline", file=sys.stderr)
         return 1
