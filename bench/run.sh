@@ -45,12 +45,28 @@ with open(sys.argv[1], "w") as f:
         else:
             f.write("%dx\t1000\n" % rng.randrange(0, 150000))
 PY
-best=""
-for _ in 1 2 3 4 5; do
-    start=$(date +%s.%N)
-    "${pin[@]}" "$build/cli/taxcalc" --batch --decimal-separator . <"$lines" >/dev/null
-    end=$(date +%s.%N)
-    t=$(echo "$end - $start" | bc -l 2>/dev/null || python3 -c "print($end - $start)")
-    if [ -z "$best" ] || python3 -c "import sys; sys.exit(0 if $t < $best else 1)"; then best=$t; fi
-done
-python3 -c "print('batch mode: %.2f million lines/s (best of 5, one core)' % (1.0 / $best))"
+# Lines per second of a taxcalc over that file, best of five, on one core:
+# once read from the file and once through a pipe, where the tool flushes
+# whenever the pipe is momentarily empty. Exit status 1 only says that some
+# lines were rejected (a tenth of them are).
+throughput() {  # TAXCALC LABEL
+    local mode best t start end
+    for mode in file pipe; do
+        best=""
+        for _ in 1 2 3 4 5; do
+            start=$(date +%s.%N)
+            if [ "$mode" = file ]; then
+                "${pin[@]}" "$1" --batch --decimal-separator . <"$lines" >/dev/null || [ $? -eq 1 ]
+            else
+                cat "$lines" | "${pin[@]}" "$1" --batch --decimal-separator . | cat >/dev/null || [ $? -eq 1 ]
+            fi
+            end=$(date +%s.%N)
+            t=$(python3 -c "print($end - $start)")
+            if [ -z "$best" ] || python3 -c "import sys; sys.exit(0 if $t < $best else 1)"; then best=$t; fi
+        done
+        python3 -c "print('batch mode, %s, from a %s: %.2f million lines/s (best of 5, one core)' % ('$2', '$mode', 1.0 / $best))"
+    done
+}
+throughput "$build/cli/taxcalc" "this build"
+# For a before-and-after figure in the same run: BASELINE_TAXCALC=path/to/an/older/taxcalc
+if [ -n "${BASELINE_TAXCALC:-}" ]; then throughput "$BASELINE_TAXCALC" "baseline"; fi

@@ -10,8 +10,9 @@ build=build-fuzz
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAX_BUILD_FUZZ=ON -DTAX_BUILD_TESTS=OFF -DTAX_BUILD_GUI=OFF \
     -DTAX_SANITIZE="fuzzer-no-link,address,undefined" >/dev/null
-cmake --build "$build" --target read_real_fuzz read_integer_fuzz tax_fuzz >/dev/null
-for target in read_real_fuzz read_integer_fuzz tax_fuzz; do
+targets=(read_real_fuzz read_integer_fuzz tax_fuzz explain_fuzz)
+cmake --build "$build" --target "${targets[@]}" >/dev/null
+for target in "${targets[@]}"; do
     corpus="$build/corpus-$target"
     mkdir -p "$corpus"
     echo "fuzzing $target for ${seconds}s"
@@ -19,4 +20,4 @@ for target in read_real_fuzz read_integer_fuzz tax_fuzz; do
         -max_len=4096 -print_final_stats=0 "$corpus" fuzz/corpus 2>&1 | tail -n 2
     # libFuzzer exits non-zero on any finding, which fails this script.
 done
-echo "fuzz: 3 passed, 0 failed"
+echo "fuzz: ${#targets[@]} passed, 0 failed"

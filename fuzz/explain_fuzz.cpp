@@ -1,0 +1,67 @@
+// Every figure taxcalc prints for a case: the explanation's lines and the
+// batch answer. The input up to its first tab is the salary, the rest the
+// base ("1000" without a tab). Each figure must be a finite number in the
+// general format (or the effective rate's words where there is none), and
+// the batch answer one line; anything else aborts. A hang is found by
+// libFuzzer's timeout.
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "calc/decimal_separator.h"
+#include "calc/tax.h"
+#include "cli/batch.h"
+#include "cli/explain.h"
+#include "fuzz/general_format.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+// "label:   value\n" lines; the value of a rate ends in "%".
+void CheckExplanation(std::string_view text, char separator) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        Check(end != std::string_view::npos);
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        const std::size_t colon = line.find(':');
+        Check(colon != std::string_view::npos);
+        const std::string_view label = line.substr(0, colon);
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+        if (label == "bracket") continue;  // a sentence of limits and a rate
+        if (label == "effective rate" &&
+            (value == cli::kNoEffectiveRateForZero || value == cli::kEffectiveRateOutOfRange)) {
+            continue;
+        }
+        if (label == "marginal rate" || label == "effective rate") {
+            Check(!value.empty() && value.back() == '%');
+            value.remove_suffix(1);
+        }
+        Check(fuzz::IsGeneralNumberText(value, separator));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = input.find('\t');
+    const std::string_view salary = input.substr(0, split);
+    const std::string_view base = split == std::string_view::npos ? "1000" : input.substr(split + 1);
+    const char separator = size % 3 == 0 ? ',' : '.';
+    calc::SetDecimalSeparator(separator);
+
+    const calc::TaxOutcome outcome = calc::TryWorkOutTax(salary, base);
+    if (outcome.failure == calc::TaxFailure::kNone)
+        CheckExplanation(cli::ExplainTax(outcome.working), separator);
+
+    std::string answer;
+    cli::AnswerCase(input.substr(0, input.find('\n')), cli::kBatchBracket, answer);
+    Check(!answer.empty() && answer.back() == '\n' && answer.find('\n') == answer.size() - 1);
+    Check(answer.find('\r') == std::string::npos);
+    return 0;
+}

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Plants one-line faults in the calculation core, one at a time, and says for
+# each whether the tests catch it. A fault the tests miss is a hole in them.
+#
+#   scripts/mutants.sh           every fault in the table below
+#   scripts/mutants.sh rate      only the faults whose name contains "rate"
+#
+# Works on a copy of the tree (the checkout is never touched), builds it
+# without the window, and runs the core's and the tool's tests and the
+# independent reference check for each fault. Takes a few minutes. Exits 1
+# when any fault is missed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+filter=${1:-}
+
+# name | file | exact text (found once) | replacement
+read -r -d '' table <<'TABLE' || true
+rate 0.05 as a double     | calc/tax.h | 0xCCCCCCCCCCCCCCCDp-68L | 0.05
+rate 0.1 as a double      | calc/tax.h | 0xCCCCCCCCCCCCCCCDp-67L | 0.1
+rate 0.15 as a double     | calc/tax.h | 0x999999999999999Ap-66L | 0.15
+rate 0.2 as a double      | calc/tax.h | 0xCCCCCCCCCCCCCCCDp-66L | 0.2
+rate 0.3 as a double      | calc/tax.h | 0x999999999999999Ap-65L | 0.3
+rate 0.35 as a double     | calc/tax.h | 0xB333333333333333p-65L | 0.35
+rate 0.4 as a double      | calc/tax.h | 0xCCCCCCCCCCCCCCCDp-65L | 0.4
+rate 0.45 as a double     | calc/tax.h | 0xE666666666666666p-65L | 0.45
+rate 0.3 one ulp low      | calc/tax.h | 0x999999999999999Ap-65L | 0x9999999999999999p-65L
+limit 5000 off by one     | calc/tax.h | {5000, | {5001,
+limit 80000 off by one    | calc/tax.h | {80000, | {79999,
+base amount 8625 wrong    | calc/tax.h | 8625}, | 8626},
+limit to upper bracket    | calc/tax.cpp | taxable > schedule[i].upper_limit | taxable >= schedule[i].upper_limit
+T - lower in double       | calc/tax.cpp | const long double above_lower = | const double above_lower =
+times rate in double      | calc/tax.cpp | const long double at_rate = | const double at_rate =
+bracket 1 in double       | calc/tax.cpp | return static_cast<double>(b.rate * t); | return static_cast<double>(static_cast<double>(b.rate) * taxable);
+salary kept extended      | calc/tax.cpp | const double salary = static_cast<double>(*salary_read); | const long double salary = *salary_read;
+taxable not narrowed      | calc/tax.cpp | w.taxable = static_cast<double>(static_cast<long double>(salary) - static_cast<long double>(*base)); | w.taxable = salary - *base;
+no salary overflow        | calc/tax.cpp | if (std::isinf(salary)) { | if (false) {
+effective rate in double  | calc/tax.cpp | static_cast<double>(share * 100.0L) | static_cast<double>(share) * 100.0
+effective rate unguarded  | calc/tax.cpp | if (std::isinf(percent)) return std::nullopt; | (void)0;
+estimate correction gone  | calc/write_general.cpp | if (figure < static_cast<long double>(kFigureFloor)) { | if (false) {
+one-stage rounding        | calc/write_general.cpp | digits18 % kDroppedDigitsScale >= kDroppedDigitsScale / 2 | digits18 % kDroppedDigitsScale > kDroppedDigitsScale / 2
+figure truncated          | calc/write_general.cpp | __builtin_rintl(x) | __builtin_truncl(x)
+fixed form from 1E-4      | calc/write_general.cpp | kMinFixedExponent = -3 | kMinFixedExponent = -4
+fixed form to 1E16        | calc/write_general.cpp | kMaxFixedExponent = kShownDigits; | kMaxFixedExponent = kShownDigits + 1;
+carry out of d1 ignored   | calc/write_general.cpp | if (digits == kShownLimit) { | if (false) {
+non-finite not caught     | calc/write_general.cpp | if (std::isinf(value)) return | if (false) return
+exponent limit 500 in     | calc/read_real.cpp | exponent < kExponentDigitLimit | exponent <= kExponentDigitLimit
+fraction in double        | calc/read_real.cpp | accumulator = accumulator * 10.0L + DigitValue(*p);\n            ++fraction_digits; | accumulator = static_cast<double>(accumulator * 10.0L + DigitValue(*p));\n            ++fraction_digits;
+extended overflow passes  | calc/read_real.cpp | if (std::isinf(value)) return std::nullopt; | (void)0;
+division by reciprocal    | calc/scale_power_of_ten.cpp | value * factor : value / factor | value * factor : value * (1.0L / factor)
+no underflow shortcut     | calc/scale_power_of_ten.cpp | if (n <= kScaleUnderflowExponent) return 0.0L; | (void)0;
+hex nine digits           | calc/read_integer.cpp | value > kMaxHexBeforeDigit | value > kMaxHexBeforeDigit * 16
+decimal one past INT_MAX  | calc/read_integer.cpp | *magnitude > kMaxDecimalMagnitude - 1 | *magnitude > kMaxDecimalMagnitude
+multi-byte separator used | calc/decimal_separator.cpp | std::strlen(point) == 1 | std::strlen(point) >= 1
+unreadable keeps previous | calc/decimal_separator.cpp | char separator = kFallbackDecimalSeparator; | char separator = g_separator;
+TABLE
+
+work=$(mktemp -d /tmp/tax-mutants-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+git ls-files -co --exclude-standard -z | tar --null -T - -cf - | tar -xf - -C "$work"
+cmake -S "$work" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAX_BUILD_GUI=OFF >/dev/null
+targets=(calc_tests cli_tests rtl_tests taxcalc)
+run_tests() {
+    cmake --build "$work/build" --target "${targets[@]}" >/dev/null 2>&1 || return 2
+    ctest --test-dir "$work/build" -j "$(nproc)" --stop-on-failure >/dev/null 2>&1 || return 1
+}
+if ! run_tests; then
+    echo "mutants: the unchanged tree fails its tests; fix that first" >&2
+    exit 2
+fi
+
+caught=0
+missed=()
+while IFS='|' read -r name file from to; do
+    name=$(echo "$name" | sed 's/ *$//')
+    [ -z "$name" ] && continue
+    [[ -n "$filter" && "$name" != *"$filter"* ]] && continue
+    file=$(echo "$file" | xargs)
+    from=${from# }; from=${from% }
+    to=${to# }; to=${to% }
+    cp "$work/$file" "$work/$file.orig"
+    if ! python3 - "$work/$file" "$from" "$to" <<'PY'
+import sys
+path, old, new = sys.argv[1], sys.argv[2].replace("\\n", "\n"), sys.argv[3].replace("\\n", "\n")
+text = open(path).read()
+if text.count(old) != 1:
+    sys.exit(1)
+open(path, "w").write(text.replace(old, new))
+PY
+    then
+        echo "mutants: '$name': the text is not found exactly once in $file; the table is stale" >&2
+        exit 2
+    fi
+    status=0
+    run_tests || status=$?
+    if [ "$status" -eq 2 ]; then
+        echo "mutants: '$name' does not build; a fault must compile to count" >&2
+        exit 2
+    elif [ "$status" -eq 0 ]; then
+        missed+=("$name")
+        printf 'MISSED  %s\n' "$name"
+    else
+        caught=$((caught + 1))
+        printf 'caught  %s\n' "$name"
+    fi
+    mv "$work/$file.orig" "$work/$file"
+done <<< "$table"
+
+echo "mutants: ${caught} caught, ${#missed[@]} missed"
+[ ${#missed[@]} -eq 0 ]
