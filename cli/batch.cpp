@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "calc/number_text.h"
 #include "calc/tax.h"
@@ -32,9 +31,10 @@ bool InputWaiting(int fd) {
     }
 }
 
-ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
+template <std::size_t N>
+ssize_t ReadSome(int fd, char (&buffer)[N]) {
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, size);
+        const ssize_t got = ::read(fd, buffer, N);
         if (got >= 0 || errno != EINTR) return got;
     }
 }
@@ -109,7 +109,8 @@ BatchOutcome RunBatch(int in, int out, unsigned flags) {
         outcome.error_number = errno;
         return outcome;
     };
-    std::vector<char> chunk(kChunkSize);
+    // A buffer of known size, so that the fortified read checks its length.
+    char chunk[kChunkSize];
     std::string pending;  // a line that continues into the next chunk
     std::string answers;
     answers.reserve(kFlushThreshold + 256);
@@ -123,11 +124,11 @@ BatchOutcome RunBatch(int in, int out, unsigned flags) {
             if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
             answers.clear();
         }
-        const ssize_t got = ReadSome(in, chunk.data(), chunk.size());
+        const ssize_t got = ReadSome(in, chunk);
         if (got < 0) return fail(BatchOutcome::Failure::kRead);
         if (got == 0) break;
 
-        const char* p = chunk.data();
+        const char* p = chunk;
         const char* const end = p + got;
         while (p != end) {
             const auto* newline =

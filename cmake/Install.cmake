@@ -2,15 +2,94 @@
 # Debian package `cpack -G DEB` builds from that.
 include(GNUInstallDirs)
 
+set(TAX_PACKAGE_NAME chenglan-tax-calculator)
+set(TAX_MAINTAINER "Chenglan Studio <developers@chenglan.invalid>")
+set(generated ${CMAKE_BINARY_DIR}/generated)
+
+# --- The release history -----------------------------------------------------
+# CHANGELOG.md is the one record of what each version brought. Its first
+# heading must name the project version; the metainfo's releases and the
+# Debian changelog are made from it.
+file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md changelog_lines ENCODING UTF-8)
+set(releases "")
+set(debian_changelog "")
+set(current_version "")
+function(tax_close_release)
+  if(current_version)
+    execute_process(COMMAND date -R -u -d "${current_date} ${current_time} UTC"
+                    OUTPUT_VARIABLE when OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(APPEND debian_changelog
+      "${TAX_PACKAGE_NAME} (${current_version}) unstable; urgency=medium\n\n${current_items}\n"
+      " -- ${TAX_MAINTAINER}  ${when}\n\n")
+    set(debian_changelog "${debian_changelog}" PARENT_SCOPE)
+  endif()
+endfunction()
+foreach(line IN LISTS changelog_lines)
+  # "## 1.1.0 — 2026-12-16", with the time in UTC after the date when two
+  # releases share a day ("## 1.0.0 — 2026-12-16 04:48").
+  if(line MATCHES "^## ([0-9]+\\.[0-9]+\\.[0-9]+) — ([0-9]+-[0-9]+-[0-9]+)( [0-9]+:[0-9]+)?$")
+    tax_close_release()
+    set(current_version ${CMAKE_MATCH_1})
+    set(current_date ${CMAKE_MATCH_2})
+    set(current_time "12:00")
+    if(CMAKE_MATCH_3)
+      string(STRIP "${CMAKE_MATCH_3}" current_time)
+    endif()
+    set(current_items "")
+    string(APPEND releases "    <release version=\"${current_version}\" date=\"${current_date}\"/>\n")
+    if(NOT TAX_RELEASE_DATE)
+      set(TAX_RELEASE_DATE ${current_date})
+      set(newest_version ${current_version})
+    endif()
+  elseif(current_version AND line MATCHES "^- (.*)$")
+    string(APPEND current_items "  * ${CMAKE_MATCH_1}\n")
+  elseif(current_version AND line MATCHES "^  (.*)$")
+    string(APPEND current_items "    ${CMAKE_MATCH_1}\n")
+  endif()
+endforeach()
+tax_close_release()
+if(NOT newest_version STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "CHANGELOG.md's newest entry is ${newest_version}, the project version ${PROJECT_VERSION}")
+endif()
+string(STRIP "${releases}" releases)
+set(TAX_METAINFO_RELEASES "    ${releases}")
+file(WRITE ${generated}/changelog "${debian_changelog}")
+
+configure_file(${PROJECT_SOURCE_DIR}/packaging/desktop-entry.desktop.in ${generated}/${TAX_APP_ID}.desktop @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/metainfo.xml.in ${generated}/${TAX_APP_ID}.metainfo.xml @ONLY)
+
+# --- Compressed manual pages and changelog -----------------------------------
+# gzip -9n: the best compression, and no name or time stamp in the header, so
+# the same sources give the same package bytes.
+find_program(GZIP gzip REQUIRED)
+set(compressed "")
+function(tax_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${GZIP} -9n -c ${source} > ${output}
+    DEPENDS ${source} VERBATIM)
+  set(compressed ${compressed} ${output} PARENT_SCOPE)
+endfunction()
+configure_file(${PROJECT_SOURCE_DIR}/cli/taxcalc.1.in ${generated}/taxcalc.1 @ONLY)
+tax_gzip(${generated}/taxcalc.1 ${generated}/taxcalc.1.gz)
+tax_gzip(${generated}/changelog ${generated}/changelog.gz)
+if(TAX_BUILD_GUI)
+  configure_file(${PROJECT_SOURCE_DIR}/app/Tax_Project.1.in ${generated}/Tax_Project.1 @ONLY)
+  tax_gzip(${generated}/Tax_Project.1 ${generated}/Tax_Project.1.gz)
+endif()
+add_custom_target(compressed_docs ALL DEPENDS ${compressed})
+
+set(docdir ${CMAKE_INSTALL_DATADIR}/doc/${TAX_PACKAGE_NAME})
 install(TARGETS taxcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/cli/taxcalc.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${generated}/taxcalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${generated}/changelog.gz DESTINATION ${docdir})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${TAX_PACKAGE_NAME})
 
 if(TAX_BUILD_GUI)
   install(TARGETS Tax_Project RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/${TAX_APP_ID}.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/${TAX_APP_ID}.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${generated}/Tax_Project.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${generated}/${TAX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${generated}/${TAX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/app/icons/MAINICON-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -18,19 +97,21 @@ if(TAX_BUILD_GUI)
   endforeach()
 endif()
 
-set(CPACK_PACKAGE_NAME chenglan-tax-calculator)
-set(CPACK_PACKAGE_VENDOR Chenglan)
+set(CPACK_PACKAGE_NAME ${TAX_PACKAGE_NAME})
+set(CPACK_PACKAGE_VENDOR "Chenglan Studio")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "monthly personal income tax calculator, window and command line")
 set(CPACK_PACKAGE_DESCRIPTION
     "Works out the monthly personal income tax on a salary by a nine-bracket\n\
 progressive schedule in 80-bit extended precision. Tax_Project is the desktop\n\
 window; taxcalc gives scripts and payroll runs the same results.")
-set(CPACK_PACKAGE_CONTACT "Chenglan developers <developers@chenglan.invalid>")
+set(CPACK_PACKAGE_CONTACT "${TAX_MAINTAINER}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Library dependencies come from dpkg-shlibdeps; the fonts the window's
 # typefaces map to are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

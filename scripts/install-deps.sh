@@ -16,7 +16,7 @@ packages=(
   # running the real program without a display
   xvfb xauth xdotool x11-utils
   # packaging checks
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream lintian man-db groff
   # test tools
   python3 locales libx11-dev libxdamage-dev
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build tree, installs it on this machine,
-# checks the installed files and runs the installed taxcalc, then removes the
-# package again. Needs root (or sudo). Usage: scripts/package-test.sh [BUILD-DIR]
+# Builds the Debian package from a build tree, has lintian check it, installs
+# it on this machine, checks the installed files and runs the installed
+# programs, then removes the package again. Needs root (or sudo).
+# Usage: scripts/package-test.sh [BUILD-DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
@@ -22,20 +23,47 @@ check() {
     else failed=$((failed + 1)); echo "FAIL $what"; fi
 }
 
+# Debian's own checker: no error, no warning and no hardening tag may remain.
+# The informational tags that stay are listed, with the reason, in the README.
+lintian_out=$(lintian --info --display-level '>=info' "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+[ -n "$lintian_out" ] && echo "$lintian_out" | sed 's/^/lintian: /'
+check "lintian: no errors" test -z "$(grep '^E: ' <<< "$lintian_out" || true)"
+check "lintian: no warnings" test -z "$(grep '^W: ' <<< "$lintian_out" || true)"
+check "lintian: no hardening tags" test -z "$(grep 'hardening-' <<< "$lintian_out" || true)"
+
+app_id=$(basename "$(dpkg-deb -c "$deb" | grep -o '[^/ ]*\.desktop$')" .desktop)
+docdir=/usr/share/doc/$name
+
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get install -y -qq "$deb" >/dev/null
 trap '$SUDO apt-get remove -y -qq "$name" >/dev/null' EXIT
 
 check "installed taxcalc 5000 prints 475" test "$(/usr/bin/taxcalc 5000)" = "475"
 check "window program installed" test -x /usr/bin/Tax_Project
-check "manual page installed" test -f /usr/share/man/man1/taxcalc.1
-check "desktop entry valid" desktop-file-validate /usr/share/applications/net.chenglan.TaxCalculator.desktop
-check "metainfo valid" appstreamcli validate --no-net /usr/share/metainfo/net.chenglan.TaxCalculator.metainfo.xml
-check "48x48 icon in hicolor" test -f /usr/share/icons/hicolor/48x48/apps/net.chenglan.TaxCalculator.png
+check "installed taxcalc --version is the package version" \
+    test "$(/usr/bin/taxcalc --version)" = "taxcalc $(dpkg-deb -f "$deb" Version)"
+check "installed window shows itself and ends with 0" scripts/with-xvfb.sh bash -c \
+    '/usr/bin/Tax_Project & pid=$!
+     timeout 20 xdotool search --sync --onlyvisible --name "Ver1.0" >/dev/null || exit 1
+     kill -TERM $pid; wait $pid' 
+for page in taxcalc Tax_Project; do
+    check "$page(1) installed compressed" test -f "/usr/share/man/man1/$page.1.gz"
+    check "$page(1) renders without warnings" \
+        test -z "$(zcat "/usr/share/man/man1/$page.1.gz" | groff -ww -man -Tutf8 2>&1 >/dev/null)"
+    check "man -l $page.1.gz" sh -c "MANWIDTH=80 man -l /usr/share/man/man1/$page.1.gz >/dev/null"
+done
+check "copyright file" grep -q '^License: MIT' "$docdir/copyright"
+check "changelog names the package version" \
+    sh -c "zcat $docdir/changelog.gz | head -1 | grep -qF '($(dpkg-deb -f "$deb" Version))'"
+check "desktop entry valid" desktop-file-validate "/usr/share/applications/$app_id.desktop"
+check "metainfo valid" appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
+check "metainfo names the release" grep -q "release version=\"$(dpkg-deb -f "$deb" Version)\"" \
+    "/usr/share/metainfo/$app_id.metainfo.xml"
+check "48x48 icon in hicolor" test -f "/usr/share/icons/hicolor/48x48/apps/$app_id.png"
 check "Qt libraries among the dependencies" grep -q libqt6widgets6 <(dpkg-deb -f "$deb" Depends)
 
 $SUDO apt-get remove -y -qq "$name" >/dev/null
 trap - EXIT
-check "removed again" test ! -e /usr/bin/taxcalc
+check "removed again" test ! -e /usr/bin/taxcalc -a ! -e /usr/bin/Tax_Project -a ! -e "$docdir"
 echo "package: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
