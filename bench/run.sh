@@ -68,5 +68,25 @@ throughput() {  # TAXCALC LABEL
     done
 }
 throughput "$build/cli/taxcalc" "this build"
+
+# Gross from net over a million after-tax pays spread across every bracket.
+nets=$(mktemp)
+trap 'rm -f "$json" "$lines" "$nets"' EXIT
+python3 - "$nets" <<'PY'
+import random, sys
+rng = random.Random(2)
+with open(sys.argv[1], "w") as f:
+    for i in range(1_000_000):
+        f.write("%d.%02d\t%d\n" % (rng.randrange(-1000, 120000), rng.randrange(100), rng.choice([1000, 3500, 5000])))
+PY
+best=""
+for _ in 1 2 3 4 5; do
+    start=$(date +%s.%N)
+    "${pin[@]}" "$build/cli/taxcalc" --batch --gross --decimal-separator . <"$nets" >/dev/null
+    end=$(date +%s.%N)
+    t=$(python3 -c "print($end - $start)")
+    if [ -z "$best" ] || python3 -c "import sys; sys.exit(0 if $t < $best else 1)"; then best=$t; fi
+done
+python3 -c "print('batch gross from net, from a file: %.2f million lines/s (best of 5, one core)' % (1.0 / $best))"
 # For a before-and-after figure in the same run: BASELINE_TAXCALC=path/to/an/older/taxcalc
 if [ -n "${BASELINE_TAXCALC:-}" ]; then throughput "$BASELINE_TAXCALC" "baseline"; fi

@@ -48,14 +48,19 @@ TaxOutcome TryWorkOutTax(std::string_view salary_text, std::string_view base_tex
         return outcome;
     }
 
-    TaxWorking& w = outcome.working;
+    outcome.working = WorkOutTaxForSalary(salary, *base, schedule);
+    return outcome;
+}
+
+TaxWorking WorkOutTaxForSalary(double salary, std::int32_t base, TaxScheduleView schedule) noexcept {
+    TaxWorking w{};
     w.salary = salary;
-    w.base = *base;
+    w.base = base;
     // |base| <= 2^31, so T cannot overflow.
-    w.taxable = static_cast<double>(static_cast<long double>(salary) - static_cast<long double>(*base));
+    w.taxable = static_cast<double>(static_cast<long double>(salary) - static_cast<long double>(base));
     w.bracket = BracketFor(w.taxable, schedule);
     w.tax = TaxForTaxable(w.taxable, w.bracket, schedule);
-    return outcome;
+    return w;
 }
 
 const char* TaxFailureClassName(TaxFailure failure) noexcept {
@@ -65,6 +70,8 @@ const char* TaxFailureClassName(TaxFailure failure) noexcept {
             return "EConvertError";
         case TaxFailure::kSalaryOverflow:
             return "EOverflow";
+        case TaxFailure::kNetUnreachable:
+            return "ERangeError";
         case TaxFailure::kNone:
             break;
     }
@@ -79,6 +86,8 @@ std::string TaxFailureMessage(TaxFailure failure, std::string_view salary_text, 
             return std::string(rtl::LoadResString(rtl::kSOverflow));
         case TaxFailure::kInvalidBase:
             return rtl::FormatResString(rtl::kSInvalidInteger, {base_text});
+        case TaxFailure::kNetUnreachable:
+            return "'" + std::string(salary_text) + "' is beyond the after-tax pay of any salary";
         case TaxFailure::kNone:
             break;
     }
@@ -88,6 +97,7 @@ std::string TaxFailureMessage(TaxFailure failure, std::string_view salary_text, 
 void RaiseTaxFailure(TaxFailure failure, std::string_view salary_text, std::string_view base_text) {
     std::string message = TaxFailureMessage(failure, salary_text, base_text);
     if (failure == TaxFailure::kSalaryOverflow) throw rtl::EOverflow(std::move(message));
+    if (failure == TaxFailure::kNetUnreachable) throw rtl::ERangeError(std::move(message));
     throw rtl::EConvertError(std::move(message));
 }
 

@@ -23,7 +23,9 @@
 
 namespace calc {
 
-struct TaxBracket {
+// The fields follow the schedule's columns rather than the tightest packing;
+// there are nine brackets.
+struct TaxBracket {  // NOLINT(clang-analyzer-optin.performance.Padding)
     // Inclusive: a taxable amount exactly on a limit belongs to the lower
     // bracket. The lower limit is the previous bracket's upper limit.
     double upper_limit;
@@ -76,6 +78,8 @@ enum class TaxFailure {
     kInvalidSalary,   // EConvertError "'<salary>' is not a valid floating point value"
     kSalaryOverflow,  // EOverflow "Floating point overflow"
     kInvalidBase,     // EConvertError "'<base>' is not a valid integer value"
+    // Gross from net only: no salary in the double range reaches the net pay.
+    kNetUnreachable,  // ERangeError "'<net>' is beyond the after-tax pay of any salary"
 };
 
 struct TaxOutcome {
@@ -96,6 +100,10 @@ double TaxForTaxable(double taxable, std::size_t bracket, TaxScheduleView schedu
 TaxOutcome TryWorkOutTax(std::string_view salary_text, std::string_view base_text,
                          TaxScheduleView schedule = TaxSchedule) noexcept;
 
+// The calculation for a salary already held as a double (steps 4 to 6).
+TaxWorking WorkOutTaxForSalary(double salary, std::int32_t base,
+                               TaxScheduleView schedule = TaxSchedule) noexcept;
+
 // As TryWorkOutTax, but throws the failure.
 TaxWorking WorkOutTax(std::string_view salary_text, std::string_view base_text,
                       TaxScheduleView schedule = TaxSchedule);
@@ -108,7 +116,7 @@ std::string CalculateTax(std::string_view salary_text, std::string_view base_tex
 const char* TaxFailureClassName(TaxFailure failure) noexcept;
 std::string TaxFailureMessage(TaxFailure failure, std::string_view salary_text, std::string_view base_text);
 
-// Throws the exception of a failure (EConvertError or EOverflow).
+// Throws the exception of a failure (EConvertError, EOverflow or ERangeError).
 [[noreturn]] void RaiseTaxFailure(TaxFailure failure, std::string_view salary_text,
                                   std::string_view base_text);
 

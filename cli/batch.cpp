@@ -5,10 +5,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "calc/gross.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
+#include "cli/explain.h"
 #include "cli/io.h"
 
 namespace cli {
@@ -82,12 +85,31 @@ bool AnswerCase(std::string_view line, unsigned flags, std::string& out) {
         base = line.substr(tab + 1);
     }
 
-    const calc::TaxOutcome outcome = calc::TryWorkOutTax(salary, base);
+    calc::TaxOutcome outcome;
+    std::optional<std::string> salary_found;
+    if ((flags & kBatchGross) != 0) {
+        calc::GrossOutcome gross = calc::TryGrossForNet(salary, base);
+        outcome = {gross.failure, gross.working};
+        salary_found = std::move(gross.salary_text);
+    } else {
+        outcome = calc::TryWorkOutTax(salary, base);
+    }
     const bool accepted = outcome.failure == calc::TaxFailure::kNone;
-    if (accepted) {
-        char number[calc::kMaxGeneralNumberLength];
+    if ((flags & kBatchJson) != 0) {
+        if (accepted) {
+            out += ExplainTaxJson(outcome.working, salary_found);
+        } else {
+            out += ErrorJson(calc::TaxFailureClassName(outcome.failure),
+                             calc::TaxFailureMessage(outcome.failure, salary, base));
+        }
+    } else if (accepted) {
         out += "OK\t";
-        out.append(number, calc::WriteGeneralNumber(outcome.working.tax, number));
+        if (salary_found) {
+            out += *salary_found;
+        } else {
+            char number[calc::kMaxGeneralNumberLength];
+            out.append(number, calc::WriteGeneralNumber(outcome.working.tax, number));
+        }
         if ((flags & kBatchBracket) != 0) {
             out += '\t';
             out += static_cast<char>('1' + outcome.working.bracket);

@@ -15,6 +15,9 @@
 // Scripts rely on this format.
 // Asked for, an OK line carries the bracket (1 to 9) as a third column:
 //   OK<TAB>RESULT<TAB>BRACKET
+// For gross from net, each line is NET<TAB>BASE (or NET) and RESULT is the
+// salary found. In JSON Lines, each answer is the JSON object of
+// ExplainTaxJson, or {"error":{"class":CLASS,"message":MESSAGE}}.
 //
 // Answers reach the output as soon as no more input is waiting, so a program
 // that writes one line and waits for its answer gets it at once, while a file
@@ -31,6 +34,8 @@ inline constexpr std::string_view kDefaultBase = "1000";
 enum BatchFlags : unsigned {
     kBatchPlain = 0,
     kBatchBracket = 1U << 0,  // the bracket as a third column of OK lines
+    kBatchGross = 1U << 1,    // lines give net pay and base; answers are salaries
+    kBatchJson = 1U << 2,     // one JSON object per answer instead of OK and ERR lines
 };
 
 struct BatchOutcome {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/decimal_separator.h"
+#include "calc/gross.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
 #include "cli/batch.h"
@@ -33,19 +34,30 @@ constexpr int kExitUsage = 2;
 constexpr std::string_view kUsage =
     "Usage: taxcalc [OPTION]... SALARY [BASE]\n"
     "       taxcalc [OPTION]... --explain SALARY [BASE]\n"
-    "       taxcalc [OPTION]... --batch [--bracket]\n"
+    "       taxcalc [OPTION]... --gross NET [BASE]\n"
+    "       taxcalc [OPTION]... --batch [--gross] [--bracket | --json]\n"
+    "       taxcalc [OPTION]... --schedule\n"
     "Print the monthly income tax on SALARY less the deduction BASE (default 1000),\n"
     "exactly as the calculator's window shows it.\n"
     "\n"
     "  --explain                  show how the tax comes about: the figures as read,\n"
     "                             the taxable amount, the bracket, the base amount,\n"
     "                             the tax, the after-tax pay and the rates\n"
+    "  --gross                    take NET instead of SALARY: print the smallest\n"
+    "                             salary in whole cents whose after-tax pay is at\n"
+    "                             least NET (with --explain, how its tax comes about)\n"
+    "  --json                     print the explanation as one JSON object, every\n"
+    "                             figure a string; with --batch, one object a line\n"
+    "                             (JSON Lines), {\"error\": ...} for a rejected line\n"
+    "  --schedule                 print the nine brackets: limits, rate, base amount\n"
     "  --batch                    read cases from standard input, one a line:\n"
     "                             SALARY<TAB>BASE or SALARY; answer each with\n"
     "                             OK<TAB>TAX or ERR<TAB>CLASS<TAB>MESSAGE, where\n"
     "                             control bytes in MESSAGE are escaped (\\t, \\r, \\x1b, \\\\)\n"
     "  --bracket                  in batch mode, add the bracket as a third column\n"
     "                             of OK lines: OK<TAB>TAX<TAB>BRACKET\n"
+    "                             (with --gross, lines are NET<TAB>BASE or NET and\n"
+    "                             answers OK<TAB>SALARY)\n"
     "  --decimal-separator C      use C instead of the locale's decimal separator\n"
     "  --help                     show this help and exit\n"
     "  --version                  show the version and exit\n"
@@ -55,9 +67,9 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status:\n"
     "  0  success; in batch mode, every line was answered with OK\n"
-    "  1  a number cannot be read or the salary overflows; in batch mode, some\n"
-    "     line was answered with ERR (every line is still answered); or reading\n"
-    "     standard input or writing standard output failed\n"
+    "  1  a number cannot be read, the salary overflows, or no salary reaches NET;\n"
+    "     in batch mode, some line was rejected (every line is still answered);\n"
+    "     or reading standard input or writing standard output failed\n"
     "  2  wrong usage\n";
 
 constexpr std::string_view kVersion = "taxcalc " TAX_VERSION "\n";
@@ -66,6 +78,9 @@ struct Options {
     bool batch = false;
     bool bracket = false;
     bool explain = false;
+    bool gross = false;
+    bool json = false;
+    bool schedule = false;
     bool help = false;
     bool version = false;
     std::optional<char> separator;
@@ -103,6 +118,7 @@ struct Flag {
 };
 constexpr Flag kFlags[] = {
     {"--batch", &Options::batch}, {"--bracket", &Options::bracket}, {"--explain", &Options::explain},
+    {"--gross", &Options::gross}, {"--json", &Options::json},       {"--schedule", &Options::schedule},
     {"--help", &Options::help},   {"--version", &Options::version},
 };
 
@@ -158,11 +174,21 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
 }
 
 int RunSingle(const Options& options) {
-    const std::string_view salary = options.operands[0];
+    const std::string_view first = options.operands[0];
     const std::string_view base = options.operands.size() > 1 ? options.operands[1] : cli::kDefaultBase;
     try {
-        const calc::TaxWorking working = calc::WorkOutTax(salary, base);
-        if (options.explain) return PrintResult(cli::ExplainTax(working));
+        std::optional<std::string> salary_found;
+        calc::TaxWorking working;
+        if (options.gross) {
+            calc::GrossOutcome gross = calc::GrossForNet(first, base);
+            working = gross.working;
+            salary_found = std::move(gross.salary_text);
+        } else {
+            working = calc::WorkOutTax(first, base);
+        }
+        if (options.json) return PrintResult(cli::ExplainTaxJson(working, salary_found) + "\n");
+        if (options.explain) return PrintResult(cli::ExplainTax(working, salary_found));
+        if (salary_found) return PrintResult(*salary_found + "\n");
         return PrintResult(calc::WriteGeneralNumber(working.tax) + "\n");
     } catch (const rtl::Exception& e) {
         Complain(e.Message());
@@ -171,7 +197,8 @@ int RunSingle(const Options& options) {
 }
 
 int RunBatch(const Options& options) {
-    const unsigned flags = options.bracket ? cli::kBatchBracket : cli::kBatchPlain;
+    const unsigned flags = (options.bracket ? cli::kBatchBracket : 0U) |
+                           (options.gross ? cli::kBatchGross : 0U) | (options.json ? cli::kBatchJson : 0U);
     const cli::BatchOutcome outcome = cli::RunBatch(STDIN_FILENO, STDOUT_FILENO, flags);
     switch (outcome.failure) {
         case cli::BatchOutcome::Failure::kRead:
@@ -198,13 +225,22 @@ int main(int argc, char** argv) {
     if (options.version) return PrintResult(kVersion);
     if (options.separator) calc::SetDecimalSeparator(*options.separator);
 
+    if (options.schedule) {
+        if (options.batch || options.gross || options.explain || options.bracket ||
+            !options.operands.empty()) {
+            return UsageError("--schedule takes no SALARY or BASE and goes only with --json");
+        }
+        return PrintResult((options.json ? cli::ScheduleJson() + "\n" : cli::ScheduleTable()));
+    }
     if (options.batch) {
         if (!options.operands.empty()) return UsageError("--batch takes no SALARY or BASE");
         if (options.explain) return UsageError("--explain is for a single SALARY, not --batch");
+        if (options.bracket && options.json)
+            return UsageError("--json carries the bracket already; drop --bracket");
         return RunBatch(options);
     }
     if (options.bracket) return UsageError("--bracket is for --batch");
-    if (options.operands.empty()) return UsageError("missing SALARY");
+    if (options.operands.empty()) return UsageError(options.gross ? "missing NET" : "missing SALARY");
     if (options.operands.size() > 2) return UsageError("too many operands: give SALARY and at most BASE");
     return RunSingle(options);
 }

@@ -1,14 +1,15 @@
-// Every figure taxcalc prints for a case: the explanation's lines and the
-// batch answer. The input up to its first tab is the salary, the rest the
-// base ("1000" without a tab). Each figure must be a finite number in the
-// general format (or the effective rate's words where there is none), and
-// the batch answer one line; anything else aborts. A hang is found by
-// libFuzzer's timeout.
+// Every figure taxcalc prints for a case: the explanation's lines, the
+// salary found from a net pay, and the batch answers. The input up to its first tab is the salary, the rest
+// the base ("1000" without a tab). Each figure must be a finite number in the general format (or the
+// effective rate's words where there is none), and the batch answer one line; anything else aborts. A hang is
+// found by libFuzzer's timeout.
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "calc/decimal_separator.h"
+#include "calc/gross.h"
+#include "calc/number_text.h"
 #include "calc/tax.h"
 #include "cli/batch.h"
 #include "cli/explain.h"
@@ -20,8 +21,9 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-// "label:   value\n" lines; the value of a rate ends in "%".
-void CheckExplanation(std::string_view text, char separator) {
+// "label:   value\n" lines; the value of a rate ends in "%". A salary found
+// from a net pay is shown with all its digits, as salary_text.
+void CheckExplanation(std::string_view text, char separator, std::string_view salary_text = {}) {
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         Check(end != std::string_view::npos);
@@ -33,6 +35,10 @@ void CheckExplanation(std::string_view text, char separator) {
         std::string_view value = line.substr(colon + 1);
         while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
         if (label == "bracket") continue;  // a sentence of limits and a rate
+        if (label == "salary" && !salary_text.empty()) {
+            Check(value == salary_text);
+            continue;
+        }
         if (label == "effective rate" &&
             (value == cli::kNoEffectiveRateForZero || value == cli::kEffectiveRateOutOfRange)) {
             continue;
@@ -59,9 +65,24 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     if (outcome.failure == calc::TaxFailure::kNone)
         CheckExplanation(cli::ExplainTax(outcome.working), separator);
 
-    std::string answer;
-    cli::AnswerCase(input.substr(0, input.find('\n')), cli::kBatchBracket, answer);
-    Check(!answer.empty() && answer.back() == '\n' && answer.find('\n') == answer.size() - 1);
-    Check(answer.find('\r') == std::string::npos);
+    // The same texts as a net pay: the salary found reads back as itself and
+    // its after-tax pay reaches the net.
+    const calc::GrossOutcome gross = calc::TryGrossForNet(salary, base);
+    if (gross.failure == calc::TaxFailure::kNone) {
+        const auto read_back = calc::TryReadRealText(gross.salary_text);
+        Check(read_back && static_cast<double>(*read_back) == gross.working.salary);
+        const auto net = calc::TryReadRealText(salary);
+        Check(calc::AfterTaxPay(gross.working) >= static_cast<double>(*net));
+        CheckExplanation(cli::ExplainTax(gross.working, gross.salary_text), separator, gross.salary_text);
+    }
+
+    const std::string_view line = input.substr(0, input.find('\n'));
+    for (const unsigned flags :
+         {unsigned{cli::kBatchBracket}, unsigned{cli::kBatchGross | cli::kBatchJson}}) {
+        std::string answer;
+        cli::AnswerCase(line, flags, answer);
+        Check(!answer.empty() && answer.back() == '\n' && answer.find('\n') == answer.size() - 1);
+        Check(answer.find('\r') == std::string::npos);
+    }
     return 0;
 }

@@ -39,6 +39,8 @@ private:
 RTL_EXCEPTION_CLASS(EAbort, Exception);
 // A text that is not a number of the expected kind.
 RTL_EXCEPTION_CLASS(EConvertError, Exception);
+// A value outside the range an operation can serve.
+RTL_EXCEPTION_CLASS(ERangeError, Exception);
 // Faults that the processor or the system reports.
 RTL_EXCEPTION_CLASS(EExternal, Exception);
 RTL_EXCEPTION_CLASS(EMathError, EExternal);

@@ -11,7 +11,7 @@ CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAX_BUILD_FUZZ=ON -DTAX_BUILD_TESTS=OFF -DTAX_BUILD_GUI=OFF \
     -DTAX_SANITIZE="fuzzer-no-link,address,undefined" >/dev/null
 targets=(read_real_fuzz read_integer_fuzz tax_fuzz explain_fuzz)
-cmake --build "$build" --target "${targets[@]}" >/dev/null
+if ! log=$(cmake --build "$build" --target "${targets[@]}" 2>&1); then echo "$log" | tail -n 30; exit 1; fi
 for target in "${targets[@]}"; do
     corpus="$build/corpus-$target"
     mkdir -p "$corpus"

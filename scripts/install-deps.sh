@@ -19,6 +19,8 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian man-db groff
   # test tools
   python3 locales libx11-dev libxdamage-dev
+  # the JSON output of taxcalc
+  nlohmann-json3-dev
 )
 
 missing=()

@@ -59,6 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
         Single{{"--decimal-separator", ",", "1500,5"}, "25,05\n", "", 0},
         Single{{"--decimal-separator=,", "3E15", "0"}, "1,34999999998463E15\n", "", 0}));
 
+// Gross from net: the smallest salary in cents whose after-tax pay reaches NET.
+INSTANTIATE_TEST_SUITE_P(
+    Gross, SingleCase,
+    testing::Values(
+        Single{{"--gross", "4525"}, "5000\n", "", 0}, Single{{"--gross", "4525.01"}, "5000.02\n", "", 0},
+        Single{{"--gross", "2825", "1000"}, "3000\n", "", 0}, Single{{"--gross", "-100"}, "-157.89\n", "", 0},
+        Single{{"--gross", "--", "-100", "0"}, "-105.26\n", "", 0},
+        Single{{"--gross", "--decimal-separator", ",", "4525,01"}, "5000,02\n", "", 0},
+        Single{{"--gross", "1e20"}, "181818181818181779456\n", "", 0},
+        Single{{"--gross", "1e308"}, "", "taxcalc: '1e308' is beyond the after-tax pay of any salary\n", 1},
+        Single{{"--gross", "abc"}, "", "taxcalc: 'abc' is not a valid floating point value\n", 1},
+        Single{{"--gross", "4525", "x"}, "", "taxcalc: 'x' is not a valid integer value\n", 1}));
+
 INSTANTIATE_TEST_SUITE_P(
     Failures, SingleCase,
     testing::Values(Single{{"abc"}, "", "taxcalc: 'abc' is not a valid floating point value\n", 1},
@@ -79,7 +92,11 @@ TEST(TaxcalcUsage, WrongUsageExitsTwoWithAHint) {
                                                          {"--decimal-separator", "ab", "1"},
                                                          {"--decimal-separator", "5", "1"},
                                                          {"--help=x"},
-                                                         {"--batch=yes"}};
+                                                         {"--batch=yes"},
+                                                         {"--gross"},
+                                                         {"--schedule", "5000"},
+                                                         {"--schedule", "--batch"},
+                                                         {"--batch", "--json", "--bracket"}};
     for (const auto& args : wrong) {
         const ProcessResult r = Taxcalc(args);
         EXPECT_EQ(r.exit_code, 2) << testing::PrintToString(args);
@@ -310,6 +327,42 @@ TEST(TaxcalcExplain, FailsAsTheCalculationDoes) {
     EXPECT_EQ(r.err, "taxcalc: 'abc' is not a valid floating point value\n");
     EXPECT_EQ(Taxcalc({"--explain", "--batch"}).exit_code, 2);
     EXPECT_EQ(Taxcalc({"--bracket", "5000"}).exit_code, 2);
+}
+
+TEST(TaxcalcGross, ExplainsTheSalaryFound) {
+    const ProcessResult r = Taxcalc({"--gross", "--explain", "4525.01"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out.rfind("salary:           5000.02\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\nafter-tax pay:    4525.017\n"), std::string::npos) << r.out;
+}
+
+TEST(TaxcalcGross, InBatchMode) {
+    const ProcessResult r =
+        Taxcalc({"--batch", "--gross"}, "4525\t1000\n2825\n-100\t1000\n1e308\nabc\n4525\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out,
+              "OK\t5000\nOK\t3000\nOK\t-157.89\n"
+              "ERR\tERangeError\t'1e308' is beyond the after-tax pay of any salary\n"
+              "ERR\tEConvertError\t'abc' is not a valid floating point value\nOK\t5000\n");
+    EXPECT_EQ(Taxcalc({"--batch", "--gross", "--bracket"}, "4525\n71375.01\n").out,
+              "OK\t5000\t3\nOK\t101000.02\t9\n");
+}
+
+// The schedule as the calculation holds it.
+TEST(TaxcalcSchedule, PrintsEveryBracket) {
+    const ProcessResult r = Taxcalc({"--schedule"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out,
+              "bracket      lower limit  upper limit  rate         base amount\n"
+              "1            -            500          5%           0\n"
+              "2            500          2000         10%          25\n"
+              "3            2000         5000         15%          175\n"
+              "4            5000         20000        20%          625\n"
+              "5            20000        40000        25%          3625\n"
+              "6            40000        60000        30%          8625\n"
+              "7            60000        80000        35%          14625\n"
+              "8            80000        100000       40%          21625\n"
+              "9            100000       -            45%          29625\n");
 }
 
 TEST(TaxcalcBatch, BracketColumnOnlyWhenAskedFor) {

@@ -1,0 +1,215 @@
+#include "calc/gross.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "calc/decimal_separator.h"
+#include "calc/number_text.h"
+
+namespace calc {
+namespace {
+
+// Candidates are counted in cents up to this many either way; the steps of
+// the search stay far from the ends of int64_t.
+constexpr std::int64_t kMaxCents = std::int64_t{1} << 62;
+constexpr long double kCentsPerUnit = 100.0L;
+
+// Beyond the cents, a candidate is a double, indexed by its bit pattern so
+// that the index grows with the value: the pattern itself for positive
+// salaries, its negation for negative ones.
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+
+// The salary the reader gives for the text of `cents` cents: the digits make
+// an exact integer (below 2^64), one division by 100 rounds it to extended,
+// and storing it rounds to double.
+double SalaryOfCents(std::int64_t cents) noexcept {
+    return static_cast<double>(static_cast<long double>(cents) / kCentsPerUnit);
+}
+
+double SalaryOfIndex(std::int64_t index) noexcept {
+    const auto bits = static_cast<std::uint64_t>(index < 0 ? -index : index);
+    const double magnitude = std::bit_cast<double>(bits);
+    return index < 0 ? -magnitude : magnitude;
+}
+
+std::int64_t IndexOfSalary(double salary) noexcept {
+    const auto bits = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(std::fabs(salary)));
+    return salary < 0 ? -bits : bits;
+}
+
+// The smallest i in [lo, hi] with reaches(i), given that reaches(hi) holds
+// and that reaches is monotone (false, then true). Starts at a hint and
+// gallops away from it, so a good hint costs only a few evaluations.
+template <typename Reaches>
+std::int64_t SmallestReaching(std::int64_t lo, std::int64_t hi, std::int64_t hint, Reaches reaches) {
+    hint = std::clamp(hint, lo, hi);
+    if (reaches(hint)) {
+        hi = hint;
+        for (std::int64_t step = 1; hi > lo; step *= 2) {
+            const std::int64_t probe = hi - std::min(step, hi - lo);
+            if (!reaches(probe)) {
+                lo = probe + 1;
+                break;
+            }
+            hi = probe;
+        }
+    } else {
+        lo = hint + 1;
+        for (std::int64_t step = 1; lo < hi; step *= 2) {
+            const std::int64_t probe = lo + std::min(step, hi - lo) - 1;
+            if (reaches(probe)) {
+                hi = probe;
+                break;
+            }
+            lo = probe + 1;
+        }
+    }
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (reaches(mid)) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return hi;
+}
+
+// Where the salary for a net pay lies by the schedule's formula, inverted in
+// the bracket whose after-tax pay range holds it: a hint, not the answer.
+long double EstimatedSalary(long double net, std::int32_t base, TaxScheduleView schedule) {
+    const long double b = base;
+    for (std::size_t i = 0; i < schedule.size(); ++i) {
+        const TaxBracket& bracket = schedule[i];
+        const long double lower = i == 0 ? 0.0L : static_cast<long double>(schedule[i - 1].upper_limit);
+        // After-tax pay: S - ((S - base - lower) * rate + base_amount).
+        const long double salary =
+            (net - (b + lower) * bracket.rate + bracket.base_amount) / (1.0L - bracket.rate);
+        if (i + 1 == schedule.size() || salary - b <= static_cast<long double>(bracket.upper_limit))
+            return salary;
+    }
+    return net;
+}
+
+// The decimal text of `cents` cents: "5000", "5000.5", "-0.05".
+std::string CentsText(std::int64_t cents) {
+    const bool negative = cents < 0;
+    const auto magnitude = static_cast<std::uint64_t>(negative ? -cents : cents);
+    std::string text = negative ? "-" : "";
+    text += std::to_string(magnitude / 100);
+    const auto fraction = static_cast<unsigned>(magnitude % 100);
+    if (fraction != 0) {
+        text += DecimalSeparator();
+        text += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
+    }
+    return text;
+}
+
+// All the digits of a double that is a whole number (any double of 2^53 or
+// more is): its significand doubled as often as its exponent says, in
+// base 10^9 limbs, least significant first.
+std::string WholeNumberText(double value) {
+    constexpr std::uint32_t kLimbBase = 1'000'000'000;
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    constexpr int kSignificandBits = std::numeric_limits<double>::digits;
+    auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, kSignificandBits));
+    exponent -= kSignificandBits;  // value = significand * 2^exponent, exponent >= 0 here
+    std::vector<std::uint32_t> limbs;
+    while (significand != 0) {
+        limbs.push_back(static_cast<std::uint32_t>(significand % kLimbBase));
+        significand /= kLimbBase;
+    }
+    for (; exponent > 0; --exponent) {
+        std::uint32_t carry = 0;
+        for (auto& limb : limbs) {
+            const std::uint64_t doubled = std::uint64_t{limb} * 2 + carry;
+            limb = static_cast<std::uint32_t>(doubled % kLimbBase);
+            carry = static_cast<std::uint32_t>(doubled / kLimbBase);
+        }
+        if (carry != 0) limbs.push_back(carry);
+    }
+    std::string text = value < 0 ? "-" : "";
+    text += std::to_string(limbs.back());
+    for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it) {
+        const std::string digits = std::to_string(*it);
+        text.append(9 - digits.size(), '0');
+        text += digits;
+    }
+    return text;
+}
+
+}  // namespace
+
+GrossOutcome TryGrossForNet(std::string_view net_text, std::string_view base_text, TaxScheduleView schedule) {
+    GrossOutcome outcome;
+    // The net pay is read exactly as a salary is, with the same failures.
+    const auto net_read = TryReadRealText(net_text);
+    if (!net_read) {
+        outcome.failure = TaxFailure::kInvalidSalary;
+        return outcome;
+    }
+    const double net = static_cast<double>(*net_read);
+    if (std::isinf(net)) {
+        outcome.failure = TaxFailure::kSalaryOverflow;
+        return outcome;
+    }
+    const auto base = TryReadIntegerText(base_text);
+    if (!base) {
+        outcome.failure = TaxFailure::kInvalidBase;
+        return outcome;
+    }
+
+    const auto pay_reaches = [&](double salary) {
+        return AfterTaxPay(WorkOutTaxForSalary(salary, *base, schedule)) >= net;
+    };
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    if (!pay_reaches(kLargest)) {
+        outcome.failure = TaxFailure::kNetUnreachable;
+        return outcome;
+    }
+
+    double salary = 0;
+    const long double estimate = EstimatedSalary(net, *base, schedule) * kCentsPerUnit;
+    if (!pay_reaches(SalaryOfCents(kMaxCents))) {
+        // Beyond the cents: the smallest double above them that reaches.
+        const std::int64_t index =
+            SmallestReaching(IndexOfSalary(SalaryOfCents(kMaxCents)) + 1, IndexOfSalary(kLargest),
+                             IndexOfSalary(static_cast<double>(estimate / kCentsPerUnit)),
+                             [&](std::int64_t i) { return pay_reaches(SalaryOfIndex(i)); });
+        salary = SalaryOfIndex(index);
+        outcome.salary_text = WholeNumberText(salary);
+    } else if (pay_reaches(SalaryOfCents(-kMaxCents))) {
+        // Below the cents: the smallest double, down to the most negative.
+        const std::int64_t index =
+            SmallestReaching(IndexOfSalary(-kLargest), IndexOfSalary(SalaryOfCents(-kMaxCents)),
+                             IndexOfSalary(static_cast<double>(estimate / kCentsPerUnit)),
+                             [&](std::int64_t i) { return pay_reaches(SalaryOfIndex(i)); });
+        salary = SalaryOfIndex(index);
+        outcome.salary_text =
+            salary == SalaryOfCents(-kMaxCents) ? CentsText(-kMaxCents) : WholeNumberText(salary);
+    } else {
+        const long double bounded =
+            std::clamp(estimate, -static_cast<long double>(kMaxCents), static_cast<long double>(kMaxCents));
+        const std::int64_t cents =
+            SmallestReaching(-kMaxCents, kMaxCents, static_cast<std::int64_t>(std::ceil(bounded)),
+                             [&](std::int64_t c) { return pay_reaches(SalaryOfCents(c)); });
+        salary = SalaryOfCents(cents);
+        outcome.salary_text = CentsText(cents);
+    }
+    outcome.working = WorkOutTaxForSalary(salary, *base, schedule);
+    return outcome;
+}
+
+GrossOutcome GrossForNet(std::string_view net_text, std::string_view base_text, TaxScheduleView schedule) {
+    GrossOutcome outcome = TryGrossForNet(net_text, base_text, schedule);
+    if (outcome.failure != TaxFailure::kNone) RaiseTaxFailure(outcome.failure, net_text, base_text);
+    return outcome;
+}
+
+}  // namespace calc
