@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string>
 
 #include "app/application.h"
 #include "app/error_display.h"
@@ -68,19 +69,24 @@ int ReportFailedStart(const std::exception_ptr& error) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int /*argc*/, char** argv) {
     rtl::ResetFloatingPointState();
     const int show_request = app::StartupShowRequest();
     calc::ReadDecimalSeparatorFromLocale();
 
-    if (!app::DisplayAvailable()) {
-        std::fputs(
-            "Tax_Project: no display available (DISPLAY is not set); for the command line use taxcalc\n",
-            stderr);
+    if (const app::DisplayCheck display = app::CheckDisplay(); !display.reachable) {
+        const std::string message =
+            "Tax_Project: cannot open " + display.tried + "; for the command line use taxcalc\n";
+        std::fputs(message.c_str(), stderr);
         return kExitFailedStart;
     }
+    app::LeaveScalingToTheWindow();
 
-    app::TApplication application(argc, argv);
+    // The program takes no command line: the toolkit is given the program
+    // name alone, so that options such as -reverse, -platform or -display
+    // are not read. Its environment variables still apply.
+    int toolkit_argc = 1;
+    app::TApplication application(toolkit_argc, argv);
     PictureSupport picture_support;
     try {
         CreateForm1();

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +29,13 @@ TApplication::TApplication(int& argc, char** argv)
     for (const QFileInfo& file : QDir(QStringLiteral(":/app/icons")).entryInfoList(QDir::Files))
         icon.addFile(file.filePath());
     setWindowIcon(icon);
+    // The toolkit's own texts (the edits' menu, the error box's button) in
+    // the user's language, from the toolkit's translations; the window's own
+    // texts are as designed.
+    if (toolkit_texts_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(&toolkit_texts_);
+    }
     setStyle(QStringLiteral("Windows"));
     forms::SetEventExceptionHandler([this](const std::exception_ptr& error) { ShowException(error); });
 }

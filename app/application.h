@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 #include <exception>
 
 namespace app {
@@ -34,6 +35,7 @@ public:
 
 private:
     QString title_;
+    QTranslator toolkit_texts_;
 };
 
 }  // namespace app

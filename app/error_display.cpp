@@ -2,10 +2,13 @@
 
 #include <dlfcn.h>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -16,6 +19,12 @@ namespace app {
 namespace {
 
 constexpr std::size_t kMaxFailedStartText = 1023;
+
+// The widest an error box's message may be, in pixels, and a little room
+// for the label's own margins.
+constexpr int kMaxMessageWidth = 480;
+constexpr int kMessageWidthSlack = 8;
+constexpr QChar kZeroWidthSpace(0x200B);
 
 bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -93,8 +102,44 @@ std::string FailedStartText(const ExceptionReport& report) {
     return text;
 }
 
+namespace {
+
+// The text with an invisible break mark wherever a word would otherwise
+// overrun max_width.
+QString BreakableText(const QString& text, const QFontMetrics& metrics, int max_width) {
+    QString out;
+    int word_width = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            word_width = 0;
+        } else {
+            const int width = metrics.horizontalAdvance(c);
+            // A word wider than a line may break here; the mark is invisible.
+            if (word_width + width > max_width && word_width > 0) {
+                out += kZeroWidthSpace;
+                word_width = 0;
+            }
+            word_width += width;
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 void ShowErrorBox(const QString& title, const QString& text, QWidget* over) {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    // A long message (a salary of hundreds of characters) wraps within a
+    // sensible width instead of widening the box past the screen; a word
+    // without blanks breaks where it must.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const QScreen* screen = over != nullptr && over->screen() != nullptr ? over->screen() : box.screen();
+        const int max_width = std::min(kMaxMessageWidth, screen->availableGeometry().width() / 2);
+        label->setWordWrap(true);
+        label->setMaximumWidth(max_width);
+        label->setText(BreakableText(text, label->fontMetrics(), max_width - kMessageWidthSlack));
+    }
     box.setWindowModality(Qt::ApplicationModal);
     if (over != nullptr && over->screen() != nullptr) {
         box.setScreen(over->screen());

@@ -1,7 +1,12 @@
 #include "app/platform.h"
 
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <string_view>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -27,6 +32,34 @@ void OnSessionEndSignal(int) {
     [[maybe_unused]] const ssize_t ignored = ::write(g_session_end_pipe[1], &byte, 1);
 }
 
+bool X11DisplayReachable() {
+    // DISPLAY as the toolkit reads it: ":0", "host:0.1", "unix:0" ...
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reachable = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reachable;
+}
+
+// WAYLAND_DISPLAY (default "wayland-0") names a socket in XDG_RUNTIME_DIR,
+// or is an absolute path of its own.
+std::string WaylandSocketPath() {
+    std::string name = IsSet("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "wayland-0";
+    if (name.front() == '/') return name;
+    return std::string(IsSet("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "") + "/" + name;
+}
+
+bool WaylandDisplayReachable(const std::string& path) {
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool reachable = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return reachable;
+}
+
 }  // namespace
 
 int StartupShowRequest() {
@@ -45,7 +78,42 @@ void ShowMainWindow(QWidget& window, int request) {
     }
 }
 
-bool DisplayAvailable() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
+DisplayCheck CheckDisplay() {
+    std::string platforms = IsSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    if (platforms.empty()) {
+        const char* session = std::getenv("XDG_SESSION_TYPE");
+        platforms = session != nullptr && std::string_view(session) == "wayland" ? "wayland;xcb" : "xcb";
+    }
+    DisplayCheck check;
+    std::size_t start = 0;
+    while (start <= platforms.size()) {
+        const std::size_t end = std::min(platforms.find(';', start), platforms.size());
+        // "xcb:option=value" names the platform before the colon.
+        std::string name = platforms.substr(start, end - start);
+        name = name.substr(0, name.find(':'));
+        start = end + 1;
+        std::string tried;
+        if (name == "xcb") {
+            if (X11DisplayReachable()) return {true, {}};
+            tried = IsSet("DISPLAY") ? "the X11 display '" + std::string(std::getenv("DISPLAY")) + "'"
+                                     : "an X11 display (DISPLAY is not set)";
+        } else if (name.rfind("wayland", 0) == 0) {
+            const std::string socket = WaylandSocketPath();
+            if (WaylandDisplayReachable(socket)) return {true, {}};
+            tried = "the Wayland display '" + socket + "'";
+        } else if (!name.empty()) {
+            return {true, {}};
+        } else {
+            continue;
+        }
+        check.tried += check.tried.empty() ? tried : " or " + tried;
+    }
+    return check;
+}
+
+void LeaveScalingToTheWindow() {
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
 
 void QuitOnSessionEnd(QCoreApplication& application) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_session_end_pipe) != 0) return;

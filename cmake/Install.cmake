@@ -116,4 +116,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # typefaces map to are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-arphic-uming")
+# The toolkit's stock texts (OK, the edit menu) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

@@ -39,6 +39,8 @@ TGroupBox::TGroupBox(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoF
 
 void TGroupBox::setTitle(const QString& title) {
     title_ = title;
+    // The group draws its caption itself; screen readers hear it as its name.
+    setAccessibleName(title);
     update();
 }
 
@@ -81,6 +83,33 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     p.setColor(QPalette::Base, ColorOf(SystemColor::kWindow));
     p.setColor(QPalette::Text, ColorOf(SystemColor::kWindowText));
     setPalette(p);
+    HideSelectionWhileInactive();
+}
+
+// An edit shows its selection only while it has the focus. The toolkit keeps
+// the selection when the window loses the focus (an error box opens, another
+// program is activated) and paints it in the inactive colours: those are made
+// the plain text colours, so the selection is kept but not shown, and shows
+// again unchanged when the focus returns.
+void TEdit::HideSelectionWhileInactive() {
+    QPalette p = palette();
+    bool changed = false;
+    for (const QPalette::ColorGroup group : {QPalette::Inactive, QPalette::Disabled}) {
+        const QColor base = p.color(group, QPalette::Base);
+        const QColor text = p.color(group, QPalette::Text);
+        if (p.color(group, QPalette::Highlight) != base ||
+            p.color(group, QPalette::HighlightedText) != text) {
+            p.setColor(group, QPalette::Highlight, base);
+            p.setColor(group, QPalette::HighlightedText, text);
+            changed = true;
+        }
+    }
+    if (changed) setPalette(p);
+}
+
+void TEdit::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) HideSelectionWhileInactive();
 }
 
 bool TEdit::IsFlat() const {

@@ -70,8 +70,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void HideSelectionWhileInactive();
+
     QString ime_name_;
     bool had_focus_ = false;
     bool click_pending_ = false;

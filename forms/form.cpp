@@ -117,9 +117,11 @@ void TForm::ApplyAutoSizes() {
     });
 }
 
+bool TForm::IsDialogFrame() const { return border_style_ == QLatin1String("bsDialog"); }
+
 void TForm::ApplyBorderStyle() {
     setFixedSize(size());
-    if (border_style_ == QLatin1String("bsDialog")) {
+    if (IsDialogFrame()) {
         // A dialog frame: title and close box only, no icon, no resizing.
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint);
@@ -140,6 +142,21 @@ bool TForm::event(QEvent* event) {
         // controls, so they lay out their texts once, in the font they show.
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
         if (name == "FontName" || name == "FontHeight") ApplyOwnFont(this);
+    }
+    if (event->type() == QEvent::WindowStateChange && event->spontaneous() && IsDialogFrame() &&
+        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // A dialog frame can be neither minimized nor maximized, but some
+        // window managers (openbox) offer Iconify whatever the window asks,
+        // and without a panel a minimized window could not be brought back:
+        // the form puts itself back as it was.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                setWindowState(Qt::WindowNoState);
+                show();
+                activateWindow();
+            },
+            Qt::QueuedConnection);
     }
     if (event->type() == QEvent::WindowActivate && !first_activation_done_) {
         first_activation_done_ = true;

@@ -76,6 +76,7 @@ private:
     void ScaleBy(int multiplier, int divider);
     void ApplyAutoSizes();
     void ApplyBorderStyle();
+    bool IsDialogFrame() const;
     void OnFocusChanged(QWidget* now);
     void MoveFocusWithinParent(QWidget* from, bool forward);
 

@@ -10,9 +10,13 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   # libraries
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg62-turbo-dev
-  qt6-base-dev qt6-tools-dev libqt6uitools6 libqt6opengl6-dev libgl-dev libxkbcommon-dev
+  qt6-base-dev qt6-tools-dev libqt6uitools6 libqt6opengl6-dev libgl-dev libxkbcommon-dev libxcb1-dev
   # fonts the window's typefaces map to
   fonts-dejavu-core fonts-arphic-uming
+  # the toolkit's own texts in the user's language
+  qt6-translations-l10n
+  # real desktops for the window tests
+  openbox xfwm4
   # running the real program without a display
   xvfb xauth xdotool x11-utils
   # packaging checks

@@ -1,9 +1,12 @@
 // The application object in-process: title, error box, full-stop rule,
 // floating-point state, start-up show request and locale changes.
 
+#include <QAccessible>
+#include <QLabel>
 #include <QMessageBox>
 #include <QtTest>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -30,21 +33,42 @@ struct ShownBox {
     Qt::WindowModality modality;
     bool was_active_modal;
     bool form_stayed_open_when_clicked;
+    QSize size;          // the box's size on the screen
+    QString message;     // the message as its label shows it
+    bool message_wraps;  // the label wraps long lines
 };
 
 class BoxRecorder : public QObject {
 public:
     QList<ShownBox> boxes;
-    QPointer<QWidget> probe_window;  // clicked while the box is open
+    QPointer<QWidget> probe_window;    // clicked while the box is open
+    std::function<void()> while_open;  // runs while the box is open
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (box != nullptr && event->type() == QEvent::Show) {
-            ShownBox shown{box->windowTitle(),    box->text(), box->icon(), box->standardButtons(),
-                           box->windowModality(), false,       true};
+            ShownBox shown{box->windowTitle(),
+                           box->text(),
+                           box->icon(),
+                           box->standardButtons(),
+                           box->windowModality(),
+                           false,
+                           true,
+                           {},
+                           {},
+                           false};
             QTimer::singleShot(0, box, [this, box, shown]() mutable {
                 shown.was_active_modal = QApplication::activeModalWidget() == box;
+                shown.size = box->size();
+                if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                    shown.message = label->text();
+                    shown.message_wraps = label->wordWrap();
+                }
+                if (while_open) {
+                    shown.was_active_modal = QTest::qWaitForWindowActive(box) && shown.was_active_modal;
+                    while_open();
+                }
                 if (probe_window != nullptr && probe_window->windowHandle() != nullptr) {
                     // A real click on the exit button, through the window
                     // system: blocked while the box is modal.
@@ -123,6 +147,7 @@ private slots:
     void init() {
         recorder_.boxes.clear();
         recorder_.probe_window = nullptr;
+        recorder_.while_open = nullptr;
         calc::SetDecimalSeparator('.');
     }
     void cleanup() {
@@ -218,6 +243,75 @@ private slots:
         Calculate(QStringLiteral("5000"));
         QCOMPARE(form.Edit3->text(), QStringLiteral("475"));
         QCOMPARE(recorder_.boxes.size(), 1);
+    }
+
+    // A message longer than any screen is wide wraps inside a box of sensible
+    // width, breaking inside the salary where it has no blank; nothing is cut.
+    void longMessageWrapsInsideTheBox() {
+        ShowForm();
+        QString salary;
+        for (int i = 0; i < 25; ++i) salary += QStringLiteral("12345abcde");
+        Calculate(salary);
+        QCOMPARE(recorder_.boxes.size(), 1);
+        const ShownBox& box = recorder_.boxes.first();
+        constexpr int kSensibleWidth = 640;
+        QVERIFY2(box.size.width() <= kSensibleWidth, qPrintable(QString::number(box.size.width())));
+        QVERIFY(box.message_wraps);
+        QString shown = box.message;
+        shown.remove(QChar(0x200B));  // the invisible break marks
+        QCOMPARE(shown, QStringLiteral("'%1' is not a valid floating point value.").arg(salary));
+    }
+
+    // While the box is open, Edit1 keeps its selection but does not show it;
+    // when the window is active again, the selection shows unchanged.
+    void selectionIsHiddenWhileTheWindowIsInactive() {
+        TForm1& form = ShowForm();
+        const QColor highlight = form.Edit1->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto highlighted_pixels = [&] {
+            const QImage image = form.Edit1->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == highlight;
+            return count;
+        };
+        int while_inactive = -1;
+        QString selected_while_inactive;
+        recorder_.while_open = [&] {
+            while_inactive = highlighted_pixels();
+            selected_while_inactive = form.Edit1->selectedText();
+        };
+        form.Edit1->setText(QStringLiteral("abc"));
+        form.Edit1->setFocus(Qt::TabFocusReason);
+        form.Edit1->selectAll();
+        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        QCOMPARE(recorder_.boxes.size(), 1);
+        QCOMPARE(selected_while_inactive, QStringLiteral("abc"));
+        QCOMPARE(while_inactive, 0);
+        QTRY_VERIFY(form.isActiveWindow());
+        QTRY_VERIFY(form.Edit1->hasFocus());
+        QCOMPARE(form.Edit1->selectedText(), QStringLiteral("abc"));
+        QVERIFY(highlighted_pixels() > 0);
+    }
+
+    // Screen readers and magnifiers find the group by its caption and the
+    // picture by a short description.
+    void everyControlHasAnAccessibleName_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("group: its caption") << "GroupBox1"
+                                            << "Tax Calculator ";
+        QTest::newRow("picture: what it shows") << "Image1"
+                                                << "Chenglan Studio logo";
+    }
+    void everyControlHasAnAccessibleName() {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        TForm1& form = ShowForm();
+        auto* widget = form.findChild<QWidget*>(control);
+        QVERIFY(widget != nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
     }
 
     void overflowIsReportedAndTheNextCalculationIsNormal() {

@@ -77,6 +77,29 @@ start
 kill -TERM "$pid"
 check "session end (SIGTERM) exits 0" exits_with 0
 
+# The program takes no command line: the toolkit's own options are not read.
+start_with() {  # ARG... : starts the program with arguments, waits for its window
+    "$program" "$@" 2>/dev/null & pid=$!
+    window=$(find_window "Ver1.0")
+    [ -n "$window" ] && xdotool windowfocus --sync "$window"
+}
+# (-reverse, -platform, -display and the rest all go the same way.)
+start_with -platform offscreen
+check "-platform offscreen is ignored: the window is on this display" test -n "$window"
+kill -TERM "$pid"; wait "$pid"
+start_with -display :141
+check "-display is ignored" test -n "$window"
+kill -TERM "$pid"; wait "$pid"
+
+# A display that cannot be reached ends the start with a message and exit 1,
+# not an abort inside the toolkit.
+err=$(DISPLAY=:141 "$program" 2>&1); code=$?
+check "unreachable X11 display exits 1" test "$code" -eq 1
+check "and names the display and taxcalc" grep -q "':141'.*taxcalc" <<< "$err"
+err=$(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tax-test-missing XDG_RUNTIME_DIR=/tmp "$program" 2>&1); code=$?
+check "unreachable Wayland display exits 1" test "$code" -eq 1
+check "and names the socket" grep -q "/tmp/tax-test-missing" <<< "$err"
+
 # A build whose window description is broken fails its start.
 "$build/app/Tax_Project_broken_start" 2>/dev/null & pid=$!
 box=$(find_window "^Application Error$")
