@@ -10,6 +10,8 @@ set -uo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 export PROGRAM="$build/app/Tax_Project"
+export GRAB="$build/tests/ui/grab_screen"
+export PIXELS="$here/window_pixels.py"
 total_failed=0
 
 for wm in openbox xfwm4; do
@@ -44,6 +46,14 @@ check "client size $size is ${expected_size[$dpi]}" test "$size" = "${expected_s
 extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 read -r left _ top _ <<< "$extents"
 check "outer corner $((x - left)),$((y - top)) is 192,106" test "$((x - left)),$((y - top))" = "192,106"
+
+# What the user sees, in device pixels: a frame line one pixel wide and the
+# picture at its own size, not resampled.
+shot=$(mktemp --suffix=.png)
+QT_ENABLE_HIGHDPI_SCALING=0 "$GRAB" "$shot" "$window"
+check "frame lines are one pixel wide" python3 "$PIXELS" "$shot" "$dpi" frame-line
+check "the picture is drawn at its own size, 81 pixels wide" python3 "$PIXELS" "$shot" "$dpi" picture-width
+rm -f "$shot"
 
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
 check "the window manager offers Move" grep -q _NET_WM_ACTION_MOVE <<< "$actions"
