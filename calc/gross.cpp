@@ -149,24 +149,16 @@ std::string WholeNumberText(double value) {
 GrossOutcome TryGrossForNet(std::string_view net_text, std::string_view base_text, TaxScheduleView schedule) {
     GrossOutcome outcome;
     // The net pay is read exactly as a salary is, with the same failures.
-    const auto net_read = TryReadRealText(net_text);
-    if (!net_read) {
-        outcome.failure = TaxFailure::kInvalidSalary;
+    const TaxInputs inputs = TryReadTaxInputs(net_text, base_text);
+    if (inputs.failure != TaxFailure::kNone) {
+        outcome.failure = inputs.failure;
         return outcome;
     }
-    const double net = static_cast<double>(*net_read);
-    if (std::isinf(net)) {
-        outcome.failure = TaxFailure::kSalaryOverflow;
-        return outcome;
-    }
-    const auto base = TryReadIntegerText(base_text);
-    if (!base) {
-        outcome.failure = TaxFailure::kInvalidBase;
-        return outcome;
-    }
+    const double net = inputs.salary;
+    const std::int32_t base = inputs.base;
 
     const auto pay_reaches = [&](double salary) {
-        return AfterTaxPay(WorkOutTaxForSalary(salary, *base, schedule)) >= net;
+        return AfterTaxPay(WorkOutTaxForSalary(salary, base, schedule)) >= net;
     };
     constexpr double kLargest = std::numeric_limits<double>::max();
     if (!pay_reaches(kLargest)) {
@@ -175,7 +167,7 @@ GrossOutcome TryGrossForNet(std::string_view net_text, std::string_view base_tex
     }
 
     double salary = 0;
-    const long double estimate = EstimatedSalary(net, *base, schedule) * kCentsPerUnit;
+    const long double estimate = EstimatedSalary(net, base, schedule) * kCentsPerUnit;
     if (!pay_reaches(SalaryOfCents(kMaxCents))) {
         // Beyond the cents: the smallest double above them that reaches.
         const std::int64_t index =
@@ -202,7 +194,7 @@ GrossOutcome TryGrossForNet(std::string_view net_text, std::string_view base_tex
         salary = SalaryOfCents(cents);
         outcome.salary_text = CentsText(cents);
     }
-    outcome.working = WorkOutTaxForSalary(salary, *base, schedule);
+    outcome.working = WorkOutTaxForSalary(salary, base, schedule);
     return outcome;
 }
 

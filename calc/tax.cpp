@@ -26,30 +26,35 @@ double TaxForTaxable(double taxable, std::size_t bracket, TaxScheduleView schedu
     return static_cast<double>(at_rate + static_cast<long double>(b.base_amount));
 }
 
-TaxOutcome TryWorkOutTax(std::string_view salary_text, std::string_view base_text,
-                         TaxScheduleView schedule) noexcept {
-    TaxOutcome outcome;
+TaxInputs TryReadTaxInputs(std::string_view salary_text, std::string_view base_text) noexcept {
+    TaxInputs inputs;
     const auto salary_read = TryReadRealText(salary_text);
     if (!salary_read) {
-        outcome.failure = TaxFailure::kInvalidSalary;
-        return outcome;
+        inputs.failure = TaxFailure::kInvalidSalary;
+        return inputs;
     }
     // The reader works in the extended range; storing the salary as a double
     // is where a value such as 1e500 overflows. Values too small for a double
     // quietly become denormals or zero.
-    const double salary = static_cast<double>(*salary_read);
-    if (std::isinf(salary)) {
-        outcome.failure = TaxFailure::kSalaryOverflow;
-        return outcome;
+    inputs.salary = static_cast<double>(*salary_read);
+    if (std::isinf(inputs.salary)) {
+        inputs.failure = TaxFailure::kSalaryOverflow;
+        return inputs;
     }
     const auto base = TryReadIntegerText(base_text);
     if (!base) {
-        outcome.failure = TaxFailure::kInvalidBase;
-        return outcome;
+        inputs.failure = TaxFailure::kInvalidBase;
+        return inputs;
     }
+    inputs.base = *base;
+    return inputs;
+}
 
-    outcome.working = WorkOutTaxForSalary(salary, *base, schedule);
-    return outcome;
+TaxOutcome TryWorkOutTax(std::string_view salary_text, std::string_view base_text,
+                         TaxScheduleView schedule) noexcept {
+    const TaxInputs inputs = TryReadTaxInputs(salary_text, base_text);
+    if (inputs.failure != TaxFailure::kNone) return {inputs.failure, {}};
+    return {TaxFailure::kNone, WorkOutTaxForSalary(inputs.salary, inputs.base, schedule)};
 }
 
 TaxWorking WorkOutTaxForSalary(double salary, std::int32_t base, TaxScheduleView schedule) noexcept {

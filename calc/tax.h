@@ -95,6 +95,15 @@ std::size_t BracketFor(double taxable, TaxScheduleView schedule = TaxSchedule) n
 // then narrowed to double.
 double TaxForTaxable(double taxable, std::size_t bracket, TaxScheduleView schedule = TaxSchedule) noexcept;
 
+// Steps 1 to 3 of the calculation: the salary read and stored as a double,
+// the base read, and the first failure in that order.
+struct TaxInputs {
+    TaxFailure failure = TaxFailure::kNone;
+    double salary = 0;  // meaningful only without a failure
+    std::int32_t base = 0;
+};
+TaxInputs TryReadTaxInputs(std::string_view salary_text, std::string_view base_text) noexcept;
+
 // The whole calculation without exceptions, for callers that handle many
 // cases (the batch tool).
 TaxOutcome TryWorkOutTax(std::string_view salary_text, std::string_view base_text,

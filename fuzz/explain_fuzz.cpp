@@ -13,6 +13,7 @@
 #include "calc/tax.h"
 #include "cli/batch.h"
 #include "cli/explain.h"
+#include "fuzz/fuzz_case.h"
 #include "fuzz/general_format.h"
 
 namespace {
@@ -54,11 +55,7 @@ void CheckExplanation(std::string_view text, char separator, std::string_view sa
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::size_t split = input.find('\t');
-    const std::string_view salary = input.substr(0, split);
-    const std::string_view base = split == std::string_view::npos ? "1000" : input.substr(split + 1);
-    const char separator = size % 3 == 0 ? ',' : '.';
+    const auto [input, salary, base, separator] = fuzz::CaseOf(data, size);
     calc::SetDecimalSeparator(separator);
 
     const calc::TaxOutcome outcome = calc::TryWorkOutTax(salary, base);

@@ -6,15 +6,12 @@
 
 #include "calc/decimal_separator.h"
 #include "calc/tax.h"
+#include "fuzz/fuzz_case.h"
 #include "fuzz/general_format.h"
 #include "rtl/exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::size_t split = input.find('\t');
-    const std::string_view salary = input.substr(0, split);
-    const std::string_view base = split == std::string_view::npos ? "1000" : input.substr(split + 1);
-    const char separator = size % 3 == 0 ? ',' : '.';
+    const auto [input, salary, base, separator] = fuzz::CaseOf(data, size);
     calc::SetDecimalSeparator(separator);
     try {
         const std::string tax = calc::CalculateTax(salary, base);
