@@ -6,7 +6,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <string_view>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -23,6 +22,12 @@ int g_session_end_pipe[2] = {-1, -1};
 bool IsSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
+}
+
+// The variable's value, or the fallback when it is unset or empty.
+std::string EnvironmentOr(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0' ? value : fallback;
 }
 
 // Only async-signal-safe work here: a byte into the pipe that the event loop
@@ -43,9 +48,9 @@ bool X11DisplayReachable() {
 // WAYLAND_DISPLAY (default "wayland-0") names a socket in XDG_RUNTIME_DIR,
 // or is an absolute path of its own.
 std::string WaylandSocketPath() {
-    std::string name = IsSet("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "wayland-0";
+    std::string name = EnvironmentOr("WAYLAND_DISPLAY", "wayland-0");
     if (name.front() == '/') return name;
-    return std::string(IsSet("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "") + "/" + name;
+    return EnvironmentOr("XDG_RUNTIME_DIR", "") + "/" + name;
 }
 
 bool WaylandDisplayReachable(const std::string& path) {
@@ -79,11 +84,9 @@ void ShowMainWindow(QWidget& window, int request) {
 }
 
 DisplayCheck CheckDisplay() {
-    std::string platforms = IsSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
-    if (platforms.empty()) {
-        const char* session = std::getenv("XDG_SESSION_TYPE");
-        platforms = session != nullptr && std::string_view(session) == "wayland" ? "wayland;xcb" : "xcb";
-    }
+    std::string platforms = EnvironmentOr("QT_QPA_PLATFORM", "");
+    if (platforms.empty())
+        platforms = EnvironmentOr("XDG_SESSION_TYPE", "") == "wayland" ? "wayland;xcb" : "xcb";
     DisplayCheck check;
     std::size_t start = 0;
     while (start <= platforms.size()) {
@@ -95,7 +98,7 @@ DisplayCheck CheckDisplay() {
         std::string tried;
         if (name == "xcb") {
             if (X11DisplayReachable()) return {true, {}};
-            tried = IsSet("DISPLAY") ? "the X11 display '" + std::string(std::getenv("DISPLAY")) + "'"
+            tried = IsSet("DISPLAY") ? "the X11 display '" + EnvironmentOr("DISPLAY", "") + "'"
                                      : "an X11 display (DISPLAY is not set)";
         } else if (name.rfind("wayland", 0) == 0) {
             const std::string socket = WaylandSocketPath();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "forms/controls.h"
 #include "forms/errors.h"
@@ -36,6 +37,15 @@ void ForEachControl(QWidget* parent, const Visit& visit) {
 TForm::TForm(QWidget* owner) : QWidget(owner) {
     focus_connection_ = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    // Puts the window back from a state the window manager forced on it,
+    // once that change has been handled.
+    restore_state_.setSingleShot(true);
+    restore_state_.setInterval(0);
+    connect(&restore_state_, &QTimer::timeout, this, [this] {
+        setWindowState(Qt::WindowNoState);
+        show();
+        activateWindow();
+    });
 }
 
 // Destroying the controls moves the focus; by then the form's own members
@@ -149,14 +159,7 @@ bool TForm::event(QEvent* event) {
         // window managers (openbox) offer Iconify whatever the window asks,
         // and without a panel a minimized window could not be brought back:
         // the form puts itself back as it was.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                setWindowState(Qt::WindowNoState);
-                show();
-                activateWindow();
-            },
-            Qt::QueuedConnection);
+        restore_state_.start();
     }
     if (event->type() == QEvent::WindowActivate && !first_activation_done_) {
         first_activation_done_ = true;

@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -90,6 +91,7 @@ private:
     QPointer<TButton> default_button_;
     QPointer<TButton> active_button_;
     QMetaObject::Connection focus_connection_;
+    QTimer restore_state_;
 };
 
 }  // namespace forms
