@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAX_BUILD_BENCH=ON \
       -DTAX_BUILD_TESTS=OFF -DTAX_BUILD_GUI=OFF >/dev/null
-cmake --build "$build" --target conversions_bench taxcalc >/dev/null
+cmake --build "$build" --target conversions_bench ext80_bench taxcalc >/dev/null
 
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 0)
@@ -29,6 +29,19 @@ pairs = [("ReadRealText", "BM_ReadRealText", "BM_Baseline_strtold"),
 print("%-20s %10s %10s %7s" % ("", "ns", "baseline", "ratio"))
 for name, ours, base in pairs:
     print("%-20s %10.1f %10.1f %7.2f" % (name, rows[ours], rows[base], rows[ours] / rows[base]))
+PY
+
+# The software extended type beside the x87, operation by operation.
+"${pin[@]}" "$build/bench/ext80_bench" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json >/dev/null
+python3 - "$json" <<'PY'
+import json, sys
+rows = {b["run_name"]: b["cpu_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+        if b.get("aggregate_name") == "median"}
+print("%-20s %10s %10s %7s" % ("", "Ext80 ns", "x87 ns", "ratio"))
+for op in ("Add", "Multiply", "Divide", "RoundToInteger", "ToDouble"):
+    soft, hard = rows["BM_Ext80_" + op], rows["BM_X87_" + op]
+    print("%-20s %10.1f %10.1f %7.2f" % (op, soft, hard, soft / hard))
 PY
 
 # A million cases of mixed kinds, some of them failures.

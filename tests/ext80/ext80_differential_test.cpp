@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstdlib>
@@ -99,7 +100,7 @@ std::string Show(Ext80 x) { return Show(BitsOf(x)); }
 
 int Rounds() {
     const char* value = std::getenv("EXT80_DIFFERENTIAL_ROUNDS");
-    return value != nullptr ? std::max(1, std::atoi(value)) : 1;
+    return value != nullptr ? static_cast<int>(std::max(1L, std::strtol(value, nullptr, 10))) : 1;
 }
 
 class Operands {
@@ -152,7 +153,7 @@ void CompareUnary(const char* category, Ext80 a) {
     ASSERT_TRUE(Same("round to integer", a, a, RoundToInteger(a), __builtin_rintl(x))) << category;
     const double narrowed = static_cast<double>(a);
     const double wanted = static_cast<double>(x);
-    ASSERT_TRUE(std::memcmp(&narrowed, &wanted, sizeof narrowed) == 0 ||
+    ASSERT_TRUE(std::bit_cast<std::uint64_t>(narrowed) == std::bit_cast<std::uint64_t>(wanted) ||
                 (narrowed != narrowed && wanted != wanted))
         << category << ": to double of " << Show(a) << ": Ext80 " << narrowed << ", x87 " << wanted;
     ASSERT_TRUE(Same("negation", a, a, -a, -x)) << category;
@@ -308,7 +309,8 @@ TEST(Ext80AgainstX87, NarrowingToDouble) {
         if (d == d) {
             const long double wanted = d;
             ASSERT_TRUE(Same("from double", Ext80(d), Ext80(d), Ext80(d), wanted));
-            ASSERT_TRUE(std::memcmp(&d, &d, 8) == 0 && static_cast<double>(Ext80(d)) == d);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(Ext80(d))),
+                      std::bit_cast<std::uint64_t>(d));
         }
         if (HasFatalFailure()) return;
     }
