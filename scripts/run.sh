@@ -15,4 +15,5 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "No display available: the window needs X11 or Wayland. Try build/cli/taxcalc 5000 instead." >&2
     exit 1
 fi
-exec build/app/Tax_Project "$@"
+# The program takes no arguments.
+exec build/app/Tax_Project
