@@ -33,9 +33,10 @@ declare -A expected_size=([96]="273x237" [120]="336x292" [144]="420x365")
 "$PROGRAM" 2>/dev/null & pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "Ver1.0" 2>/dev/null | head -n1)
 check "window appears" test -n "$window"
-# Managed once the window manager has framed it.
-for _ in $(seq 100); do
-    xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+# Managed once the window manager has framed it and said what it offers.
+for _ in $(seq 200); do
+    xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' &&
+        xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q '=' && break
     sleep 0.05
 done
 info=$(xwininfo -id "$window")
