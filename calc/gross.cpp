@@ -18,11 +18,6 @@ namespace {
 constexpr std::int64_t kMaxCents = std::int64_t{1} << 62;
 constexpr long double kCentsPerUnit = 100.0L;
 
-// Beyond the cents, a candidate is a double, indexed by its bit pattern so
-// that the index grows with the value: the pattern itself for positive
-// salaries, its negation for negative ones.
-constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-
 // The salary the reader gives for the text of `cents` cents: the digits make
 // an exact integer (below 2^64), one division by 100 rounds it to extended,
 // and storing it rounds to double.
@@ -30,6 +25,9 @@ double SalaryOfCents(std::int64_t cents) noexcept {
     return static_cast<double>(static_cast<long double>(cents) / kCentsPerUnit);
 }
 
+// Beyond the cents, a candidate is a double, indexed by its bit pattern so
+// that the index grows with the value: the pattern itself for positive
+// salaries, its negation for negative ones.
 double SalaryOfIndex(std::int64_t index) noexcept {
     const auto bits = static_cast<std::uint64_t>(index < 0 ? -index : index);
     const double magnitude = std::bit_cast<double>(bits);
@@ -166,33 +164,33 @@ GrossOutcome TryGrossForNet(std::string_view net_text, std::string_view base_tex
         return outcome;
     }
 
+    const long double hint = EstimatedSalary(net, base, schedule);
+    // The smallest double in [lowest, highest] that reaches, given that
+    // highest does.
+    const auto smallest_double = [&](double lowest, double highest) {
+        return SalaryOfIndex(SmallestReaching(IndexOfSalary(lowest), IndexOfSalary(highest),
+                                              IndexOfSalary(static_cast<double>(hint)),
+                                              [&](std::int64_t i) { return pay_reaches(SalaryOfIndex(i)); }));
+    };
+    const double top_of_cents = SalaryOfCents(kMaxCents);
+    const double below_cents = std::nextafter(SalaryOfCents(-kMaxCents), -kLargest);
     double salary = 0;
-    const long double estimate = EstimatedSalary(net, base, schedule) * kCentsPerUnit;
-    if (!pay_reaches(SalaryOfCents(kMaxCents))) {
+    if (!pay_reaches(top_of_cents)) {
         // Beyond the cents: the smallest double above them that reaches.
-        const std::int64_t index =
-            SmallestReaching(IndexOfSalary(SalaryOfCents(kMaxCents)) + 1, IndexOfSalary(kLargest),
-                             IndexOfSalary(static_cast<double>(estimate / kCentsPerUnit)),
-                             [&](std::int64_t i) { return pay_reaches(SalaryOfIndex(i)); });
-        salary = SalaryOfIndex(index);
+        salary = smallest_double(std::nextafter(top_of_cents, kLargest), kLargest);
         outcome.salary_text = WholeNumberText(salary);
-    } else if (pay_reaches(SalaryOfCents(-kMaxCents))) {
+    } else if (pay_reaches(below_cents)) {
         // Below the cents: the smallest double, down to the most negative.
-        const std::int64_t index =
-            SmallestReaching(IndexOfSalary(-kLargest), IndexOfSalary(SalaryOfCents(-kMaxCents)),
-                             IndexOfSalary(static_cast<double>(estimate / kCentsPerUnit)),
-                             [&](std::int64_t i) { return pay_reaches(SalaryOfIndex(i)); });
-        salary = SalaryOfIndex(index);
-        outcome.salary_text =
-            salary == SalaryOfCents(-kMaxCents) ? CentsText(-kMaxCents) : WholeNumberText(salary);
+        salary = smallest_double(-kLargest, below_cents);
+        outcome.salary_text = WholeNumberText(salary);
     } else {
-        const long double bounded =
-            std::clamp(estimate, -static_cast<long double>(kMaxCents), static_cast<long double>(kMaxCents));
-        const std::int64_t cents =
-            SmallestReaching(-kMaxCents, kMaxCents, static_cast<std::int64_t>(std::ceil(bounded)),
+        const long double cents = std::clamp(hint * kCentsPerUnit, -static_cast<long double>(kMaxCents),
+                                             static_cast<long double>(kMaxCents));
+        const std::int64_t found =
+            SmallestReaching(-kMaxCents, kMaxCents, static_cast<std::int64_t>(std::ceil(cents)),
                              [&](std::int64_t c) { return pay_reaches(SalaryOfCents(c)); });
-        salary = SalaryOfCents(cents);
-        outcome.salary_text = CentsText(cents);
+        salary = SalaryOfCents(found);
+        outcome.salary_text = CentsText(found);
     }
     outcome.working = WorkOutTaxForSalary(salary, base, schedule);
     return outcome;
