@@ -75,6 +75,12 @@ void AppendEscaped(std::string_view text, std::string& out) {
     }
 }
 
+CaseResult WorkOutCase(std::string_view first, std::string_view base, unsigned flags) {
+    if ((flags & kBatchGross) == 0) return {calc::TryWorkOutTax(first, base), std::nullopt};
+    calc::GrossOutcome gross = calc::TryGrossForNet(first, base);
+    return {{gross.failure, gross.working}, std::move(gross.salary_text)};
+}
+
 bool AnswerCase(std::string_view line, unsigned flags, std::string& out) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
@@ -85,15 +91,7 @@ bool AnswerCase(std::string_view line, unsigned flags, std::string& out) {
         base = line.substr(tab + 1);
     }
 
-    calc::TaxOutcome outcome;
-    std::optional<std::string> salary_found;
-    if ((flags & kBatchGross) != 0) {
-        calc::GrossOutcome gross = calc::TryGrossForNet(salary, base);
-        outcome = {gross.failure, gross.working};
-        salary_found = std::move(gross.salary_text);
-    } else {
-        outcome = calc::TryWorkOutTax(salary, base);
-    }
+    const auto [outcome, salary_found] = WorkOutCase(salary, base, flags);
     const bool accepted = outcome.failure == calc::TaxFailure::kNone;
     if ((flags & kBatchJson) != 0) {
         if (accepted) {

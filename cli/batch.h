@@ -23,8 +23,11 @@
 // that writes one line and waits for its answer gets it at once, while a file
 // streams in large blocks.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "calc/tax.h"
 
 namespace cli {
 
@@ -49,6 +52,15 @@ struct BatchOutcome {
 // to `out`. Memory use does not grow with the number of lines. Stops at the
 // first failed read or write.
 BatchOutcome RunBatch(int in, int out, unsigned flags = kBatchPlain);
+
+// One case: the tax of a salary, or with kBatchGross the salary for a net
+// pay (its text, as it is shown, beside the calculation for it). Failures
+// are reported with the first text standing for the salary.
+struct CaseResult {
+    calc::TaxOutcome outcome;
+    std::optional<std::string> salary_found;
+};
+CaseResult WorkOutCase(std::string_view first, std::string_view base, unsigned flags);
 
 // The answer line for one input line (without its newline), appended to out.
 // Returns whether the case was accepted (an OK line).

@@ -47,6 +47,8 @@ std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::erro
 Figures FiguresOf(const calc::TaxWorking& w, std::optional<std::string_view> salary_text) {
     const calc::TaxBracket& bracket = calc::TaxSchedule[w.bracket];
     const auto effective = calc::EffectiveRatePercent(w);
+    // The marginal rate is the bracket's rate.
+    std::string rate = Number(calc::MarginalRatePercent(w));
     return Figures{
         salary_text ? std::string(*salary_text) : Number(w.salary),
         Number(w.base),
@@ -54,11 +56,11 @@ Figures FiguresOf(const calc::TaxWorking& w, std::optional<std::string_view> sal
         w.bracket + 1,
         LowerLimit(w.bracket),
         UpperLimit(w.bracket),
-        Number(calc::RatePercent(bracket.rate)),
+        rate,
         Number(bracket.base_amount),
         Number(w.tax),
         Number(calc::AfterTaxPay(w)),
-        Number(calc::MarginalRatePercent(w)),
+        rate,
         effective ? std::optional<std::string>(Number(*effective)) : std::nullopt,
     };
 }

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -12,13 +11,11 @@
 #include <vector>
 
 #include "calc/decimal_separator.h"
-#include "calc/gross.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
 #include "cli/batch.h"
 #include "cli/explain.h"
 #include "cli/io.h"
-#include "rtl/exceptions.h"
 #include "rtl/fpu.h"
 
 #ifndef TAX_VERSION
@@ -176,24 +173,16 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
 int RunSingle(const Options& options) {
     const std::string_view first = options.operands[0];
     const std::string_view base = options.operands.size() > 1 ? options.operands[1] : cli::kDefaultBase;
-    try {
-        std::optional<std::string> salary_found;
-        calc::TaxWorking working;
-        if (options.gross) {
-            calc::GrossOutcome gross = calc::GrossForNet(first, base);
-            working = gross.working;
-            salary_found = std::move(gross.salary_text);
-        } else {
-            working = calc::WorkOutTax(first, base);
-        }
-        if (options.json) return PrintResult(cli::ExplainTaxJson(working, salary_found) + "\n");
-        if (options.explain) return PrintResult(cli::ExplainTax(working, salary_found));
-        if (salary_found) return PrintResult(*salary_found + "\n");
-        return PrintResult(calc::WriteGeneralNumber(working.tax) + "\n");
-    } catch (const rtl::Exception& e) {
-        Complain(e.Message());
+    const auto [outcome, salary_found] = cli::WorkOutCase(first, base, options.gross ? cli::kBatchGross : 0U);
+    if (outcome.failure != calc::TaxFailure::kNone) {
+        Complain(calc::TaxFailureMessage(outcome.failure, first, base));
         return kExitFailure;
     }
+    const calc::TaxWorking& working = outcome.working;
+    if (options.json) return PrintResult(cli::ExplainTaxJson(working, salary_found) + "\n");
+    if (options.explain) return PrintResult(cli::ExplainTax(working, salary_found));
+    if (salary_found) return PrintResult(*salary_found + "\n");
+    return PrintResult(calc::WriteGeneralNumber(working.tax) + "\n");
 }
 
 int RunBatch(const Options& options) {
