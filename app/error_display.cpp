@@ -36,6 +36,28 @@ void CutAtCharacter(std::string& text, std::size_t limit) {
     text.resize(end);
 }
 
+// The text with an invisible break mark wherever a word would otherwise
+// overrun max_width.
+QString BreakableText(const QString& text, const QFontMetrics& metrics, int max_width) {
+    QString out;
+    int word_width = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            word_width = 0;
+        } else {
+            const int width = metrics.horizontalAdvance(c);
+            // A word wider than a line may break here; the mark is invisible.
+            if (word_width + width > max_width && word_width > 0) {
+                out += kZeroWidthSpace;
+                word_width = 0;
+            }
+            word_width += width;
+        }
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string WithTerminatingPeriod(std::string message) {
@@ -101,32 +123,6 @@ std::string FailedStartText(const ExceptionReport& report) {
     CutAtCharacter(text, kMaxFailedStartText);
     return text;
 }
-
-namespace {
-
-// The text with an invisible break mark wherever a word would otherwise
-// overrun max_width.
-QString BreakableText(const QString& text, const QFontMetrics& metrics, int max_width) {
-    QString out;
-    int word_width = 0;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            word_width = 0;
-        } else {
-            const int width = metrics.horizontalAdvance(c);
-            // A word wider than a line may break here; the mark is invisible.
-            if (word_width + width > max_width && word_width > 0) {
-                out += kZeroWidthSpace;
-                word_width = 0;
-            }
-            word_width += width;
-        }
-        out += c;
-    }
-    return out;
-}
-
-}  // namespace
 
 void ShowErrorBox(const QString& title, const QString& text, QWidget* over) {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);

@@ -19,11 +19,6 @@ namespace {
 int g_show_request_for_testing = 0;
 int g_session_end_pipe[2] = {-1, -1};
 
-bool IsSet(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
-
 // The variable's value, or the fallback when it is unset or empty.
 std::string EnvironmentOr(const char* variable, const char* fallback) {
     const char* value = std::getenv(variable);
@@ -98,8 +93,9 @@ DisplayCheck CheckDisplay() {
         std::string tried;
         if (name == "xcb") {
             if (X11DisplayReachable()) return {true, {}};
-            tried = IsSet("DISPLAY") ? "the X11 display '" + EnvironmentOr("DISPLAY", "") + "'"
-                                     : "an X11 display (DISPLAY is not set)";
+            const std::string display = EnvironmentOr("DISPLAY", "");
+            tried =
+                display.empty() ? "an X11 display (DISPLAY is not set)" : "the X11 display '" + display + "'";
         } else if (name.rfind("wayland", 0) == 0) {
             const std::string socket = WaylandSocketPath();
             if (WaylandDisplayReachable(socket)) return {true, {}};
