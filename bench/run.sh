@@ -15,7 +15,8 @@ command -v taskset >/dev/null && pin=(taskset -c 0)
 
 json=$(mktemp)
 lines=$(mktemp)
-trap 'rm -f "$json" "$lines"' EXIT
+nets=$(mktemp)
+trap 'rm -f "$json" "$lines" "$nets"' EXIT
 
 "${pin[@]}" "$build/bench/conversions_bench" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json >/dev/null
@@ -58,33 +59,7 @@ with open(sys.argv[1], "w") as f:
         else:
             f.write("%dx\t1000\n" % rng.randrange(0, 150000))
 PY
-# Lines per second of a taxcalc over that file, best of five, on one core:
-# once read from the file and once through a pipe, where the tool flushes
-# whenever the pipe is momentarily empty. Exit status 1 only says that some
-# lines were rejected (a tenth of them are).
-throughput() {  # TAXCALC LABEL
-    local mode best t start end
-    for mode in file pipe; do
-        best=""
-        for _ in 1 2 3 4 5; do
-            start=$(date +%s.%N)
-            if [ "$mode" = file ]; then
-                "${pin[@]}" "$1" --batch --decimal-separator . <"$lines" >/dev/null || [ $? -eq 1 ]
-            else
-                cat "$lines" | "${pin[@]}" "$1" --batch --decimal-separator . | cat >/dev/null || [ $? -eq 1 ]
-            fi
-            end=$(date +%s.%N)
-            t=$(python3 -c "print($end - $start)")
-            if [ -z "$best" ] || python3 -c "import sys; sys.exit(0 if $t < $best else 1)"; then best=$t; fi
-        done
-        python3 -c "print('batch mode, %s, from a %s: %.2f million lines/s (best of 5, one core)' % ('$2', '$mode', 1.0 / $best))"
-    done
-}
-throughput "$build/cli/taxcalc" "this build"
-
 # Gross from net over a million after-tax pays spread across every bracket.
-nets=$(mktemp)
-trap 'rm -f "$json" "$lines" "$nets"' EXIT
 python3 - "$nets" <<'PY'
 import random, sys
 rng = random.Random(2)
@@ -92,14 +67,36 @@ with open(sys.argv[1], "w") as f:
     for i in range(1_000_000):
         f.write("%d.%02d\t%d\n" % (rng.randrange(-1000, 120000), rng.randrange(100), rng.choice([1000, 3500, 5000])))
 PY
-best=""
-for _ in 1 2 3 4 5; do
-    start=$(date +%s.%N)
-    "${pin[@]}" "$build/cli/taxcalc" --batch --gross --decimal-separator . <"$nets" >/dev/null
-    end=$(date +%s.%N)
-    t=$(python3 -c "print($end - $start)")
-    if [ -z "$best" ] || python3 -c "import sys; sys.exit(0 if $t < $best else 1)"; then best=$t; fi
-done
-python3 -c "print('batch gross from net, from a file: %.2f million lines/s (best of 5, one core)' % (1.0 / $best))"
+
+# The best of five runs of a shell command, in seconds. Exit status 1 from
+# taxcalc only says that some lines were rejected (a tenth of them are).
+best_of_five() {  # COMMAND
+    local best="" t start end
+    for _ in 1 2 3 4 5; do
+        start=$(date +%s.%N)
+        bash -c "$1" || [ $? -eq 1 ]
+        end=$(date +%s.%N)
+        t=$(python3 -c "print($end - $start)")
+        if [ -z "$best" ] || python3 -c "import sys; sys.exit(0 if $t < $best else 1)"; then best=$t; fi
+    done
+    echo "$best"
+}
+report() {  # WHAT SECONDS
+    python3 -c "print('%s: %.2f million lines/s (best of 5, one core)' % ('$1', 1.0 / $2))"
+}
+pinned="${pin[*]}"
+
+# Lines per second of a taxcalc over the mixed file, read from the file and
+# through a pipe, where the tool flushes whenever the pipe is momentarily
+# empty.
+throughput() {  # TAXCALC LABEL
+    report "batch mode, $2, from a file" \
+        "$(best_of_five "$pinned '$1' --batch --decimal-separator . <'$lines' >/dev/null")"
+    report "batch mode, $2, from a pipe" \
+        "$(best_of_five "set -o pipefail; cat '$lines' | $pinned '$1' --batch --decimal-separator . | cat >/dev/null")"
+}
+throughput "$build/cli/taxcalc" "this build"
+report "batch gross from net, from a file" \
+    "$(best_of_five "$pinned '$build/cli/taxcalc' --batch --gross --decimal-separator . <'$nets' >/dev/null")"
 # For a before-and-after figure in the same run: BASELINE_TAXCALC=path/to/an/older/taxcalc
 if [ -n "${BASELINE_TAXCALC:-}" ]; then throughput "$BASELINE_TAXCALC" "baseline"; fi

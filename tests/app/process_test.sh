@@ -23,8 +23,8 @@ find_window() {  # NAME-PATTERN -> window id (waits up to 20 s)
 
 # Starts the program, waits for its window and gives it the input focus (no
 # window manager runs to do that).
-start() {
-    "$program" 2>/dev/null & pid=$!
+start() {  # [ARG]... : the program is given these arguments (it must ignore them)
+    "$program" "$@" 2>/dev/null & pid=$!
     window=$(find_window "Ver1.0")
     [ -n "$window" ] && xdotool windowfocus --sync "$window"
 }
@@ -78,16 +78,11 @@ kill -TERM "$pid"
 check "session end (SIGTERM) exits 0" exits_with 0
 
 # The program takes no command line: the toolkit's own options are not read.
-start_with() {  # ARG... : starts the program with arguments, waits for its window
-    "$program" "$@" 2>/dev/null & pid=$!
-    window=$(find_window "Ver1.0")
-    [ -n "$window" ] && xdotool windowfocus --sync "$window"
-}
 # (-reverse, -platform, -display and the rest all go the same way.)
-start_with -platform offscreen
+start -platform offscreen
 check "-platform offscreen is ignored: the window is on this display" test -n "$window"
 kill -TERM "$pid"; wait "$pid"
-start_with -display :141
+start -display :141
 check "-display is ignored" test -n "$window"
 kill -TERM "$pid"; wait "$pid"
 

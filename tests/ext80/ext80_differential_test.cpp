@@ -105,7 +105,8 @@ int Rounds() {
 
 class Operands {
 public:
-    explicit Operands(std::uint64_t seed) : random_(seed) {}
+    // Each category draws its own sequence of operands, numbered here.
+    explicit Operands(std::uint64_t sequence) : random_(sequence) {}
 
     std::uint64_t Bits64() { return random_(); }
     int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
