@@ -31,9 +31,9 @@ limit to upper bracket    | calc/tax.cpp | taxable > schedule[i].upper_limit | t
 T - lower in double       | calc/tax.cpp | const long double above_lower = | const double above_lower =
 times rate in double      | calc/tax.cpp | const long double at_rate = | const double at_rate =
 bracket 1 in double       | calc/tax.cpp | return static_cast<double>(b.rate * t); | return static_cast<double>(static_cast<double>(b.rate) * taxable);
-salary kept extended      | calc/tax.cpp | const double salary = static_cast<double>(*salary_read); | const long double salary = *salary_read;
-taxable not narrowed      | calc/tax.cpp | w.taxable = static_cast<double>(static_cast<long double>(salary) - static_cast<long double>(*base)); | w.taxable = salary - *base;
-no salary overflow        | calc/tax.cpp | if (std::isinf(salary)) { | if (false) {
+salary narrowed to float | calc/tax.cpp | inputs.salary = static_cast<double>(*salary_read); | inputs.salary = static_cast<float>(*salary_read);
+taxable in double         | calc/tax.cpp | w.taxable = static_cast<double>(static_cast<long double>(salary) - static_cast<long double>(base)); | w.taxable = salary - base;
+no salary overflow        | calc/tax.cpp | if (std::isinf(inputs.salary)) { | if (false) {
 effective rate in double  | calc/tax.cpp | static_cast<double>(share * 100.0L) | static_cast<double>(share) * 100.0
 effective rate unguarded  | calc/tax.cpp | if (std::isinf(percent)) return std::nullopt; | (void)0;
 estimate correction gone  | calc/write_general.cpp | if (figure < static_cast<long double>(kFigureFloor)) { | if (false) {
@@ -43,6 +43,8 @@ fixed form from 1E-4      | calc/write_general.cpp | kMinFixedExponent = -3 | kM
 fixed form to 1E16        | calc/write_general.cpp | kMaxFixedExponent = kShownDigits; | kMaxFixedExponent = kShownDigits + 1;
 carry out of d1 ignored   | calc/write_general.cpp | if (digits == kShownLimit) { | if (false) {
 non-finite not caught     | calc/write_general.cpp | if (std::isinf(value)) return | if (false) return
+cents divided in double   | calc/gross.cpp | static_cast<double>(static_cast<long double>(cents) / kCentsPerUnit) | static_cast<double>(cents) / 100.0
+cents text drops a digit  | calc/gross.cpp | if (fraction % 10 != 0) text += | if (fraction % 10 > 1) text +=
 exponent limit 500 in     | calc/read_real.cpp | exponent < kExponentDigitLimit | exponent <= kExponentDigitLimit
 fraction in double        | calc/read_real.cpp | accumulator = accumulator * 10.0L + DigitValue(*p);\n            ++fraction_digits; | accumulator = static_cast<double>(accumulator * 10.0L + DigitValue(*p));\n            ++fraction_digits;
 extended overflow passes  | calc/read_real.cpp | if (std::isinf(value)) return std::nullopt; | (void)0;
@@ -61,7 +63,8 @@ cmake -S "$work" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DT
 targets=(calc_tests cli_tests rtl_tests taxcalc)
 run_tests() {
     cmake --build "$work/build" --target "${targets[@]}" >/dev/null 2>&1 || return 2
-    ctest --test-dir "$work/build" -j "$(nproc)" --stop-on-failure >/dev/null 2>&1 || return 1
+    # The software extended type has its own differential test; it is not built here.
+    ctest --test-dir "$work/build" -j "$(nproc)" -E "ext80|Ext80" --stop-on-failure >/dev/null 2>&1 || return 1
 }
 if ! run_tests; then
     echo "mutants: the unchanged tree fails its tests; fix that first" >&2
