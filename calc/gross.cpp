@@ -9,6 +9,7 @@
 
 #include "calc/decimal_separator.h"
 #include "calc/number_text.h"
+#include "calc/powers_of_ten.h"
 
 namespace calc {
 namespace {
@@ -16,13 +17,17 @@ namespace {
 // Candidates are counted in cents up to this many either way; the steps of
 // the search stay far from the ends of int64_t.
 constexpr std::int64_t kMaxCents = std::int64_t{1} << 62;
-constexpr long double kCentsPerUnit = 100.0L;
+constexpr double kMaxCentsValue = 0x1p62;
 
 // The salary the reader gives for the text of `cents` cents: the digits make
 // an exact integer (below 2^64), one division by 100 rounds it to extended,
 // and storing it rounds to double.
 double SalaryOfCents(std::int64_t cents) noexcept {
-    return static_cast<double>(static_cast<long double>(cents) / kCentsPerUnit);
+    // Rounding to nearest is symmetric, so the sign may come last, as it
+    // does in the reader.
+    const Extended magnitude(static_cast<std::uint64_t>(cents < 0 ? -cents : cents));
+    const Extended salary = magnitude / kHundred;
+    return static_cast<double>(cents < 0 ? -salary : salary);
 }
 
 // Beyond the cents, a candidate is a double, indexed by its bit pattern so
@@ -79,18 +84,19 @@ std::int64_t SmallestReaching(std::int64_t lo, std::int64_t hi, std::int64_t hin
 
 // Where the salary for a net pay lies by the schedule's formula, inverted in
 // the bracket whose after-tax pay range holds it: a hint, not the answer.
-long double EstimatedSalary(long double net, std::int32_t base, TaxScheduleView schedule) {
-    const long double b = base;
+double EstimatedSalary(double net_pay, std::int32_t base, TaxScheduleView schedule) {
+    const Extended net(net_pay);
+    const Extended b(base);
     for (std::size_t i = 0; i < schedule.size(); ++i) {
         const TaxBracket& bracket = schedule[i];
-        const long double lower = i == 0 ? 0.0L : static_cast<long double>(schedule[i - 1].upper_limit);
+        const Extended lower = i == 0 ? Extended{} : Extended(schedule[i - 1].upper_limit);
         // After-tax pay: S - ((S - base - lower) * rate + base_amount).
-        const long double salary =
-            (net - (b + lower) * bracket.rate + bracket.base_amount) / (1.0L - bracket.rate);
-        if (i + 1 == schedule.size() || salary - b <= static_cast<long double>(bracket.upper_limit))
-            return salary;
+        const Extended salary =
+            (net - (b + lower) * bracket.rate + Extended(bracket.base_amount)) / (kOne - bracket.rate);
+        if (i + 1 == schedule.size() || salary - b <= Extended(bracket.upper_limit))
+            return static_cast<double>(salary);
     }
-    return net;
+    return net_pay;
 }
 
 // The decimal text of `cents` cents: "5000", "5000.5", "-0.05".
@@ -164,12 +170,12 @@ GrossOutcome TryGrossForNet(std::string_view net_text, std::string_view base_tex
         return outcome;
     }
 
-    const long double hint = EstimatedSalary(net, base, schedule);
+    const double hint = EstimatedSalary(net, base, schedule);
     // The smallest double in [lowest, highest] that reaches, given that
     // highest does.
     const auto smallest_double = [&](double lowest, double highest) {
         return SalaryOfIndex(SmallestReaching(IndexOfSalary(lowest), IndexOfSalary(highest),
-                                              IndexOfSalary(static_cast<double>(hint)),
+                                              IndexOfSalary(hint),
                                               [&](std::int64_t i) { return pay_reaches(SalaryOfIndex(i)); }));
     };
     const double top_of_cents = SalaryOfCents(kMaxCents);
@@ -184,8 +190,7 @@ GrossOutcome TryGrossForNet(std::string_view net_text, std::string_view base_tex
         salary = smallest_double(-kLargest, below_cents);
         outcome.salary_text = WholeNumberText(salary);
     } else {
-        const long double cents = std::clamp(hint * kCentsPerUnit, -static_cast<long double>(kMaxCents),
-                                             static_cast<long double>(kMaxCents));
+        const double cents = std::clamp(hint * 100, -kMaxCentsValue, kMaxCentsValue);
         const std::int64_t found =
             SmallestReaching(-kMaxCents, kMaxCents, static_cast<std::int64_t>(std::ceil(cents)),
                              [&](std::int64_t c) { return pay_reaches(SalaryOfCents(c)); });

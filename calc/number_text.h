@@ -23,6 +23,8 @@
 #include <string>
 #include <string_view>
 
+#include "calc/extended.h"
+
 namespace calc {
 
 // --- Reading a real number -------------------------------------------------
@@ -37,10 +39,10 @@ inline constexpr int kExponentDigitLimit = 500;
 
 // The extended value of the text, or nothing when the text is not of the
 // accepted form or its value lies beyond the extended range.
-std::optional<long double> TryReadRealText(std::string_view text) noexcept;
+std::optional<Extended> TryReadRealText(std::string_view text) noexcept;
 
 // As TryReadRealText; throws rtl::EConvertError naming the whole text.
-long double ReadRealText(std::string_view text);
+Extended ReadRealText(std::string_view text);
 
 // --- Reading an integer ----------------------------------------------------
 //
@@ -83,6 +85,6 @@ inline constexpr int kScaleUnderflowExponent = -5120;
 // (10^(m mod 32), 10^(32 * ((m div 32) mod 16)), 10^(512 * (m div 512)) with
 // m = |n|), multiplied for n > 0 and divided for n < 0. For |n| <= 27 this is
 // a single correctly rounded operation. n must stay below 5120.
-long double ScaleByPowerOfTen(long double x, int n) noexcept;
+Extended ScaleByPowerOfTen(Extended x, int n) noexcept;
 
 }  // namespace calc

@@ -1,10 +1,10 @@
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "calc/decimal_separator.h"
 #include "calc/number_text.h"
 #include "calc/number_text_detail.h"
+#include "calc/powers_of_ten.h"
 #include "rtl/exceptions.h"
 #include "rtl/string_table.h"
 
@@ -15,7 +15,7 @@ using detail::IsBlank;
 using detail::IsDigit;
 using detail::SkipBlanksAndSign;
 
-std::optional<long double> TryReadRealText(std::string_view text) noexcept {
+std::optional<Extended> TryReadRealText(std::string_view text) noexcept {
     const char* p = text.data();
     const char* const end = p + text.size();
     const char separator = DecimalSeparator();
@@ -25,17 +25,17 @@ std::optional<long double> TryReadRealText(std::string_view text) noexcept {
     // Every digit, integer part and fraction alike, goes through one extended
     // accumulator: times ten, then plus the digit, each step rounded. The
     // position of the separator only shifts the decimal exponent.
-    long double accumulator = 0.0L;
+    Extended accumulator{};
     bool has_mantissa = false;
     std::int64_t fraction_digits = 0;
     for (; p != end && IsDigit(*p); ++p) {
-        accumulator = accumulator * 10.0L + DigitValue(*p);
+        accumulator = accumulator * kTen + Extended(DigitValue(*p));
         has_mantissa = true;
     }
     if (p != end && *p == separator) {
         has_mantissa = true;
         for (++p; p != end && IsDigit(*p); ++p) {
-            accumulator = accumulator * 10.0L + DigitValue(*p);
+            accumulator = accumulator * kTen + Extended(DigitValue(*p));
             ++fraction_digits;
         }
     }
@@ -61,18 +61,18 @@ std::optional<long double> TryReadRealText(std::string_view text) noexcept {
     if (p != end) return std::nullopt;
 
     // So many digits overflow the accumulator long before any scaling.
-    if (std::isinf(accumulator)) return std::nullopt;
+    if (IsInfinite(accumulator)) return std::nullopt;
 
     // A fraction of millions of digits only ever scales towards zero; clamping
     // keeps the count inside int without changing the result.
     const std::int64_t n = std::max<std::int64_t>(exponent - fraction_digits, kScaleUnderflowExponent);
-    long double value = ScaleByPowerOfTen(accumulator, static_cast<int>(n));
+    Extended value = ScaleByPowerOfTen(accumulator, static_cast<int>(n));
     if (negative) value = -value;
-    if (std::isinf(value)) return std::nullopt;
+    if (IsInfinite(value)) return std::nullopt;
     return value;
 }
 
-long double ReadRealText(std::string_view text) {
+Extended ReadRealText(std::string_view text) {
     if (const auto value = TryReadRealText(text)) return *value;
     throw rtl::EConvertError(rtl::FormatResString(rtl::kSInvalidFloat, {text}));
 }

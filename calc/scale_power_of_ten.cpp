@@ -1,11 +1,10 @@
 #include <iterator>
 
 #include "calc/number_text.h"
+#include "calc/powers_of_ten.h"
 
 namespace calc {
 namespace {
-
-#include "calc/powers_of_ten_table.inc"
 
 constexpr unsigned kUnitSteps = 32;        // 10^0 ... 10^31
 constexpr unsigned kThirtyTwoSteps = 16;   // 10^0, 10^32 ... 10^480
@@ -17,9 +16,9 @@ static_assert(std::size(kPowersOfTenFiveTwelves) * kFiveTwelveStep >= -kScaleUnd
 
 }  // namespace
 
-long double ScaleByPowerOfTen(long double x, int n) noexcept {
+Extended ScaleByPowerOfTen(Extended x, int n) noexcept {
     if (n == 0) return x;
-    if (n <= kScaleUnderflowExponent) return 0.0L;
+    if (n <= kScaleUnderflowExponent) return Extended{};
 
     const unsigned m = n < 0 ? -static_cast<unsigned>(n) : static_cast<unsigned>(n);
     const unsigned thirty_twos = (m / kUnitSteps) % kThirtyTwoSteps;
@@ -27,7 +26,7 @@ long double ScaleByPowerOfTen(long double x, int n) noexcept {
 
     // Each factor is applied separately and rounded, in this order; folding
     // them into one power first would round differently.
-    const auto apply = [n](long double value, long double factor) {
+    const auto apply = [n](Extended value, Extended factor) {
         return n > 0 ? value * factor : value / factor;
     };
     x = apply(x, kPowersOfTenUnits[m % kUnitSteps]);

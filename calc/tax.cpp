@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calc/number_text.h"
+#include "calc/powers_of_ten.h"
 #include "rtl/exceptions.h"
 #include "rtl/string_table.h"
 
@@ -18,12 +19,12 @@ std::size_t BracketFor(double taxable, TaxScheduleView schedule) noexcept {
 
 double TaxForTaxable(double taxable, std::size_t bracket, TaxScheduleView schedule) noexcept {
     const TaxBracket& b = schedule[bracket];
-    const long double t = taxable;
+    const Extended t(taxable);
     if (bracket == 0) return static_cast<double>(b.rate * t);
     // Three extended operations, each rounded: T - lower, times rate, plus base.
-    const long double above_lower = t - static_cast<long double>(schedule[bracket - 1].upper_limit);
-    const long double at_rate = above_lower * b.rate;
-    return static_cast<double>(at_rate + static_cast<long double>(b.base_amount));
+    const Extended above_lower = t - Extended(schedule[bracket - 1].upper_limit);
+    const Extended at_rate = above_lower * b.rate;
+    return static_cast<double>(at_rate + Extended(b.base_amount));
 }
 
 TaxInputs TryReadTaxInputs(std::string_view salary_text, std::string_view base_text) noexcept {
@@ -62,7 +63,7 @@ TaxWorking WorkOutTaxForSalary(double salary, std::int32_t base, TaxScheduleView
     w.salary = salary;
     w.base = base;
     // |base| <= 2^31, so T cannot overflow.
-    w.taxable = static_cast<double>(static_cast<long double>(salary) - static_cast<long double>(base));
+    w.taxable = static_cast<double>(Extended(salary) - Extended(base));
     w.bracket = BracketFor(w.taxable, schedule);
     w.tax = TaxForTaxable(w.taxable, w.bracket, schedule);
     return w;
@@ -117,10 +118,10 @@ std::string CalculateTax(std::string_view salary_text, std::string_view base_tex
 }
 
 double AfterTaxPay(const TaxWorking& w) noexcept {
-    return static_cast<double>(static_cast<long double>(w.salary) - static_cast<long double>(w.tax));
+    return static_cast<double>(Extended(w.salary) - Extended(w.tax));
 }
 
-double RatePercent(long double rate) noexcept { return static_cast<double>(rate * 100.0L); }
+double RatePercent(Extended rate) noexcept { return static_cast<double>(rate * kHundred); }
 
 double MarginalRatePercent(const TaxWorking& w, TaxScheduleView schedule) noexcept {
     return RatePercent(schedule[w.bracket].rate);
@@ -128,8 +129,8 @@ double MarginalRatePercent(const TaxWorking& w, TaxScheduleView schedule) noexce
 
 std::optional<double> EffectiveRatePercent(const TaxWorking& w) noexcept {
     if (w.salary == 0.0) return std::nullopt;
-    const long double share = static_cast<long double>(w.tax) / static_cast<long double>(w.salary);
-    const double percent = static_cast<double>(share * 100.0L);
+    const Extended share = Extended(w.tax) / Extended(w.salary);
+    const double percent = static_cast<double>(share * kHundred);
     if (std::isinf(percent)) return std::nullopt;
     return percent;
 }

@@ -21,7 +21,11 @@
 #include <string>
 #include <string_view>
 
+#include "calc/extended.h"
+
 namespace calc {
+
+#include "calc/schedule_rates.inc"
 
 // The fields follow the schedule's columns rather than the tightest packing;
 // there are nine brackets.
@@ -30,7 +34,7 @@ struct TaxBracket {  // NOLINT(clang-analyzer-optin.performance.Padding)
     // bracket. The lower limit is the previous bracket's upper limit.
     double upper_limit;
     // The extended value nearest the decimal rate.
-    long double rate;
+    Extended rate;
     // The tax at the lower limit.
     double base_amount;
 };
@@ -45,19 +49,18 @@ inline constexpr double kNoUpperLimit = std::numeric_limits<double>::infinity();
 // the one. The first has no lower limit, so zero and negative T fall in it
 // (a salary below the base gives a negative tax), the last no upper limit.
 //
-// The rates are written as their exact extended bit patterns (64-bit
-// significand times a power of two), so no compiler's rounding of a decimal
-// literal decides them.
+// The rates are the exact bit patterns of the extended values nearest the
+// decimal rates, so no compiler's rounding of a decimal literal decides them.
 inline constexpr std::array<TaxBracket, 9> TaxSchedule{{
-    {500, 0xCCCCCCCCCCCCCCCDp-68L, 0},                // 0.05
-    {2000, 0xCCCCCCCCCCCCCCCDp-67L, 25},              // 0.1
-    {5000, 0x999999999999999Ap-66L, 175},             // 0.15
-    {20000, 0xCCCCCCCCCCCCCCCDp-66L, 625},            // 0.2
-    {40000, 0x8000000000000000p-65L, 3625},           // 0.25, exact
-    {60000, 0x999999999999999Ap-65L, 8625},           // 0.3
-    {80000, 0xB333333333333333p-65L, 14625},          // 0.35
-    {100000, 0xCCCCCCCCCCCCCCCDp-65L, 21625},         // 0.4
-    {kNoUpperLimit, 0xE666666666666666p-65L, 29625},  // 0.45
+    {500, kRate5Percent, 0},
+    {2000, kRate10Percent, 25},
+    {5000, kRate15Percent, 175},
+    {20000, kRate20Percent, 625},
+    {40000, kRate25Percent, 3625},
+    {60000, kRate30Percent, 8625},
+    {80000, kRate35Percent, 14625},
+    {100000, kRate40Percent, 21625},
+    {kNoUpperLimit, kRate45Percent, 29625},
 }};
 
 // The quantities of one calculation, for those who want to see how the tax
@@ -140,7 +143,7 @@ std::string TaxFailureMessage(TaxFailure failure, std::string_view salary_text, 
 double AfterTaxPay(const TaxWorking& working) noexcept;
 
 // A rate as a percentage (0.15 -> 15).
-double RatePercent(long double rate) noexcept;
+double RatePercent(Extended rate) noexcept;
 
 // The rate of the working's bracket, as a percentage.
 double MarginalRatePercent(const TaxWorking& working, TaxScheduleView schedule = TaxSchedule) noexcept;

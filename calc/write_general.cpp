@@ -5,6 +5,7 @@
 
 #include "calc/decimal_separator.h"
 #include "calc/number_text.h"
+#include "calc/powers_of_ten.h"
 
 namespace calc {
 namespace {
@@ -48,11 +49,7 @@ int EstimateDecimalExponent(double value) noexcept {
     return ((BinaryExponent(value) * kLog10Of2Times65536) >> kLog10Of2Shift) + 1;
 }
 
-// The nearest integer, ties to even (the rounding mode in force): the x87
-// instruction itself, without the library's saving of the exception flags.
-long double NearestInteger(long double x) noexcept { return __builtin_rintl(x); }
-
-long double FigureFor(long double magnitude, int exponent) noexcept {
+Extended FigureFor(Extended magnitude, int exponent) noexcept {
     return NearestInteger(ScaleByPowerOfTen(magnitude, kFigureDigits - exponent));
 }
 
@@ -93,20 +90,20 @@ std::size_t WriteGeneralNumber(double value, char* out) noexcept {
     if (std::isnan(value)) return CopyText(kNotANumberText, out);
     if (std::isinf(value)) return CopyText(value < 0 ? kNegativeInfinityText : kInfinityText, out);
 
-    const long double magnitude = std::fabs(static_cast<long double>(value));
+    const Extended magnitude = Magnitude(Extended(value));
     int exponent = EstimateDecimalExponent(value);
 
     // The 18-digit figure d1 ... d18 with |value| ~ 0.d1...d18 * 10^exponent.
-    long double figure = FigureFor(magnitude, exponent);
-    if (figure < static_cast<long double>(kFigureFloor)) {
+    Extended figure = FigureFor(magnitude, exponent);
+    if (figure < Extended(kFigureFloor)) {
         --exponent;  // the estimate was one digit over
         figure = FigureFor(magnitude, exponent);
     }
-    if (figure >= static_cast<long double>(kFigureLimit)) {
-        figure = NearestInteger(figure / 10.0L);
+    if (figure >= Extended(kFigureLimit)) {
+        figure = NearestInteger(figure / kTen);
         ++exponent;
     }
-    const auto digits18 = static_cast<std::uint64_t>(figure);
+    const std::uint64_t digits18 = TruncateToUint64(figure);
 
     // Reduce to 15 digits by the 16th digit alone.
     std::uint64_t digits = digits18 / kDroppedDigitsScale;

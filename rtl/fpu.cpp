@@ -1,10 +1,20 @@
 #include "rtl/fpu.h"
 
+#if defined(TAX_SOFT_EXTENDED)
+
+namespace rtl {
+
+void ResetFloatingPointState() noexcept {}
+
+}  // namespace rtl
+
+#else
+
 #include <limits>
 
 static_assert(std::numeric_limits<long double>::digits == 64,
-              "the calculation needs long double to be the 80-bit x87 extended format "
-              "(GCC or Clang on x86 or x86-64)");
+              "the x87 build needs long double to be the 80-bit x87 extended format "
+              "(GCC or Clang on x86 or x86-64); elsewhere build with TAX_SOFT_EXTENDED");
 
 namespace rtl {
 
@@ -22,3 +32,5 @@ void ResetFloatingPointState() noexcept {
 }
 
 }  // namespace rtl
+
+#endif

@@ -15,41 +15,41 @@ filter=${1:-}
 
 # name | file | exact text (found once) | replacement
 read -r -d '' table <<'TABLE' || true
-rate 0.05 as a double     | calc/tax.h | 0xCCCCCCCCCCCCCCCDp-68L | 0.05
-rate 0.1 as a double      | calc/tax.h | 0xCCCCCCCCCCCCCCCDp-67L | 0.1
-rate 0.15 as a double     | calc/tax.h | 0x999999999999999Ap-66L | 0.15
-rate 0.2 as a double      | calc/tax.h | 0xCCCCCCCCCCCCCCCDp-66L | 0.2
-rate 0.3 as a double      | calc/tax.h | 0x999999999999999Ap-65L | 0.3
-rate 0.35 as a double     | calc/tax.h | 0xB333333333333333p-65L | 0.35
-rate 0.4 as a double      | calc/tax.h | 0xCCCCCCCCCCCCCCCDp-65L | 0.4
-rate 0.45 as a double     | calc/tax.h | 0xE666666666666666p-65L | 0.45
-rate 0.3 one ulp low      | calc/tax.h | 0x999999999999999Ap-65L | 0x9999999999999999p-65L
+rate 0.05 as a double     | calc/schedule_rates.inc | kRate5Percent = ExtendedFromBits(false, 16378, 0xCCCCCCCCCCCCCCCD) | kRate5Percent = Extended(0.05)
+rate 0.1 as a double      | calc/schedule_rates.inc | kRate10Percent = ExtendedFromBits(false, 16379, 0xCCCCCCCCCCCCCCCD) | kRate10Percent = Extended(0.1)
+rate 0.15 as a double     | calc/schedule_rates.inc | kRate15Percent = ExtendedFromBits(false, 16380, 0x999999999999999A) | kRate15Percent = Extended(0.15)
+rate 0.2 as a double      | calc/schedule_rates.inc | kRate20Percent = ExtendedFromBits(false, 16380, 0xCCCCCCCCCCCCCCCD) | kRate20Percent = Extended(0.2)
+rate 0.3 as a double      | calc/schedule_rates.inc | kRate30Percent = ExtendedFromBits(false, 16381, 0x999999999999999A) | kRate30Percent = Extended(0.3)
+rate 0.35 as a double     | calc/schedule_rates.inc | kRate35Percent = ExtendedFromBits(false, 16381, 0xB333333333333333) | kRate35Percent = Extended(0.35)
+rate 0.4 as a double      | calc/schedule_rates.inc | kRate40Percent = ExtendedFromBits(false, 16381, 0xCCCCCCCCCCCCCCCD) | kRate40Percent = Extended(0.4)
+rate 0.45 as a double     | calc/schedule_rates.inc | kRate45Percent = ExtendedFromBits(false, 16381, 0xE666666666666666) | kRate45Percent = Extended(0.45)
+rate 0.3 one ulp low      | calc/schedule_rates.inc | 0x999999999999999A);  // 0.30 | 0x9999999999999999);  // 0.30
 limit 5000 off by one     | calc/tax.h | {5000, | {5001,
 limit 80000 off by one    | calc/tax.h | {80000, | {79999,
 base amount 8625 wrong    | calc/tax.h | 8625}, | 8626},
 limit to upper bracket    | calc/tax.cpp | taxable > schedule[i].upper_limit | taxable >= schedule[i].upper_limit
-T - lower in double       | calc/tax.cpp | const long double above_lower = | const double above_lower =
-times rate in double      | calc/tax.cpp | const long double at_rate = | const double at_rate =
+T - lower in double       | calc/tax.cpp | const Extended above_lower = | const double above_lower =
+times rate in double      | calc/tax.cpp | const Extended at_rate = | const double at_rate =
 bracket 1 in double       | calc/tax.cpp | return static_cast<double>(b.rate * t); | return static_cast<double>(static_cast<double>(b.rate) * taxable);
 salary narrowed to float | calc/tax.cpp | inputs.salary = static_cast<double>(*salary_read); | inputs.salary = static_cast<float>(*salary_read);
-taxable in double         | calc/tax.cpp | w.taxable = static_cast<double>(static_cast<long double>(salary) - static_cast<long double>(base)); | w.taxable = salary - base;
+taxable in double         | calc/tax.cpp | w.taxable = static_cast<double>(Extended(salary) - Extended(base)); | w.taxable = salary - base;
 no salary overflow        | calc/tax.cpp | if (std::isinf(inputs.salary)) { | if (false) {
-effective rate in double  | calc/tax.cpp | static_cast<double>(share * 100.0L) | static_cast<double>(share) * 100.0
+effective rate in double  | calc/tax.cpp | static_cast<double>(share * kHundred) | static_cast<double>(share) * 100.0
 effective rate unguarded  | calc/tax.cpp | if (std::isinf(percent)) return std::nullopt; | (void)0;
-estimate correction gone  | calc/write_general.cpp | if (figure < static_cast<long double>(kFigureFloor)) { | if (false) {
+estimate correction gone  | calc/write_general.cpp | if (figure < Extended(kFigureFloor)) { | if (false) {
 one-stage rounding        | calc/write_general.cpp | digits18 % kDroppedDigitsScale >= kDroppedDigitsScale / 2 | digits18 % kDroppedDigitsScale > kDroppedDigitsScale / 2
-figure truncated          | calc/write_general.cpp | __builtin_rintl(x) | __builtin_truncl(x)
+figure truncated          | calc/extended.h | __builtin_rintl(x) | __builtin_truncl(x)
 fixed form from 1E-4      | calc/write_general.cpp | kMinFixedExponent = -3 | kMinFixedExponent = -4
 fixed form to 1E16        | calc/write_general.cpp | kMaxFixedExponent = kShownDigits; | kMaxFixedExponent = kShownDigits + 1;
 carry out of d1 ignored   | calc/write_general.cpp | if (digits == kShownLimit) { | if (false) {
 non-finite not caught     | calc/write_general.cpp | if (std::isinf(value)) return | if (false) return
-cents divided in double   | calc/gross.cpp | static_cast<double>(static_cast<long double>(cents) / kCentsPerUnit) | static_cast<double>(cents) / 100.0
+cents divided in double   | calc/gross.cpp | const Extended salary = magnitude / kHundred; | const Extended salary = static_cast<double>(magnitude) / 100.0;
 cents text drops a digit  | calc/gross.cpp | if (fraction % 10 != 0) text += | if (fraction % 10 > 1) text +=
 exponent limit 500 in     | calc/read_real.cpp | exponent < kExponentDigitLimit | exponent <= kExponentDigitLimit
-fraction in double        | calc/read_real.cpp | accumulator = accumulator * 10.0L + DigitValue(*p);\n            ++fraction_digits; | accumulator = static_cast<double>(accumulator * 10.0L + DigitValue(*p));\n            ++fraction_digits;
-extended overflow passes  | calc/read_real.cpp | if (std::isinf(value)) return std::nullopt; | (void)0;
-division by reciprocal    | calc/scale_power_of_ten.cpp | value * factor : value / factor | value * factor : value * (1.0L / factor)
-no underflow shortcut     | calc/scale_power_of_ten.cpp | if (n <= kScaleUnderflowExponent) return 0.0L; | (void)0;
+fraction in double        | calc/read_real.cpp | accumulator = accumulator * kTen + Extended(DigitValue(*p));\n            ++fraction_digits; | accumulator = static_cast<double>(accumulator * kTen + Extended(DigitValue(*p)));\n            ++fraction_digits;
+extended overflow passes  | calc/read_real.cpp | if (IsInfinite(value)) return std::nullopt; | (void)0;
+division by reciprocal    | calc/scale_power_of_ten.cpp | value * factor : value / factor | value * factor : value * (kOne / factor)
+no underflow shortcut     | calc/scale_power_of_ten.cpp | if (n <= kScaleUnderflowExponent) return Extended{}; | (void)0;
 hex nine digits           | calc/read_integer.cpp | value > kMaxHexBeforeDigit | value > kMaxHexBeforeDigit * 16
 decimal one past INT_MAX  | calc/read_integer.cpp | *magnitude > kMaxDecimalMagnitude - 1 | *magnitude > kMaxDecimalMagnitude
 multi-byte separator used | calc/decimal_separator.cpp | std::strlen(point) == 1 | std::strlen(point) >= 1

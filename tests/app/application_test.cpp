@@ -319,7 +319,9 @@ private slots:
         Calculate(QStringLiteral("1e309"));
         QCOMPARE(recorder_.boxes.size(), 1);
         QCOMPARE(recorder_.boxes.first().text, QStringLiteral("Floating point overflow."));
+#if !defined(TAX_SOFT_EXTENDED)
         QCOMPARE(rtl::ReadFpuControlWord(), rtl::kCalculationControlWord);
+#endif
         Calculate(QStringLiteral("4595.435"));
         form.Edit2->setText(QStringLiteral("3500"));
         Calculate(QStringLiteral("4595.435"));

@@ -22,9 +22,13 @@ double PayOf(const std::string& salary, std::int32_t base) {
 }
 
 // The salary text one cent lower ("5000" -> "4999.99").
+// Works on the text (digits and at most two decimals, as the search writes
+// them), so that no rounding of the salary gets in the way.
 std::string CentLess(const std::string& salary) {
-    const long double cents = std::roundl(calc::ReadRealText(salary) * 100.0L) - 1;
-    const auto whole = static_cast<long long>(cents);
+    const auto point = salary.find('.');
+    std::string fraction = point == std::string::npos ? "" : salary.substr(point + 1);
+    fraction.resize(2, '0');
+    const long long whole = std::stoll(salary.substr(0, point) + fraction) - 1;
     const long long magnitude = whole < 0 ? -whole : whole;
     char text[64];
     std::snprintf(text, sizeof text, "%s%lld.%02lld", whole < 0 ? "-" : "", magnitude / 100, magnitude % 100);

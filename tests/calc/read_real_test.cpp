@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cmath>
 #include <string>
 
 #include "calc/number_text.h"
@@ -13,11 +12,12 @@ namespace {
 using calc::ReadRealText;
 using calc::TryReadRealText;
 using calc_test::Extended;
+using calc_test::NearestExtended;
 using calc_test::ScopedDecimalSeparator;
 
 struct Accepted {
     const char* text;
-    long double value;
+    calc::Extended value;
 };
 
 void PrintTo(const Accepted& c, std::ostream* os) { *os << '"' << c.text << '"'; }
@@ -29,28 +29,35 @@ protected:
 
 TEST_P(ReadRealAccepts, GivesTheExtendedValue) {
     const auto& c = GetParam();
-    const long double value = ReadRealText(c.text);
+    const calc::Extended value = ReadRealText(c.text);
     EXPECT_EQ(value, c.value) << c.text;
-    EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
+    EXPECT_EQ(calc_test::BitsOf(value).negative, calc_test::BitsOf(c.value).negative) << c.text;
 }
 
 // Up to 19 significant digits and a decimal exponent within 27, the reader is
-// a single correctly rounded operation, so the compiler's own long double
-// literal is an independent expectation.
+// a single correctly rounded operation, so the nearest extended value,
+// worked out with integers, is an independent expectation.
 INSTANTIATE_TEST_SUITE_P(
     Forms, ReadRealAccepts,
-    testing::Values(Accepted{"3000", 3000}, Accepted{"  3000  ", 3000}, Accepted{"+3000", 3000},
-                    Accepted{"3e3", 3000}, Accepted{"3000.", 3000}, Accepted{"300000e-2", 3000},
-                    Accepted{"3E+3", 3000}, Accepted{".5", 0.5L}, Accepted{"5.", 5}, Accepted{"-800", -800},
-                    Accepted{"00001500.01", 1500.01L}, Accepted{"4595.435", 4595.435L}, Accepted{"0.1", 0.1L},
-                    Accepted{"1527.64", 1527.64L}, Accepted{"1234567890123456789", 1234567890123456789.0L}));
+    testing::Values(Accepted{"3000", NearestExtended(3000)}, Accepted{"  3000  ", NearestExtended(3000)},
+                    Accepted{"+3000", NearestExtended(3000)}, Accepted{"3e3", NearestExtended(3000)},
+                    Accepted{"3000.", NearestExtended(3000)}, Accepted{"300000e-2", NearestExtended(3000)},
+                    Accepted{"3E+3", NearestExtended(3000)}, Accepted{".5", NearestExtended(5, -1)},
+                    Accepted{"5.", NearestExtended(5)}, Accepted{"-800", NearestExtended(800, 0, true)},
+                    Accepted{"00001500.01", NearestExtended(150001, -2)},
+                    Accepted{"4595.435", NearestExtended(4595435, -3)},
+                    Accepted{"0.1", NearestExtended(1, -1)}, Accepted{"1527.64", NearestExtended(152764, -2)},
+                    Accepted{"1234567890123456789", NearestExtended(1234567890123456789)}));
 
 // Texts with a mantissa of only a separator, or an exponent letter without
 // digits, are numbers.
-INSTANTIATE_TEST_SUITE_P(DegenerateParts, ReadRealAccepts,
-                         testing::Values(Accepted{".", 0}, Accepted{"-.", -0.0L}, Accepted{".E5", 0},
-                                         Accepted{"-0", -0.0L}, Accepted{"1e", 1}, Accepted{"1e+", 1},
-                                         Accepted{"1e-", 1}, Accepted{"1E0000000000000000002", 100}));
+INSTANTIATE_TEST_SUITE_P(
+    DegenerateParts, ReadRealAccepts,
+    testing::Values(Accepted{".", NearestExtended(0)}, Accepted{"-.", NearestExtended(0, 0, true)},
+                    Accepted{".E5", NearestExtended(0)}, Accepted{"-0", NearestExtended(0, 0, true)},
+                    Accepted{"1e", NearestExtended(1)}, Accepted{"1e+", NearestExtended(1)},
+                    Accepted{"1e-", NearestExtended(1)},
+                    Accepted{"1E0000000000000000002", NearestExtended(100)}));
 
 // The accumulator rounds as digits arrive. At the 20th digit of 2^64 + 1 it
 // meets a tie and rounds to even (2^64); the later non-zero digit cannot undo
@@ -63,20 +70,20 @@ TEST(ReadRealText, AccumulatorRoundsDigitByDigit) {
 TEST(ReadRealText, ReadsBeyondTheDoubleRange) {
     ScopedDecimalSeparator point('.');
     for (const char* text : {"1e309", "1e500", "1e1000", "-1E4931"}) {
-        const long double value = ReadRealText(text);
-        EXPECT_TRUE(std::isfinite(value)) << text;
-        EXPECT_GT(std::fabs(value), static_cast<long double>(DBL_MAX)) << text;
+        const calc::Extended value = ReadRealText(text);
+        EXPECT_FALSE(calc::IsInfinite(value)) << text;
+        EXPECT_GT(calc::Magnitude(value), calc::Extended(DBL_MAX)) << text;
     }
 }
 
 TEST(ReadRealText, UnderflowIsNoError) {
     ScopedDecimalSeparator point('.');
-    const long double tiny = ReadRealText("1e-400");
-    EXPECT_GT(tiny, 0.0L);
+    const calc::Extended tiny = ReadRealText("1e-400");
+    EXPECT_GT(tiny, calc::Extended{});
     EXPECT_EQ(static_cast<double>(tiny), 0.0);
     // Beyond the extended range, scaling gives zero outright.
-    EXPECT_EQ(ReadRealText("1e-4999"), 0.0L);
-    EXPECT_EQ(ReadRealText("0." + std::string(1'000'000, '0') + "1"), 0.0L);
+    EXPECT_EQ(ReadRealText("1e-4999"), calc::Extended{});
+    EXPECT_EQ(ReadRealText("0." + std::string(1'000'000, '0') + "1"), calc::Extended{});
 }
 
 class ReadRealRejects : public testing::TestWithParam<std::string> {
@@ -110,13 +117,13 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, ReadRealRejects,
 
 TEST(ReadRealText, LongZeroExponentsAreRead) {
     ScopedDecimalSeparator point('.');
-    EXPECT_EQ(ReadRealText("25e" + std::string(10'000, '0')), 25.0L);
+    EXPECT_EQ(ReadRealText("25e" + std::string(10'000, '0')), NearestExtended(25));
 }
 
 TEST(ReadRealText, UsesTheCurrentSeparatorOnly) {
     ScopedDecimalSeparator comma(',');
-    EXPECT_EQ(ReadRealText("1500,5"), 1500.5L);
-    EXPECT_EQ(ReadRealText(","), 0.0L);
+    EXPECT_EQ(ReadRealText("1500,5"), NearestExtended(15005, -1));
+    EXPECT_EQ(ReadRealText(","), calc::Extended{});
     EXPECT_FALSE(TryReadRealText("1500.5").has_value());
 }
 

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "calc/number_text.h"
+#include "calc/powers_of_ten.h"
+#include "test_support.h"
 
 namespace {
 
 using calc::ScaleByPowerOfTen;
+using calc_test::NearestExtended;
 
 // A little-endian big natural number, just enough to hold 10^4608 and to
 // round it to a 64-bit significand.
@@ -59,11 +61,11 @@ private:
     std::vector<std::uint32_t> limbs_;
 };
 
-// 10^k rounded to the nearest 80-bit extended value, ties to even.
-long double NearestExtendedPowerOfTen(int k) {
+// 10^k rounded to the nearest 80-bit extended value, ties to even. Below
+// 2^64 the shift is negative and the significand is the number moved up.
+calc::Extended NearestExtendedPowerOfTen(int k) {
     const BigNatural n = BigNatural::PowerOfTen(k);
     const int shift = n.BitLength() - 64;
-    if (shift <= 0) return static_cast<long double>(n.Bits64(0));
     std::uint64_t significand = n.Bits64(shift);
     const bool above_half = n.Bit(shift - 1) && (n.AnyBitBelow(shift - 1) || (significand & 1));
     int exponent = shift;
@@ -71,7 +73,7 @@ long double NearestExtendedPowerOfTen(int k) {
         significand = 1ull << 63;
         ++exponent;
     }
-    return std::ldexp(static_cast<long double>(significand), exponent);
+    return calc_test::Extended(+1, exponent + 63, significand);
 }
 
 // Scaling 1 by these exponents applies exactly one table factor, so the
@@ -84,35 +86,38 @@ TEST(ScaleByPowerOfTen, FactorsAreTheNearestExtendedValues) {
     for (int i = 1; i < 16; ++i) exponents.push_back(32 * i);
     for (int i = 1; i < 10; ++i) exponents.push_back(512 * i);
     for (const int k : exponents) {
-        EXPECT_EQ(ScaleByPowerOfTen(1.0L, k), NearestExtendedPowerOfTen(k)) << "10^" << k;
+        EXPECT_EQ(ScaleByPowerOfTen(calc::kOne, k), NearestExtendedPowerOfTen(k)) << "10^" << k;
     }
 }
 
 TEST(ScaleByPowerOfTen, SmallExponentsRoundOnce) {
     // 10^27 is the largest power of ten that extended holds exactly, so the
-    // scaling is one correctly rounded operation: the same as the literal.
-    EXPECT_EQ(ScaleByPowerOfTen(4595435.0L, -3), 4595.435L);
-    EXPECT_EQ(ScaleByPowerOfTen(1.0L, -27), 1e-27L);
-    EXPECT_EQ(ScaleByPowerOfTen(3.0L, 27), 3e27L);
-    EXPECT_EQ(ScaleByPowerOfTen(7.0L, 0), 7.0L);
+    // scaling is one correctly rounded operation: the nearest extended value.
+    EXPECT_EQ(ScaleByPowerOfTen(NearestExtended(4595435), -3), NearestExtended(4595435, -3));
+    EXPECT_EQ(ScaleByPowerOfTen(calc::kOne, -27), NearestExtended(1, -27));
+    EXPECT_EQ(ScaleByPowerOfTen(NearestExtended(3), 27), NearestExtended(3, 27));
+    EXPECT_EQ(ScaleByPowerOfTen(NearestExtended(7), 0), NearestExtended(7));
 }
 
 TEST(ScaleByPowerOfTen, AppliesTheFactorsInTurnEachRounded) {
     // 10^600 = 10^24 * 10^64 * 10^512, in that order, rounding after each.
-    const long double stepwise = (3.0L * 1e24L) * ScaleByPowerOfTen(1.0L, 64) * ScaleByPowerOfTen(1.0L, 512);
-    EXPECT_EQ(ScaleByPowerOfTen(3.0L, 600), stepwise);
-    const long double divided = (3.0L / 1e24L) / ScaleByPowerOfTen(1.0L, 64) / ScaleByPowerOfTen(1.0L, 512);
-    EXPECT_EQ(ScaleByPowerOfTen(3.0L, -600), divided);
+    const calc::Extended three = NearestExtended(3);
+    const calc::Extended e24 = NearestExtended(1, 24);
+    const calc::Extended e64 = NearestExtendedPowerOfTen(64);
+    const calc::Extended e512 = NearestExtendedPowerOfTen(512);
+    EXPECT_EQ(ScaleByPowerOfTen(three, 600), three * e24 * e64 * e512);
+    EXPECT_EQ(ScaleByPowerOfTen(three, -600), three / e24 / e64 / e512);
 }
 
 TEST(ScaleByPowerOfTen, FarNegativeExponentsGiveZero) {
-    EXPECT_EQ(ScaleByPowerOfTen(1e4000L, calc::kScaleUnderflowExponent), 0.0L);
-    EXPECT_GT(ScaleByPowerOfTen(1e4000L, calc::kScaleUnderflowExponent + 1), 0.0L);
+    const calc::Extended huge = NearestExtendedPowerOfTen(4000);
+    EXPECT_EQ(ScaleByPowerOfTen(huge, calc::kScaleUnderflowExponent), calc::Extended{});
+    EXPECT_GT(ScaleByPowerOfTen(huge, calc::kScaleUnderflowExponent + 1), calc::Extended{});
 }
 
 TEST(ScaleByPowerOfTen, OverflowGivesInfinity) {
-    EXPECT_TRUE(std::isinf(ScaleByPowerOfTen(1.0L, 4999)));
-    EXPECT_TRUE(std::isfinite(ScaleByPowerOfTen(1.0L, 4931)));
+    EXPECT_TRUE(calc::IsInfinite(ScaleByPowerOfTen(calc::kOne, 4999)));
+    EXPECT_FALSE(calc::IsInfinite(ScaleByPowerOfTen(calc::kOne, 4931)));
 }
 
 }  // namespace

@@ -140,27 +140,16 @@ TEST(TaxSchedule, BaseAmountsMakeTheTaxContinuous) {
     }
 }
 
-// The rates are the extended values nearest the decimal fractions, not the
-// nearest doubles: sign, exponent and 64-bit significand say exactly which.
-// Only 0.25 is exact; with any other rate held as a double the 15th digit of
-// some results changes (76867.320272899 with base 0 gives 20528.5620955147).
+// The rates are the extended values nearest the decimal fractions (worked
+// out here with integers), not the nearest doubles. Only 0.25 is exact; with
+// any other rate held as a double the 15th digit of some results changes
+// (76867.320272899 with base 0 gives 20528.5620955147).
 TEST(TaxSchedule, RatesAreTheNearestExtendedValues) {
-    using calc_test::Extended;
-    const long double expected[] = {
-        Extended(1, -5, 0xCCCCCCCCCCCCCCCD),  // 0.05
-        Extended(1, -4, 0xCCCCCCCCCCCCCCCD),  // 0.1
-        Extended(1, -3, 0x999999999999999A),  // 0.15
-        Extended(1, -3, 0xCCCCCCCCCCCCCCCD),  // 0.2
-        Extended(1, -2, 0x8000000000000000),  // 0.25
-        Extended(1, -2, 0x999999999999999A),  // 0.3
-        Extended(1, -2, 0xB333333333333333),  // 0.35
-        Extended(1, -2, 0xCCCCCCCCCCCCCCCD),  // 0.4
-        Extended(1, -2, 0xE666666666666666),  // 0.45
-    };
-    ASSERT_EQ(std::size(expected), calc::TaxSchedule.size());
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(calc::TaxSchedule[i].rate, expected[i]) << "bracket " << i + 1;
+    for (std::size_t i = 0; i < calc::TaxSchedule.size(); ++i) {
+        const auto percent = 5 * (i + 1);
+        EXPECT_EQ(calc::TaxSchedule[i].rate, calc_test::NearestExtended(percent, -2)) << percent << "%";
     }
+    EXPECT_EQ(calc::TaxSchedule[0].rate, calc_test::Extended(+1, -5, 0xCCCCCCCCCCCCCCCD));  // 0.05
 }
 
 // A limit belongs to the lower bracket; the next double above it to the upper.
@@ -181,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(ExtendedRates, TaxWithPoint,
 
 // The calculation takes any schedule; the default is TaxSchedule.
 TEST(TaxSchedule, AnotherScheduleNeedsNoOtherCode) {
-    constexpr calc::TaxBracket kFlat[] = {{1000, 0.5L, 0}, {calc::kNoUpperLimit, 0.25L, 500}};
+    constexpr calc::TaxBracket kFlat[] = {
+        {1000, calc_test::Extended(+1, -1, 0x8000000000000000), 0},
+        {calc::kNoUpperLimit, calc_test::Extended(+1, -2, 0x8000000000000000), 500}};
     ScopedDecimalSeparator point('.');
     const calc::TaxWorking low = calc::WorkOutTax("1500", "1000", kFlat);
     EXPECT_EQ(low.bracket, 0u);

@@ -44,6 +44,7 @@ TEST(Exceptions, ClassNamesAndFamilies) {
     EXPECT_STREQ(rtl::EAbort("").ClassName(), "EAbort");
 }
 
+#if !defined(TAX_SOFT_EXTENDED)
 TEST(Fpu, ResetInstallsExtendedPrecisionRoundToNearest) {
     const std::uint16_t saved = rtl::ReadFpuControlWord();
     rtl::WriteFpuControlWord(0x027F);  // double precision, as some runtimes leave it
@@ -54,5 +55,6 @@ TEST(Fpu, ResetInstallsExtendedPrecisionRoundToNearest) {
     EXPECT_NE(1.0L + tiny, 1.0L);
     rtl::WriteFpuControlWord(saved);
 }
+#endif
 
 }  // namespace
