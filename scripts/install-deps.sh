@@ -8,8 +8,11 @@ packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev clang-format clang-tidy
+  # other processors: the ARM cross compiler and its emulator (the cross
+  # compiler conflicts with g++-multilib, which the project does not use)
+  crossbuild-essential-arm64 qemu-user
   # libraries
-  libgtest-dev libgmock-dev libbenchmark-dev libjpeg62-turbo-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libjpeg62-turbo-dev
   qt6-base-dev qt6-tools-dev libqt6uitools6 libqt6opengl6-dev libgl-dev libxkbcommon-dev libxcb1-dev
   # fonts the window's typefaces map to
   fonts-dejavu-core fonts-arphic-uming

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every check:
 # formatting, the unit, tool and window tests, clang-tidy, the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package
-# (built, installed, run and removed), and a short fuzzing run.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the same tests with
+# the software extended type, the core and taxcalc cross-built for 64-bit ARM
+# and tested under qemu (both giving the x87 build's answers byte for byte),
+# the Debian package (built, installed, run and removed), and a short fuzzing
+# run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,6 +32,18 @@ step "build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
+
+step "build and test with the software extended type"
+cmake --preset soft >/dev/null
+cmake --build --preset soft -j "$jobs"
+ctest --preset soft -j "$jobs"
+tests/processors/same_output.sh build/cli/taxcalc build-soft/cli/taxcalc
+
+step "cross-build for aarch64, test under qemu-aarch64"
+cmake --preset aarch64 >/dev/null
+cmake --build --preset aarch64 -j "$jobs"
+ctest --preset aarch64 -j "$jobs"
+tests/processors/same_output.sh build/cli/taxcalc build-aarch64/taxcalc-under-emulator
 
 step "package: build, install, run, remove"
 scripts/package-test.sh build

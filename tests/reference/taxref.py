@@ -9,6 +9,8 @@ shares no code and no floating-point hardware with the C++ implementation.
   taxref.py --check PATH/TO/taxcalc [--cases N] [--case-set K]
       generates N cases, runs `taxcalc --batch` on them and compares every
       answer line; exits 1 on the first disagreement (and prints it).
+  taxref.py --print-cases [--cases N] [--case-set K]
+      prints the generated input lines (SALARY<TAB>BASE) without checking.
   taxref.py SALARY [BASE]
       prints the reference answer line for one case.
 """
@@ -313,10 +315,14 @@ def random_base(rng):
     return " " * rng.randint(0, 2) + str(rng.randrange(0, 5000))
 
 
-def check(taxcalc, cases, case_set):
+def generated_cases(cases, case_set):
     rng = random.Random(case_set)
     pairs = [(random_salary(rng), random_base(rng)) for _ in range(cases)]
-    text = "".join("%s\t%s\n" % p for p in pairs)
+    return pairs, "".join("%s\t%s\n" % p for p in pairs)
+
+
+def check(taxcalc, cases, case_set):
+    pairs, text = generated_cases(cases, case_set)
     run = subprocess.run([taxcalc, "--batch", "--decimal-separator", SEPARATOR],
                          input=text.encode(), capture_output=True)
     got = run.stdout.decode().split("\n")
@@ -351,8 +357,12 @@ def main():
     parser.add_argument("--cases", type=int, default=5000)
     parser.add_argument("--case-set", type=int, default=20261216,
                         help="which generated set of cases (the random generator's start)")
+    parser.add_argument("--print-cases", action="store_true")
     parser.add_argument("args", nargs="*")
     a = parser.parse_args()
+    if a.print_cases:
+        sys.stdout.write(generated_cases(a.cases, a.case_set)[1])
+        return 0
     if a.check:
         return check(a.check, a.cases, a.case_set)
     if not a.args:
