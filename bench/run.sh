@@ -1,40 +1,56 @@
 #!/usr/bin/env bash
 # Reproduces the Performance figures of the README: the conversions and the
-# whole calculation beside their C-library baselines, and the tool's batch
-# throughput on one core over a generated file of a million lines.
+# whole calculation beside their C-library baselines, in the x87 build and
+# the software-type build; the software type's operations beside the x87's;
+# and the tool's batch throughput on one core over a generated file of a
+# million lines, in both builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Two builds measured in the same run: the default one, which computes on
+# the x87, and one that computes in the software extended type (as on every
+# other processor).
 build=build-bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAX_BUILD_BENCH=ON \
-      -DTAX_BUILD_TESTS=OFF -DTAX_BUILD_GUI=OFF >/dev/null
+soft=build-bench-soft
+for tree in "$build:OFF" "$soft:ON"; do
+    cmake -S . -B "${tree%%:*}" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAX_BUILD_BENCH=ON \
+          -DTAX_BUILD_TESTS=OFF -DTAX_BUILD_GUI=OFF -DTAX_SOFT_EXTENDED="${tree##*:}" >/dev/null
+done
 cmake --build "$build" --target conversions_bench ext80_bench taxcalc >/dev/null
+cmake --build "$soft" --target conversions_bench taxcalc >/dev/null
 
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 0)
 
 json=$(mktemp)
+soft_json=$(mktemp)
 lines=$(mktemp)
 nets=$(mktemp)
-trap 'rm -f "$json" "$lines" "$nets"' EXIT
+trap 'rm -f "$json" "$soft_json" "$lines" "$nets"' EXIT
 
-"${pin[@]}" "$build/bench/conversions_bench" --benchmark_repetitions=5 \
-    --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json >/dev/null
-python3 - "$json" <<'PY'
+bench() {  # PROGRAM OUTPUT
+    "${pin[@]}" "$1" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_out="$2" --benchmark_out_format=json >/dev/null
+}
+bench "$build/bench/conversions_bench" "$json"
+bench "$soft/bench/conversions_bench" "$soft_json"
+python3 - "$json" "$soft_json" <<'PY'
 import json, sys
-rows = {b["run_name"]: b["cpu_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
-        if b.get("aggregate_name") == "median"}
+def medians(path):
+    return {b["run_name"]: b["cpu_time"] for b in json.load(open(path))["benchmarks"]
+            if b.get("aggregate_name") == "median"}
+x87, soft = medians(sys.argv[1]), medians(sys.argv[2])
 pairs = [("ReadRealText", "BM_ReadRealText", "BM_Baseline_strtold"),
          ("WriteGeneralNumber", "BM_WriteGeneralNumber", "BM_Baseline_snprintf"),
          ("whole calculation", "BM_Calculation", "BM_Baseline_strtold_plus_snprintf")]
-print("%-20s %10s %10s %7s" % ("", "ns", "baseline", "ratio"))
+print("%-20s %9s %9s %9s %9s %9s" % ("CPU ns", "x87", "software", "C library", "sw/x87", "sw/C lib"))
 for name, ours, base in pairs:
-    print("%-20s %10.1f %10.1f %7.2f" % (name, rows[ours], rows[base], rows[ours] / rows[base]))
+    print("%-20s %9.1f %9.1f %9.1f %9.2f %9.2f" % (name, x87[ours], soft[ours], x87[base],
+                                                    soft[ours] / x87[ours], soft[ours] / x87[base]))
 PY
 
 # The software extended type beside the x87, operation by operation.
-"${pin[@]}" "$build/bench/ext80_bench" --benchmark_repetitions=5 \
-    --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json >/dev/null
+bench "$build/bench/ext80_bench" "$json"
 python3 - "$json" <<'PY'
 import json, sys
 rows = {b["run_name"]: b["cpu_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
@@ -95,8 +111,11 @@ throughput() {  # TAXCALC LABEL
     report "batch mode, $2, from a pipe" \
         "$(best_of_five "set -o pipefail; cat '$lines' | $pinned '$1' --batch --decimal-separator . | cat >/dev/null")"
 }
-throughput "$build/cli/taxcalc" "this build"
-report "batch gross from net, from a file" \
+throughput "$build/cli/taxcalc" "x87 build"
+throughput "$soft/cli/taxcalc" "software build"
+report "batch gross from net, x87 build, from a file" \
     "$(best_of_five "$pinned '$build/cli/taxcalc' --batch --gross --decimal-separator . <'$nets' >/dev/null")"
+report "batch gross from net, software build, from a file" \
+    "$(best_of_five "$pinned '$soft/cli/taxcalc' --batch --gross --decimal-separator . <'$nets' >/dev/null")"
 # For a before-and-after figure in the same run: BASELINE_TAXCALC=path/to/an/older/taxcalc
 if [ -n "${BASELINE_TAXCALC:-}" ]; then throughput "$BASELINE_TAXCALC" "baseline"; fi

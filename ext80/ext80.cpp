@@ -3,12 +3,37 @@
 #include <bit>
 #include <utility>
 
+#include "ext80/uint128.h"
+
 namespace ext80 {
 namespace {
 
-// A 128-bit product or dividend; __extension__ keeps -Wpedantic quiet about the
-// compiler's own type.
+// Products, dividends and significands with guard bits take 128 bits: the
+// compiler's own type where it has one, two 64-bit halves elsewhere (and
+// when EXT80_PORTABLE_UINT128 asks for them, so that they can be tested).
+#if defined(__SIZEOF_INT128__) && !defined(EXT80_PORTABLE_UINT128)
+// __extension__ keeps -Wpedantic quiet about the compiler's own type.
 __extension__ using U128 = unsigned __int128;
+
+std::uint64_t High(U128 x) { return static_cast<std::uint64_t>(x >> 64); }
+std::uint64_t Low(U128 x) { return static_cast<std::uint64_t>(x); }
+U128 MultiplyWide(std::uint64_t a, std::uint64_t b) { return U128{a} * b; }
+detail::QuotientAndRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+    const U128 dividend = (U128{high} << 64) | low;
+    return {static_cast<std::uint64_t>(dividend / divisor), static_cast<std::uint64_t>(dividend % divisor)};
+}
+int CountLeadingZeros(U128 x) {
+    return High(x) != 0 ? std::countl_zero(High(x)) : 64 + std::countl_zero(Low(x));
+}
+#else
+using U128 = detail::Uint128;
+using detail::CountLeadingZeros;
+using detail::DivideWide;
+using detail::MultiplyWide;
+
+std::uint64_t High(U128 x) { return x.High(); }
+std::uint64_t Low(U128 x) { return x.Low(); }
+#endif
 
 constexpr int kBias = Ext80::kExponentBias;
 constexpr int kMinExponent = 1 - kBias;  // of the smallest normal, and the scale of denormals
@@ -64,9 +89,7 @@ U128 ShiftRightSticky(U128 m, int shift) {
 // value sign * m * 2^(exponent - 127), rounded to the extended format.
 Ext80 RoundAndPack(bool negative, int exponent, U128 m) {
     if (m == 0) return Zero(negative);
-    const auto high = static_cast<std::uint64_t>(m >> 64);
-    const int leading =
-        high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
+    const int leading = CountLeadingZeros(m);
     m <<= leading;
     exponent -= leading;
     if (exponent > kMaxFiniteExponent) return Infinity(negative);
@@ -75,8 +98,8 @@ Ext80 RoundAndPack(bool negative, int exponent, U128 m) {
         m = ShiftRightSticky(m, kMinExponent - exponent);
         exponent = kMinExponent;
     }
-    auto significand = static_cast<std::uint64_t>(m >> 64);
-    const auto rest = static_cast<std::uint64_t>(m);
+    std::uint64_t significand = High(m);
+    const std::uint64_t rest = Low(m);
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
     if (rest > kHalf || (rest == kHalf && (significand & 1) != 0)) {
         ++significand;
@@ -207,7 +230,7 @@ Ext80 operator*(Ext80 a, Ext80 b) {
     const Unpacked x = Unpack(a);
     const Unpacked y = Unpack(b);
     // sx * 2^(ex - 63) * sy * 2^(ey - 63) = (sx * sy) * 2^((ex + ey + 1) - 127)
-    return RoundAndPack(negative, x.exponent + y.exponent + 1, U128{x.significand} * y.significand);
+    return RoundAndPack(negative, x.exponent + y.exponent + 1, MultiplyWide(x.significand, y.significand));
 }
 
 Ext80 operator/(Ext80 a, Ext80 b) {
@@ -225,13 +248,12 @@ Ext80 operator/(Ext80 a, Ext80 b) {
     // quotient bits fit.
     const int shift = x.significand >= y.significand ? 63 : 64;
     const U128 first = U128{x.significand} << shift;
-    const U128 high = first / y.significand;  // in [2^63, 2^64)
-    const U128 second = (first % y.significand) << 64;
-    const U128 low = second / y.significand;  // below 2^64
-    const bool inexact = second % y.significand != 0;
+    const auto [high, rest] = DivideWide(High(first), Low(first), y.significand);  // high in [2^63, 2^64)
+    const auto [low, remainder] = DivideWide(rest, 0, y.significand);
+    const bool inexact = remainder != 0;
     // sx/sy * 2^(ex - ey) = (high * 2^64 + low + sticky) * 2^((ex - ey + 63 - shift) - 127)
     return RoundAndPack(negative, x.exponent - y.exponent + 63 - shift,
-                        (high << 64) | low | (inexact ? 1 : 0));
+                        (U128{high} << 64) | low | (inexact ? 1 : 0));
 }
 
 std::partial_ordering operator<=>(Ext80 a, Ext80 b) {

@@ -22,10 +22,6 @@
 #include <compare>
 #include <cstdint>
 
-#if !defined(__SIZEOF_INT128__)
-#error "Ext80 needs a compiler with unsigned __int128 (GCC or Clang)"
-#endif
-
 namespace ext80 {
 
 class Ext80 {

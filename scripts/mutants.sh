@@ -46,7 +46,8 @@ non-finite not caught     | calc/write_general.cpp | if (std::isinf(value)) retu
 cents divided in double   | calc/gross.cpp | const Extended salary = magnitude / kHundred; | const Extended salary = static_cast<double>(magnitude) / 100.0;
 cents text drops a digit  | calc/gross.cpp | if (fraction % 10 != 0) text += | if (fraction % 10 > 1) text +=
 exponent limit 500 in     | calc/read_real.cpp | exponent < kExponentDigitLimit | exponent <= kExponentDigitLimit
-fraction in double        | calc/read_real.cpp | accumulator = accumulator * kTen + Extended(DigitValue(*p));\n            ++fraction_digits; | accumulator = static_cast<double>(accumulator * kTen + Extended(DigitValue(*p)));\n            ++fraction_digits;
+digits past 19 in double  | calc/read_real.cpp | rounded_ = rounded_ * kTen + Extended(digit); | rounded_ = Extended(static_cast<double>(rounded_ * kTen + Extended(digit)));
+exact digits past 2^64    | calc/read_real.cpp | kExactLimit = (UINT64_MAX - 9) / 10; | kExactLimit = UINT64_MAX / 10;
 extended overflow passes  | calc/read_real.cpp | if (IsInfinite(value)) return std::nullopt; | (void)0;
 division by reciprocal    | calc/scale_power_of_ten.cpp | value * factor : value / factor | value * factor : value * (kOne / factor)
 no underflow shortcut     | calc/scale_power_of_ten.cpp | if (n <= kScaleUnderflowExponent) return Extended{}; | (void)0;
