@@ -83,20 +83,20 @@ std::int64_t SmallestReaching(std::int64_t lo, std::int64_t hi, std::int64_t hin
 }
 
 // Where the salary for a net pay lies by the schedule's formula, inverted in
-// the bracket whose after-tax pay range holds it: a hint, not the answer.
-double EstimatedSalary(double net_pay, std::int32_t base, TaxScheduleView schedule) {
-    const Extended net(net_pay);
-    const Extended b(base);
+// the bracket whose after-tax pay range holds it: a hint, not the answer, so
+// plain doubles do; its precision only decides how many probes the search
+// takes.
+double EstimatedSalary(double net, std::int32_t base, TaxScheduleView schedule) {
+    const double b = base;
     for (std::size_t i = 0; i < schedule.size(); ++i) {
         const TaxBracket& bracket = schedule[i];
-        const Extended lower = i == 0 ? Extended{} : Extended(schedule[i - 1].upper_limit);
+        const double lower = i == 0 ? 0.0 : schedule[i - 1].upper_limit;
+        const auto rate = static_cast<double>(bracket.rate);
         // After-tax pay: S - ((S - base - lower) * rate + base_amount).
-        const Extended salary =
-            (net - (b + lower) * bracket.rate + Extended(bracket.base_amount)) / (kOne - bracket.rate);
-        if (i + 1 == schedule.size() || salary - b <= Extended(bracket.upper_limit))
-            return static_cast<double>(salary);
+        const double salary = (net - (b + lower) * rate + bracket.base_amount) / (1.0 - rate);
+        if (i + 1 == schedule.size() || salary - b <= bracket.upper_limit) return salary;
     }
-    return net_pay;
+    return net;
 }
 
 // The decimal text of `cents` cents: "5000", "5000.5", "-0.05".
@@ -165,11 +165,6 @@ GrossOutcome TryGrossForNet(std::string_view net_text, std::string_view base_tex
         return AfterTaxPay(WorkOutTaxForSalary(salary, base, schedule)) >= net;
     };
     constexpr double kLargest = std::numeric_limits<double>::max();
-    if (!pay_reaches(kLargest)) {
-        outcome.failure = TaxFailure::kNetUnreachable;
-        return outcome;
-    }
-
     const double hint = EstimatedSalary(net, base, schedule);
     // The smallest double in [lowest, highest] that reaches, given that
     // highest does.
@@ -178,24 +173,32 @@ GrossOutcome TryGrossForNet(std::string_view net_text, std::string_view base_tex
                                               IndexOfSalary(hint),
                                               [&](std::int64_t i) { return pay_reaches(SalaryOfIndex(i)); }));
     };
+    // The ends of the range are probed only where the answer may lie beyond
+    // them, so that an ordinary net costs one probe besides the search.
     const double top_of_cents = SalaryOfCents(kMaxCents);
-    const double below_cents = std::nextafter(SalaryOfCents(-kMaxCents), -kLargest);
     double salary = 0;
-    if (!pay_reaches(top_of_cents)) {
-        // Beyond the cents: the smallest double above them that reaches.
-        salary = smallest_double(std::nextafter(top_of_cents, kLargest), kLargest);
-        outcome.salary_text = WholeNumberText(salary);
-    } else if (pay_reaches(below_cents)) {
-        // Below the cents: the smallest double, down to the most negative.
-        salary = smallest_double(-kLargest, below_cents);
-        outcome.salary_text = WholeNumberText(salary);
-    } else {
+    if (pay_reaches(top_of_cents)) {
         const double cents = std::clamp(hint * 100, -kMaxCentsValue, kMaxCentsValue);
         const std::int64_t found =
             SmallestReaching(-kMaxCents, kMaxCents, static_cast<std::int64_t>(std::ceil(cents)),
                              [&](std::int64_t c) { return pay_reaches(SalaryOfCents(c)); });
-        salary = SalaryOfCents(found);
-        outcome.salary_text = CentsText(found);
+        const double below_cents = std::nextafter(SalaryOfCents(-kMaxCents), -kLargest);
+        if (found == -kMaxCents && pay_reaches(below_cents)) {
+            // Below the cents: the smallest double, down to the most negative.
+            salary = smallest_double(-kLargest, below_cents);
+            outcome.salary_text = WholeNumberText(salary);
+        } else {
+            salary = SalaryOfCents(found);
+            outcome.salary_text = CentsText(found);
+        }
+    } else {
+        if (!pay_reaches(kLargest)) {
+            outcome.failure = TaxFailure::kNetUnreachable;
+            return outcome;
+        }
+        // Beyond the cents: the smallest double above them that reaches.
+        salary = smallest_double(std::nextafter(top_of_cents, kLargest), kLargest);
+        outcome.salary_text = WholeNumberText(salary);
     }
     outcome.working = WorkOutTaxForSalary(salary, base, schedule);
     return outcome;

@@ -14,7 +14,8 @@ namespace ext80::detail {
 class Uint128 {
 public:
     constexpr Uint128() = default;
-    constexpr Uint128(std::uint64_t low) : low_(low) {}  // NOLINT(google-explicit-constructor): an integer widening
+    constexpr Uint128(std::uint64_t low)
+        : low_(low) {}  // NOLINT(google-explicit-constructor): an integer widening
     constexpr Uint128(std::uint64_t high, std::uint64_t low) : high_(high), low_(low) {}
 
     constexpr std::uint64_t High() const { return high_; }
@@ -68,7 +69,8 @@ constexpr Uint128 MultiplyWide(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t high_high = a_high * b_high;
     // The middle column, with the carries out of the low word.
     const std::uint64_t middle = (low_low >> 32) + (high_low & kMask) + (low_high & kMask);
-    return {high_high + (high_low >> 32) + (low_high >> 32) + (middle >> 32), (middle << 32) | (low_low & kMask)};
+    return {high_high + (high_low >> 32) + (low_high >> 32) + (middle >> 32),
+            (middle << 32) | (low_low & kMask)};
 }
 
 struct QuotientAndRemainder {
