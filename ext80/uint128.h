@@ -22,13 +22,17 @@ public:
     constexpr std::uint64_t Low() const { return low_; }
     constexpr explicit operator std::uint64_t() const { return low_; }
 
+    // Shifts by 128 or more give zero, as the bits all leave; a negative
+    // count shifts nothing.
     friend constexpr Uint128 operator<<(Uint128 a, int shift) {
-        if (shift == 0) return a;
+        if (shift <= 0) return a;
+        if (shift >= 128) return {};
         if (shift >= 64) return {a.low_ << (shift - 64), 0};
         return {(a.high_ << shift) | (a.low_ >> (64 - shift)), a.low_ << shift};
     }
     friend constexpr Uint128 operator>>(Uint128 a, int shift) {
-        if (shift == 0) return a;
+        if (shift <= 0) return a;
+        if (shift >= 128) return {};
         if (shift >= 64) return {0, a.high_ >> (shift - 64)};
         return {a.high_ >> shift, (a.low_ >> shift) | (a.high_ << (64 - shift))};
     }
