@@ -22,24 +22,33 @@ cmake --build "$soft" --target conversions_bench taxcalc >/dev/null
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 0)
 
-json=$(mktemp)
-soft_json=$(mktemp)
+results=$(mktemp -d)
 lines=$(mktemp)
 nets=$(mktemp)
-trap 'rm -f "$json" "$soft_json" "$lines" "$nets"' EXIT
+trap 'rm -rf "$results" "$lines" "$nets"' EXIT
 
 bench() {  # PROGRAM OUTPUT
     "${pin[@]}" "$1" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
         --benchmark_out="$2" --benchmark_out_format=json >/dev/null
 }
-bench "$build/bench/conversions_bench" "$json"
-bench "$soft/bench/conversions_bench" "$soft_json"
-python3 - "$json" "$soft_json" <<'PY'
-import json, sys
-def medians(path):
-    return {b["run_name"]: b["cpu_time"] for b in json.load(open(path))["benchmarks"]
-            if b.get("aggregate_name") == "median"}
-x87, soft = medians(sys.argv[1]), medians(sys.argv[2])
+# The two builds take turns, three rounds each, and each figure is the best
+# round's median: the machine's speed drifts, and alternating keeps the
+# drift out of the ratios.
+for round in 1 2 3; do
+    bench "$build/bench/conversions_bench" "$results/x87.$round.json"
+    bench "$soft/bench/conversions_bench" "$results/soft.$round.json"
+done
+python3 - "$results" <<'PY'
+import glob, json, sys
+def best_medians(pattern):
+    best = {}
+    for path in glob.glob(pattern):
+        for b in json.load(open(path))["benchmarks"]:
+            if b.get("aggregate_name") == "median":
+                best[b["run_name"]] = min(best.get(b["run_name"], float("inf")), b["cpu_time"])
+    return best
+x87 = best_medians(sys.argv[1] + "/x87.*.json")
+soft = best_medians(sys.argv[1] + "/soft.*.json")
 pairs = [("ReadRealText", "BM_ReadRealText", "BM_Baseline_strtold"),
          ("WriteGeneralNumber", "BM_WriteGeneralNumber", "BM_Baseline_snprintf"),
          ("whole calculation", "BM_Calculation", "BM_Baseline_strtold_plus_snprintf")]
@@ -50,8 +59,8 @@ for name, ours, base in pairs:
 PY
 
 # The software extended type beside the x87, operation by operation.
-bench "$build/bench/ext80_bench" "$json"
-python3 - "$json" <<'PY'
+bench "$build/bench/ext80_bench" "$results/ext80.json"
+python3 - "$results/ext80.json" <<'PY'
 import json, sys
 rows = {b["run_name"]: b["cpu_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
         if b.get("aggregate_name") == "median"}
