@@ -1,7 +1,6 @@
 // The application object in-process: title, error box, full-stop rule,
 // floating-point state, start-up show request and locale changes.
 
-#include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
 #include <QtTest>
@@ -291,27 +290,6 @@ private slots:
         QTRY_VERIFY(form.Edit1->hasFocus());
         QCOMPARE(form.Edit1->selectedText(), QStringLiteral("abc"));
         QVERIFY(highlighted_pixels() > 0);
-    }
-
-    // Screen readers and magnifiers find the group by its caption and the
-    // picture by a short description.
-    void everyControlHasAnAccessibleName_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("group: its caption") << "GroupBox1"
-                                            << "Tax Calculator ";
-        QTest::newRow("picture: what it shows") << "Image1"
-                                                << "Chenglan Studio logo";
-    }
-    void everyControlHasAnAccessibleName() {
-        QFETCH(QString, control);
-        QFETCH(QString, name);
-        TForm1& form = ShowForm();
-        auto* widget = form.findChild<QWidget*>(control);
-        QVERIFY(widget != nullptr);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        QVERIFY(accessible != nullptr);
-        QCOMPARE(accessible->text(QAccessible::Name), name);
     }
 
     void overflowIsReportedAndTheNextCalculationIsNormal() {

@@ -190,21 +190,28 @@ private slots:
         QCOMPARE(int(Control(name)->cursor().shape()), shape);
     }
 
-    void accessibleNamesComeFromTheLabels_data() {
-        QTest::addColumn<QString>("edit");
+    // Screen readers and magnifiers name each edit by its label, the group by
+    // its caption and the picture by a short description.
+    void everyControlHasAnAccessibleName_data() {
+        QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
-        QTest::newRow("salary") << "Edit1"
-                                << "薪金";
-        QTest::newRow("base") << "Edit2"
-                              << "基数";
-        QTest::newRow("tax") << "Edit3"
-                             << "税款";
+        QTest::newRow("salary: its label") << "Edit1"
+                                           << "薪金";
+        QTest::newRow("base: its label") << "Edit2"
+                                         << "基数";
+        QTest::newRow("tax: its label") << "Edit3"
+                                        << "税款";
+        QTest::newRow("group: its caption") << "GroupBox1"
+                                            << "Tax Calculator ";
+        QTest::newRow("picture: what it shows") << "Image1"
+                                                << "Chenglan Studio logo";
     }
-    void accessibleNamesComeFromTheLabels() {
-        QFETCH(QString, edit);
+    void everyControlHasAnAccessibleName() {
+        QFETCH(QString, control);
         QFETCH(QString, name);
         ShowForm();
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Control(edit));
+        QVERIFY(Control(control) != nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Control(control));
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->text(QAccessible::Name), name);
     }
