@@ -175,14 +175,14 @@ GrossOutcome TryGrossForNet(std::string_view net_text, std::string_view base_tex
     };
     // The ends of the range are probed only where the answer may lie beyond
     // them, so that an ordinary net costs one probe besides the search.
-    const double top_of_cents = SalaryOfCents(kMaxCents);
+    static const double top_of_cents = SalaryOfCents(kMaxCents);
+    static const double below_cents = std::nextafter(SalaryOfCents(-kMaxCents), -kLargest);
     double salary = 0;
     if (pay_reaches(top_of_cents)) {
         const double cents = std::clamp(hint * 100, -kMaxCentsValue, kMaxCentsValue);
         const std::int64_t found =
             SmallestReaching(-kMaxCents, kMaxCents, static_cast<std::int64_t>(std::ceil(cents)),
                              [&](std::int64_t c) { return pay_reaches(SalaryOfCents(c)); });
-        const double below_cents = std::nextafter(SalaryOfCents(-kMaxCents), -kLargest);
         if (found == -kMaxCents && pay_reaches(below_cents)) {
             // Below the cents: the smallest double, down to the most negative.
             salary = smallest_double(-kLargest, below_cents);

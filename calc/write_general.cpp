@@ -17,10 +17,11 @@ namespace {
 // is the calculator's documented output, not an accident to be fixed.
 constexpr int kFigureDigits = 18;
 constexpr int kShownDigits = 15;
-constexpr std::uint64_t kFigureLimit = 1'000'000'000'000'000'000;  // 10^18
-constexpr std::uint64_t kFigureFloor = kFigureLimit / 10;          // 10^17
-constexpr std::uint64_t kShownLimit = 1'000'000'000'000'000;       // 10^15
-constexpr std::uint64_t kDroppedDigitsScale = 1000;                // d16 d17 d18
+// 10^18 and 10^17, both exact in extended precision.
+constexpr Extended kFigureLimit = kPowersOfTenUnits[kFigureDigits];
+constexpr Extended kFigureFloor = kPowersOfTenUnits[kFigureDigits - 1];
+constexpr std::uint64_t kShownLimit = 1'000'000'000'000'000;  // 10^15
+constexpr std::uint64_t kDroppedDigitsScale = 1000;           // d16 d17 d18
 
 // Fixed form is used for decimal exponents (digit counts) from -3 to 15.
 constexpr int kMinFixedExponent = -3;
@@ -95,11 +96,11 @@ std::size_t WriteGeneralNumber(double value, char* out) noexcept {
 
     // The 18-digit figure d1 ... d18 with |value| ~ 0.d1...d18 * 10^exponent.
     Extended figure = FigureFor(magnitude, exponent);
-    if (figure < Extended(kFigureFloor)) {
+    if (figure < kFigureFloor) {
         --exponent;  // the estimate was one digit over
         figure = FigureFor(magnitude, exponent);
     }
-    if (figure >= Extended(kFigureLimit)) {
+    if (figure >= kFigureLimit) {
         figure = NearestInteger(figure / kTen);
         ++exponent;
     }

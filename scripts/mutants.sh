@@ -36,7 +36,7 @@ taxable in double         | calc/tax.cpp | w.taxable = static_cast<double>(Exten
 no salary overflow        | calc/tax.cpp | if (std::isinf(inputs.salary)) { | if (false) {
 effective rate in double  | calc/tax.cpp | static_cast<double>(share * kHundred) | static_cast<double>(share) * 100.0
 effective rate unguarded  | calc/tax.cpp | if (std::isinf(percent)) return std::nullopt; | (void)0;
-estimate correction gone  | calc/write_general.cpp | if (figure < Extended(kFigureFloor)) { | if (false) {
+estimate correction gone  | calc/write_general.cpp | if (figure < kFigureFloor) { | if (false) {
 one-stage rounding        | calc/write_general.cpp | digits18 % kDroppedDigitsScale >= kDroppedDigitsScale / 2 | digits18 % kDroppedDigitsScale > kDroppedDigitsScale / 2
 figure truncated          | calc/extended.h | __builtin_rintl(x) | __builtin_truncl(x)
 fixed form from 1E-4      | calc/write_general.cpp | kMinFixedExponent = -3 | kMinFixedExponent = -4
