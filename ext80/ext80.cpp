@@ -22,18 +22,18 @@ detail::QuotientAndRemainder DivideWide(std::uint64_t high, std::uint64_t low, s
     const U128 dividend = (U128{high} << 64) | low;
     return {static_cast<std::uint64_t>(dividend / divisor), static_cast<std::uint64_t>(dividend % divisor)};
 }
-int CountLeadingZeros(U128 x) {
-    return High(x) != 0 ? std::countl_zero(High(x)) : 64 + std::countl_zero(Low(x));
-}
 #else
 using U128 = detail::Uint128;
-using detail::CountLeadingZeros;
 using detail::DivideWide;
 using detail::MultiplyWide;
 
 std::uint64_t High(U128 x) { return x.High(); }
 std::uint64_t Low(U128 x) { return x.Low(); }
 #endif
+
+int CountLeadingZeros(U128 x) {
+    return High(x) != 0 ? std::countl_zero(High(x)) : 64 + std::countl_zero(Low(x));
+}
 
 constexpr int kBias = Ext80::kExponentBias;
 constexpr int kMinExponent = 1 - kBias;  // of the smallest normal, and the scale of denormals

@@ -5,7 +5,6 @@
 // subtraction modulo 2^128, the full product of two 64-bit numbers, and
 // comparisons; division is the separate DivideWide.
 
-#include <bit>
 #include <compare>
 #include <cstdint>
 
@@ -109,10 +108,6 @@ constexpr QuotientAndRemainder DivideWide(std::uint64_t high, std::uint64_t low,
     const QuotientAndRemainder first = digit(high, n1);
     const QuotientAndRemainder second = digit(first.remainder, n0);
     return {(first.quotient << 32) | second.quotient, second.remainder};
-}
-
-constexpr int CountLeadingZeros(Uint128 x) {
-    return x.High() != 0 ? std::countl_zero(x.High()) : 64 + std::countl_zero(x.Low());
 }
 
 }  // namespace ext80::detail
