@@ -2,9 +2,9 @@
 // main window Form1, runs the event loop until the window closes, and ends.
 //
 //   1. run-time core: the x87 control word, the start-up show request
-//   2. text support: the decimal separator of the user's locale
-//   3. windowing: the application object with its title and icon
-//   4. picture support: TJPEGImage for "jpeg" and "jpg"
+//   2. windowing: the application object with its title, its icon and the
+//      decimal separator of the user's locale
+//   3. picture support: TJPEGImage for "jpeg" and "jpg"
 //   then Form1, the loop, and the end in reverse order.
 // An exception escaping the start shows the "Application Error" box and
 // ends the process with exit code 1; a normal end gives 0.
@@ -18,7 +18,6 @@
 #include "app/application.h"
 #include "app/error_display.h"
 #include "app/platform.h"
-#include "calc/decimal_separator.h"
 #include "forms/jpeg_image.h"
 #include "rtl/fpu.h"
 #include "rtl/string_table.h"
@@ -72,7 +71,6 @@ int ReportFailedStart(const std::exception_ptr& error) {
 int main(int /*argc*/, char** argv) {
     rtl::ResetFloatingPointState();
     const int show_request = app::StartupShowRequest();
-    calc::ReadDecimalSeparatorFromLocale();
 
     if (const app::DisplayCheck display = app::CheckDisplay(); !display.reachable) {
         const std::string message =
@@ -93,6 +91,8 @@ int main(int /*argc*/, char** argv) {
     } catch (...) {
         return ReportFailedStart(std::current_exception());
     }
+
+    application.KeepNumberFormatOf(*Form1);
 
     app::QuitOnSessionEnd(application);
     app::ShowMainWindow(*Form1, show_request);

@@ -10,14 +10,15 @@
 
 #include "app/error_display.h"
 #include "app/title.h"
-#include "calc/decimal_separator.h"
 #include "forms/event_errors.h"
 #include "rtl/fpu.h"
 
 namespace app {
 
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv), title_(TitleFromProgramPath(QCoreApplication::applicationFilePath())) {
+    : QApplication(argc, argv),
+      title_(TitleFromProgramPath(QCoreApplication::applicationFilePath())),
+      number_format_{calc::LocaleDecimalSeparator()} {
     // The application name is what the desktop lists the program under; it
     // does not change the main window's own caption.
     setApplicationName(title_);
@@ -43,13 +44,21 @@ TApplication::TApplication(int& argc, char** argv)
 TApplication::~TApplication() { forms::SetEventExceptionHandler({}); }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-    if (event->type() == QEvent::LocaleChange && receiver == this) calc::ReadDecimalSeparatorFromLocale();
+    if (event->type() == QEvent::LocaleChange && receiver == this) {
+        number_format_ = {calc::LocaleDecimalSeparator()};
+        emit NumberFormatChanged(number_format_);
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
         ShowException(std::current_exception());
         return false;
     }
+}
+
+void TApplication::KeepNumberFormatOf(TForm1& form) {
+    form.SetNumberFormat(number_format_);
+    connect(this, &TApplication::NumberFormatChanged, &form, &TForm1::SetNumberFormat);
 }
 
 void TApplication::ShowException(const std::exception_ptr& error) {

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "calc/decimal_separator.h"
+#include "calc/number_format.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
 #include "rtl/fpu.h"
 
 namespace {
+
+constexpr calc::NumberFormat kFormat{'.'};
 
 // Salary texts as people type them: whole amounts, cents, a few exponents.
 const std::vector<std::string>& SalaryTexts() {
@@ -50,23 +52,20 @@ const std::vector<std::string>& SalaryTexts() {
 const std::vector<double>& TaxValues() {
     static const std::vector<double> values = [] {
         std::vector<double> out;
-        for (const auto& s : SalaryTexts()) out.push_back(calc::TryWorkOutTax(s, "1000").working.tax);
+        for (const auto& s : SalaryTexts()) out.push_back(calc::WorkOutTax(s, "1000", kFormat).working.tax);
         return out;
     }();
     return values;
 }
 
-void SetUp() {
-    rtl::ResetFloatingPointState();
-    calc::SetDecimalSeparator('.');
-}
+void SetUp() { rtl::ResetFloatingPointState(); }
 
 void BM_ReadRealText(benchmark::State& state) {
     SetUp();
     const auto& texts = SalaryTexts();
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(calc::TryReadRealText(texts[i++ % texts.size()]));
+        benchmark::DoNotOptimize(calc::ReadRealText(texts[i++ % texts.size()], kFormat));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -89,7 +88,7 @@ void BM_WriteGeneralNumber(benchmark::State& state) {
     char buffer[calc::kMaxGeneralNumberLength];
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(calc::WriteGeneralNumber(values[i++ % values.size()], buffer));
+        benchmark::DoNotOptimize(calc::WriteGeneralNumber(values[i++ % values.size()], kFormat, buffer));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
@@ -116,8 +115,8 @@ void BM_Calculation(benchmark::State& state) {
     char buffer[calc::kMaxGeneralNumberLength];
     std::size_t i = 0;
     for (auto _ : state) {
-        const calc::TaxOutcome outcome = calc::TryWorkOutTax(texts[i++ % texts.size()], "1000");
-        benchmark::DoNotOptimize(calc::WriteGeneralNumber(outcome.working.tax, buffer));
+        const calc::TaxOutcome outcome = calc::WorkOutTax(texts[i++ % texts.size()], "1000", kFormat);
+        benchmark::DoNotOptimize(calc::WriteGeneralNumber(outcome.working.tax, kFormat, buffer));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());

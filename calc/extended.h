@@ -76,4 +76,13 @@ inline std::uint64_t TruncateToUint64(Extended x) noexcept { return static_cast<
 
 #endif
 
+// A whole number as an extended value, exactly: its bits worked out at
+// compile time, as for the other constants.
+constexpr Extended ExtendedFromWholeNumber(std::uint64_t n) noexcept {
+    if (n == 0) return ExtendedFromBits(false, 0, 0);
+    int shift = 0;
+    while ((n << shift) >> 63 == 0) ++shift;
+    return ExtendedFromBits(false, static_cast<std::uint16_t>(16383 + 63 - shift), n << shift);
+}
+
 }  // namespace calc

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "calc/decimal_separator.h"
+#include "calc/exact_decimal.h"
 #include "calc/number_text.h"
 #include "calc/powers_of_ten.h"
 
@@ -90,24 +90,28 @@ double EstimatedSalary(double net, std::int32_t base, TaxScheduleView schedule) 
     const double b = base;
     for (std::size_t i = 0; i < schedule.size(); ++i) {
         const TaxBracket& bracket = schedule[i];
-        const double lower = i == 0 ? 0.0 : schedule[i - 1].upper_limit;
+        const double lower = schedule.LowerLimit(i).value_or(0.0);
         const auto rate = static_cast<double>(bracket.rate);
+        const auto base_amount = static_cast<double>(bracket.base_amount);
+        // At a rate of 100 % the pay stands still: no salary to aim at.
+        if (rate >= 1.0) continue;
         // After-tax pay: S - ((S - base - lower) * rate + base_amount).
-        const double salary = (net - (b + lower) * rate + bracket.base_amount) / (1.0 - rate);
+        const double salary = (net - (b + lower) * rate + base_amount) / (1.0 - rate);
+        if (!std::isfinite(salary)) return net;
         if (i + 1 == schedule.size() || salary - b <= bracket.upper_limit) return salary;
     }
     return net;
 }
 
 // The decimal text of `cents` cents: "5000", "5000.5", "-0.05".
-std::string CentsText(std::int64_t cents) {
+std::string CentsText(std::int64_t cents, char separator) {
     const bool negative = cents < 0;
     const auto magnitude = static_cast<std::uint64_t>(negative ? -cents : cents);
     std::string text = negative ? "-" : "";
     text += std::to_string(magnitude / 100);
     const auto fraction = static_cast<unsigned>(magnitude % 100);
     if (fraction != 0) {
-        text += DecimalSeparator();
+        text += separator;
         text += static_cast<char>('0' + fraction / 10);
         if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
     }
@@ -150,22 +154,25 @@ std::string WholeNumberText(double value) {
 
 }  // namespace
 
-GrossOutcome TryGrossForNet(std::string_view net_text, std::string_view base_text, TaxScheduleView schedule) {
+GrossOutcome GrossForNet(std::string_view net_text, std::string_view base_text, NumberFormat format,
+                         TaxScheduleView schedule) {
     GrossOutcome outcome;
-    // The net pay is read exactly as a salary is, with the same failures.
-    const TaxInputs inputs = TryReadTaxInputs(net_text, base_text);
-    if (inputs.failure != TaxFailure::kNone) {
+    // The net pay is read as a salary is, with the same failures; the double
+    // is only a hint where to start, the comparison takes every digit.
+    const TaxInputs inputs = ReadTaxInputs(net_text, base_text, format);
+    const std::optional<ExactDecimal> net_exact = ReadExactDecimal(net_text, format);
+    if (inputs.failure || !net_exact) {
         outcome.failure = inputs.failure;
         return outcome;
     }
-    const double net = inputs.salary;
+    const ExactDecimal& net = *net_exact;
     const std::int32_t base = inputs.base;
 
     const auto pay_reaches = [&](double salary) {
-        return AfterTaxPay(WorkOutTaxForSalary(salary, base, schedule)) >= net;
+        return CompareWithExact(AfterTaxPay(WorkOutTaxForSalary(salary, base, schedule)), net) >= 0;
     };
     constexpr double kLargest = std::numeric_limits<double>::max();
-    const double hint = EstimatedSalary(net, base, schedule);
+    const double hint = EstimatedSalary(inputs.salary, base, schedule);
     // The smallest double in [lowest, highest] that reaches, given that
     // highest does.
     const auto smallest_double = [&](double lowest, double highest) {
@@ -186,28 +193,25 @@ GrossOutcome TryGrossForNet(std::string_view net_text, std::string_view base_tex
         if (found == -kMaxCents && pay_reaches(below_cents)) {
             // Below the cents: the smallest double, down to the most negative.
             salary = smallest_double(-kLargest, below_cents);
-            outcome.salary_text = WholeNumberText(salary);
         } else {
             salary = SalaryOfCents(found);
-            outcome.salary_text = CentsText(found);
+            outcome.cents = found;
         }
     } else {
         if (!pay_reaches(kLargest)) {
-            outcome.failure = TaxFailure::kNetUnreachable;
+            outcome.failure = {TaxFailure::kNetUnreachable, net_text};
             return outcome;
         }
         // Beyond the cents: the smallest double above them that reaches.
         salary = smallest_double(std::nextafter(top_of_cents, kLargest), kLargest);
-        outcome.salary_text = WholeNumberText(salary);
     }
     outcome.working = WorkOutTaxForSalary(salary, base, schedule);
     return outcome;
 }
 
-GrossOutcome GrossForNet(std::string_view net_text, std::string_view base_text, TaxScheduleView schedule) {
-    GrossOutcome outcome = TryGrossForNet(net_text, base_text, schedule);
-    if (outcome.failure != TaxFailure::kNone) RaiseTaxFailure(outcome.failure, net_text, base_text);
-    return outcome;
+std::string FoundSalaryText(const GrossOutcome& outcome, NumberFormat format) {
+    if (outcome.cents) return CentsText(*outcome.cents, format.decimal_separator);
+    return WholeNumberText(outcome.working.salary);
 }
 
 }  // namespace calc

@@ -1,12 +1,15 @@
 #pragma once
 // Gross from net: the salary that yields an agreed after-tax pay.
 //
-// The answer is the smallest salary in whole cents whose after-tax pay (the
-// salary less the tax the window shows for it) is at least the net pay. The
-// search runs on the exact calculation, not on an inverted formula: the
-// after-tax pay grows with the salary (by at least 55 % of each step), so the
-// first salary that reaches the net pay is well defined, and the one a cent
-// below it falls short.
+// The answer is the smallest salary in whole cents whose after-tax pay, as
+// shown (the salary less the tax the window shows for it, see AfterTaxPay),
+// is at least the net pay read exactly from its text, every digit counted.
+// The search runs on the exact calculation, not on an inverted formula: the
+// shown after-tax pay grows with the salary, so the first salary that
+// reaches the net pay is well defined, and the one a cent below it falls
+// short. (From salaries of about 10^13 on, the tax is shown without its
+// cents and the pay can step back by a fraction; there the search still
+// ends on a salary that reaches the net pay with the cent below short.)
 //
 //   GrossForNet("4525", "1000")   -> 5000       (after-tax pay exactly 4525)
 //   GrossForNet("4525.01", "1000") -> 5000.02   (5000.01 gives 4525.0085)
@@ -18,24 +21,29 @@
 // whole number, and the candidates are the doubles themselves, written out
 // in full. Either way the salary text reads back as the salary searched.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "calc/number_format.h"
 #include "calc/tax.h"
 
 namespace calc {
 
 struct GrossOutcome {
-    TaxFailure failure = TaxFailure::kNone;  // the net text stands in for the salary text
-    TaxWorking working{};                    // the calculation for the salary found
-    std::string salary_text;                 // the salary, exactly, in the current separator
+    FailureReport failure;  // the net text stands where a salary text would
+    TaxWorking working{};   // the calculation for the salary found
+    // The salary in whole cents, when the answer lies within the cents; a
+    // whole double beyond them otherwise (working.salary).
+    std::optional<std::int64_t> cents;
 };
 
-GrossOutcome TryGrossForNet(std::string_view net_text, std::string_view base_text,
-                            TaxScheduleView schedule = TaxSchedule);
-
-// As TryGrossForNet; throws EConvertError, EOverflow or ERangeError.
-GrossOutcome GrossForNet(std::string_view net_text, std::string_view base_text,
+GrossOutcome GrossForNet(std::string_view net_text, std::string_view base_text, NumberFormat format,
                          TaxScheduleView schedule = TaxSchedule);
+
+// The salary found, exactly: "5000", "5000.5", "-0.05", or every digit of a
+// whole double beyond the cents. It reads back as the salary searched.
+std::string FoundSalaryText(const GrossOutcome& outcome, NumberFormat format);
 
 }  // namespace calc

@@ -2,8 +2,6 @@
 
 #include "calc/number_text.h"
 #include "calc/number_text_detail.h"
-#include "rtl/exceptions.h"
-#include "rtl/string_table.h"
 
 namespace calc {
 namespace {
@@ -49,7 +47,7 @@ bool StartsWith(const char* p, const char* end, std::string_view prefix) noexcep
 
 }  // namespace
 
-std::optional<std::int32_t> TryReadIntegerText(std::string_view text) noexcept {
+std::optional<std::int32_t> ReadIntegerText(std::string_view text) noexcept {
     const char* p = text.data();
     const char* const end = p + text.size();
 
@@ -72,11 +70,6 @@ std::optional<std::int32_t> TryReadIntegerText(std::string_view text) noexcept {
     const auto bits = ReadHexDigits(p, end);
     if (!bits) return std::nullopt;
     return static_cast<std::int32_t>(negative ? 0u - *bits : *bits);
-}
-
-std::int32_t ReadIntegerText(std::string_view text) {
-    if (const auto value = TryReadIntegerText(text)) return *value;
-    throw rtl::EConvertError(rtl::FormatResString(rtl::kSInvalidInteger, {text}));
 }
 
 }  // namespace calc

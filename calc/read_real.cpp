@@ -1,12 +1,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "calc/decimal_separator.h"
 #include "calc/number_text.h"
 #include "calc/number_text_detail.h"
 #include "calc/powers_of_ten.h"
-#include "rtl/exceptions.h"
-#include "rtl/string_table.h"
 
 namespace calc {
 
@@ -49,10 +46,10 @@ private:
 
 }  // namespace
 
-std::optional<Extended> TryReadRealText(std::string_view text) noexcept {
+std::optional<Extended> ReadRealText(std::string_view text, NumberFormat format) noexcept {
     const char* p = text.data();
     const char* const end = p + text.size();
-    const char separator = DecimalSeparator();
+    const char separator = format.decimal_separator;
 
     const bool negative = SkipBlanksAndSign(p, end);
 
@@ -105,11 +102,6 @@ std::optional<Extended> TryReadRealText(std::string_view text) noexcept {
     if (negative) value = -value;
     if (IsInfinite(value)) return std::nullopt;
     return value;
-}
-
-Extended ReadRealText(std::string_view text) {
-    if (const auto value = TryReadRealText(text)) return *value;
-    throw rtl::EConvertError(rtl::FormatResString(rtl::kSInvalidFloat, {text}));
 }
 
 }  // namespace calc

@@ -2,9 +2,9 @@
 // The monthly income tax on a salary.
 //
 // The taxable amount T is the salary less the base (the monthly deduction).
-// The tax is progressive over nine brackets: each bracket taxes the part of T
-// above its lower limit at its rate and adds the tax of all brackets below
-// (its base amount), so the tax is continuous in T.
+// The tax is progressive over the brackets of a schedule: each bracket taxes
+// the part of T above its lower limit at its rate and adds the tax of all
+// brackets below (its base amount), so the tax is continuous in T.
 //
 // Precision is part of the result. Every step runs in the 80-bit extended
 // format and only two values are narrowed to double: the salary when it is
@@ -12,65 +12,118 @@
 // values nearest 0.05, 0.1, ... (not the nearest doubles), which can change
 // the 15th digit: "4595.435" with base "3500" gives "84.5435", where double
 // rates and steps would give "84.5435000000001".
+//
+// Everything here is a pure function of its arguments: the number format and
+// the schedule come in as values, and a failure comes back as data (which
+// check failed, and on which text); the words for the user are the caller's.
 
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/extended.h"
+#include "calc/number_format.h"
+#include "calc/number_text.h"
 
 namespace calc {
 
 #include "calc/schedule_rates.inc"
 
-// The fields follow the schedule's columns rather than the tightest packing;
-// there are nine brackets.
+// The fields follow the schedule's columns rather than the tightest packing.
 struct TaxBracket {  // NOLINT(clang-analyzer-optin.performance.Padding)
     // Inclusive: a taxable amount exactly on a limit belongs to the lower
     // bracket. The lower limit is the previous bracket's upper limit.
     double upper_limit;
     // The extended value nearest the decimal rate.
     Extended rate;
-    // The tax at the lower limit.
-    double base_amount;
+    // The tax at the lower limit; the first bracket has none and taxes T
+    // from zero.
+    Extended base_amount;
 };
-
-// A schedule is a sequence of brackets in ascending order of their limits;
-// the last one has no upper limit.
-using TaxScheduleView = std::span<const TaxBracket>;
 
 inline constexpr double kNoUpperLimit = std::numeric_limits<double>::infinity();
 
-// Tested in order; the first bracket whose upper limit T does not exceed is
-// the one. The first has no lower limit, so zero and negative T fall in it
-// (a salary below the base gives a negative tax), the last no upper limit.
+// A schedule: brackets in ascending order of their limits, the last one
+// without an upper limit. A view of brackets someone else keeps, cheap to
+// copy and pass along with every calculation.
+class TaxScheduleView {
+public:
+    // Implicit, as a span is: any sequence of brackets is a schedule.
+    constexpr TaxScheduleView(
+        std::span<const TaxBracket> brackets) noexcept  // NOLINT(google-explicit-constructor)
+        : brackets_(brackets) {}
+    template <std::size_t N>
+    constexpr TaxScheduleView(
+        const std::array<TaxBracket, N>& brackets) noexcept  // NOLINT(google-explicit-constructor)
+        : brackets_(brackets) {}
+    template <std::size_t N>
+    constexpr TaxScheduleView(
+        const TaxBracket (&brackets)[N]) noexcept  // NOLINT(google-explicit-constructor)
+        : brackets_(brackets) {}
+    TaxScheduleView(const std::vector<TaxBracket>& brackets) noexcept  // NOLINT(google-explicit-constructor)
+        : brackets_(brackets) {}
+
+    constexpr std::size_t size() const noexcept { return brackets_.size(); }
+    constexpr const TaxBracket& operator[](std::size_t i) const noexcept { return brackets_[i]; }
+    constexpr auto begin() const noexcept { return brackets_.begin(); }
+    constexpr auto end() const noexcept { return brackets_.end(); }
+
+    // Exclusive, and the previous bracket's upper limit; the first bracket
+    // has none, so zero and negative amounts fall in it.
+    std::optional<double> LowerLimit(std::size_t i) const noexcept {
+        if (i == 0) return std::nullopt;
+        return brackets_[i - 1].upper_limit;
+    }
+    // Inclusive; the last bracket has none.
+    std::optional<double> UpperLimit(std::size_t i) const noexcept {
+        if (i + 1 == brackets_.size()) return std::nullopt;
+        return brackets_[i].upper_limit;
+    }
+
+    // The bracket of a taxable amount: the first whose upper limit T does not
+    // exceed, and the last bracket for anything above every limit.
+    std::size_t BracketFor(double taxable) const noexcept;
+
+    // The tax of a taxable amount by the given bracket, in extended
+    // precision, then narrowed to double.
+    double TaxFor(double taxable, std::size_t bracket) const noexcept;
+
+private:
+    std::span<const TaxBracket> brackets_;
+};
+
+// The built-in schedule. Tested in order; the first bracket whose upper
+// limit T does not exceed is the one.
 //
 // The rates are the exact bit patterns of the extended values nearest the
 // decimal rates, so no compiler's rounding of a decimal literal decides them.
 inline constexpr std::array<TaxBracket, 9> TaxSchedule{{
-    {500, kRate5Percent, 0},
-    {2000, kRate10Percent, 25},
-    {5000, kRate15Percent, 175},
-    {20000, kRate20Percent, 625},
-    {40000, kRate25Percent, 3625},
-    {60000, kRate30Percent, 8625},
-    {80000, kRate35Percent, 14625},
-    {100000, kRate40Percent, 21625},
-    {kNoUpperLimit, kRate45Percent, 29625},
+    {500, kRate5Percent, ExtendedFromWholeNumber(0)},
+    {2000, kRate10Percent, ExtendedFromWholeNumber(25)},
+    {5000, kRate15Percent, ExtendedFromWholeNumber(175)},
+    {20000, kRate20Percent, ExtendedFromWholeNumber(625)},
+    {40000, kRate25Percent, ExtendedFromWholeNumber(3625)},
+    {60000, kRate30Percent, ExtendedFromWholeNumber(8625)},
+    {80000, kRate35Percent, ExtendedFromWholeNumber(14625)},
+    {100000, kRate40Percent, ExtendedFromWholeNumber(21625)},
+    {kNoUpperLimit, kRate45Percent, ExtendedFromWholeNumber(29625)},
 }};
 
 // The quantities of one calculation, for those who want to see how the tax
-// came about.
+// came about. The schedule is the one the calculation used.
 struct TaxWorking {
-    double salary;        // the salary as read, narrowed to double
-    std::int32_t base;    // the base as read
-    double taxable;       // T = salary - base, narrowed to double
-    std::size_t bracket;  // index into the schedule the calculation used
-    double tax;           // the tax, narrowed to double
+    double salary = 0;      // the salary as read, narrowed to double
+    std::int32_t base = 0;  // the base as read
+    double taxable = 0;     // T = salary - base, narrowed to double
+    TaxScheduleView schedule = TaxSchedule;
+    std::size_t bracket = 0;  // index into the schedule
+    double tax = 0;           // the tax, narrowed to double
+
+    const TaxBracket& Bracket() const noexcept { return schedule[bracket]; }
 };
 
 // Why a calculation failed. The order is the order of the checks: only the
@@ -78,75 +131,57 @@ struct TaxWorking {
 // salary fails.
 enum class TaxFailure {
     kNone,
-    kInvalidSalary,   // EConvertError "'<salary>' is not a valid floating point value"
-    kSalaryOverflow,  // EOverflow "Floating point overflow"
-    kInvalidBase,     // EConvertError "'<base>' is not a valid integer value"
+    kInvalidSalary,   // the salary text is not a real number
+    kSalaryOverflow,  // the salary lies beyond the double range
+    kInvalidBase,     // the base text is not an integer
     // Gross from net only: no salary in the double range reaches the net pay.
-    kNetUnreachable,  // ERangeError "'<net>' is beyond the after-tax pay of any salary"
+    kNetUnreachable,
 };
 
-struct TaxOutcome {
+// A failure and the text it concerns (a view of the caller's text: the
+// salary's, the base's or the net pay's; empty for an overflow).
+struct FailureReport {
     TaxFailure failure = TaxFailure::kNone;
-    TaxWorking working{};  // meaningful only without a failure
+    std::string_view text;
+
+    explicit operator bool() const noexcept { return failure != TaxFailure::kNone; }
 };
-
-// The bracket of a taxable amount: the first whose upper limit T does not
-// exceed, and the last bracket for anything above every limit.
-std::size_t BracketFor(double taxable, TaxScheduleView schedule = TaxSchedule) noexcept;
-
-// The tax of a taxable amount by the given bracket, in extended precision,
-// then narrowed to double.
-double TaxForTaxable(double taxable, std::size_t bracket, TaxScheduleView schedule = TaxSchedule) noexcept;
 
 // Steps 1 to 3 of the calculation: the salary read and stored as a double,
 // the base read, and the first failure in that order.
 struct TaxInputs {
-    TaxFailure failure = TaxFailure::kNone;
+    FailureReport failure;
     double salary = 0;  // meaningful only without a failure
     std::int32_t base = 0;
 };
-TaxInputs TryReadTaxInputs(std::string_view salary_text, std::string_view base_text) noexcept;
+TaxInputs ReadTaxInputs(std::string_view salary_text, std::string_view base_text,
+                        NumberFormat format) noexcept;
 
-// The whole calculation without exceptions, for callers that handle many
-// cases (the batch tool).
-TaxOutcome TryWorkOutTax(std::string_view salary_text, std::string_view base_text,
-                         TaxScheduleView schedule = TaxSchedule) noexcept;
+struct TaxOutcome {
+    FailureReport failure;
+    TaxWorking working{};  // meaningful only without a failure
+};
+
+// The whole calculation from the two texts.
+TaxOutcome WorkOutTax(std::string_view salary_text, std::string_view base_text, NumberFormat format,
+                      TaxScheduleView schedule = TaxSchedule) noexcept;
 
 // The calculation for a salary already held as a double (steps 4 to 6).
 TaxWorking WorkOutTaxForSalary(double salary, std::int32_t base,
                                TaxScheduleView schedule = TaxSchedule) noexcept;
 
-// As TryWorkOutTax, but throws the failure.
-TaxWorking WorkOutTax(std::string_view salary_text, std::string_view base_text,
-                      TaxScheduleView schedule = TaxSchedule);
-
-// The tax text for a salary text and a base text: the one function the window
-// and the tool call. Throws rtl::EConvertError or rtl::EOverflow.
-std::string CalculateTax(std::string_view salary_text, std::string_view base_text);
-
-// The exception class name and message a failure is reported with.
-const char* TaxFailureClassName(TaxFailure failure) noexcept;
-std::string TaxFailureMessage(TaxFailure failure, std::string_view salary_text, std::string_view base_text);
-
-// Throws the exception of a failure (EConvertError, EOverflow or ERangeError).
-[[noreturn]] void RaiseTaxFailure(TaxFailure failure, std::string_view salary_text,
-                                  std::string_view base_text);
-
 // --- Figures derived from a calculation ---------------------------------------
-//
-// Each is one more extended operation on the stored doubles, narrowed to
-// double once, so that they agree digit for digit with what a user would get
-// by doing the same step on the figures the window shows.
 
-// The salary less the tax. Never overflows: the tax is at most 0.45 of the
-// taxable amount plus a base amount.
-double AfterTaxPay(const TaxWorking& working) noexcept;
+// The after-tax pay: the salary less the tax, both as the writer shows them,
+// subtracted exactly in decimal and shown by the writer's rules. So the
+// figure is what a user gets by subtracting the two figures on the screen:
+// 57822.2 less 12921.66 is 44900.54, where binary doubles would give
+// 44900.5399999999. Never overflows: the tax is at most 0.45 of the taxable
+// amount plus a base amount.
+DecimalFigure AfterTaxPay(const TaxWorking& working) noexcept;
 
 // A rate as a percentage (0.15 -> 15).
 double RatePercent(Extended rate) noexcept;
-
-// The rate of the working's bracket, as a percentage.
-double MarginalRatePercent(const TaxWorking& working, TaxScheduleView schedule = TaxSchedule) noexcept;
 
 // The tax as a percentage of the salary, or nothing where there is none to
 // show: for a zero salary, and where the quotient lies beyond the double range

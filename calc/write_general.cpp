@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "calc/decimal_separator.h"
 #include "calc/number_text.h"
 #include "calc/powers_of_ten.h"
 
@@ -16,7 +15,6 @@ namespace {
 // the double nearest -3.617999999999995 becomes "-3.618". That double rounding
 // is the calculator's documented output, not an accident to be fixed.
 constexpr int kFigureDigits = 18;
-constexpr int kShownDigits = 15;
 // 10^18 and 10^17, both exact in extended precision.
 constexpr Extended kFigureLimit = kPowersOfTenUnits[kFigureDigits];
 constexpr Extended kFigureFloor = kPowersOfTenUnits[kFigureDigits - 1];
@@ -80,17 +78,8 @@ char* WriteUnsigned(unsigned value, char* out) noexcept {
 
 }  // namespace
 
-std::size_t WriteGeneralNumber(double value, char* out) noexcept {
-    char* const start = out;
-    if (value == 0.0) {
-        *out = '0';
-        return 1;
-    }
-    // No calculation result is ever infinite or NaN, but the writer is total:
-    // such a value has no digits to find, so it gets a word of its own.
-    if (std::isnan(value)) return CopyText(kNotANumberText, out);
-    if (std::isinf(value)) return CopyText(value < 0 ? kNegativeInfinityText : kInfinityText, out);
-
+DecimalFigure ShownFigure(double value) noexcept {
+    if (value == 0.0) return {};
     const Extended magnitude = Magnitude(Extended(value));
     int exponent = EstimateDecimalExponent(value);
 
@@ -104,8 +93,10 @@ std::size_t WriteGeneralNumber(double value, char* out) noexcept {
         figure = NearestInteger(figure / kTen);
         ++exponent;
     }
-    const std::uint64_t digits18 = TruncateToUint64(figure);
+    return FigureOfEighteenDigits(value < 0, TruncateToUint64(figure), exponent);
+}
 
+DecimalFigure FigureOfEighteenDigits(bool negative, std::uint64_t digits18, int exponent) noexcept {
     // Reduce to 15 digits by the 16th digit alone.
     std::uint64_t digits = digits18 / kDroppedDigitsScale;
     if (digits18 % kDroppedDigitsScale >= kDroppedDigitsScale / 2) ++digits;
@@ -118,9 +109,20 @@ std::size_t WriteGeneralNumber(double value, char* out) noexcept {
         digits /= 10;
         --count;
     }
+    return {negative, digits, count, exponent};
+}
 
-    const char separator = DecimalSeparator();
-    if (value < 0) *out++ = '-';
+std::size_t WriteFigure(const DecimalFigure& figure, NumberFormat format, char* out) noexcept {
+    char* const start = out;
+    if (figure.count == 0) {
+        *out = '0';
+        return 1;
+    }
+    const std::uint64_t digits = figure.digits;
+    const int count = figure.count;
+    const int exponent = figure.exponent;
+    const char separator = format.decimal_separator;
+    if (figure.negative) *out++ = '-';
 
     if (exponent > kMaxFixedExponent || exponent < kMinFixedExponent) {
         // Scientific: d[.ddd]E[-]x
@@ -159,9 +161,22 @@ std::size_t WriteGeneralNumber(double value, char* out) noexcept {
     return static_cast<std::size_t>(out - start);
 }
 
-std::string WriteGeneralNumber(double value) {
+std::size_t WriteGeneralNumber(double value, NumberFormat format, char* out) noexcept {
+    // No calculation result is ever infinite or NaN, but the writer is total:
+    // such a value has no digits to find, so it gets a word of its own.
+    if (std::isnan(value)) return CopyText(kNotANumberText, out);
+    if (std::isinf(value)) return CopyText(value < 0 ? kNegativeInfinityText : kInfinityText, out);
+    return WriteFigure(ShownFigure(value), format, out);
+}
+
+std::string WriteGeneralNumber(double value, NumberFormat format) {
     char buffer[kMaxGeneralNumberLength];
-    return std::string(buffer, WriteGeneralNumber(value, buffer));
+    return std::string(buffer, WriteGeneralNumber(value, format, buffer));
+}
+
+std::string WriteFigure(const DecimalFigure& figure, NumberFormat format) {
+    char buffer[kMaxGeneralNumberLength];
+    return std::string(buffer, WriteFigure(figure, format, buffer));
 }
 
 }  // namespace calc

@@ -13,12 +13,12 @@
 #include "calc/tax.h"
 #include "cli/explain.h"
 #include "cli/io.h"
+#include "messages/failure_messages.h"
 
 namespace cli {
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 16;
-static_assert(calc::TaxSchedule.size() <= 9, "the bracket column is one digit");
 // Answers are collected and written in blocks of about this size, or sooner
 // when the input has nothing more waiting.
 constexpr std::size_t kFlushThreshold = 1 << 16;
@@ -75,13 +75,19 @@ void AppendEscaped(std::string_view text, std::string& out) {
     }
 }
 
-CaseResult WorkOutCase(std::string_view first, std::string_view base, unsigned flags) {
-    if ((flags & kBatchGross) == 0) return {calc::TryWorkOutTax(first, base), std::nullopt};
-    calc::GrossOutcome gross = calc::TryGrossForNet(first, base);
-    return {{gross.failure, gross.working}, std::move(gross.salary_text)};
+CaseResult WorkOutCase(std::string_view first, std::string_view base, const CaseSettings& settings) {
+    if ((settings.flags & kBatchGross) == 0) {
+        return {calc::WorkOutTax(first, base, settings.format, settings.schedule), std::nullopt};
+    }
+    const calc::GrossOutcome gross = calc::GrossForNet(first, base, settings.format, settings.schedule);
+    if (gross.failure) return {{gross.failure, {}}, std::nullopt};
+    return {{{}, gross.working}, calc::FoundSalaryText(gross, settings.OutputFormat())};
 }
 
-bool AnswerCase(std::string_view line, unsigned flags, std::string& out) {
+CaseAnswerer::CaseAnswerer(const CaseSettings& settings)
+    : settings_(settings), explainer_(settings.schedule, settings.OutputFormat()) {}
+
+bool CaseAnswerer::Answer(std::string_view line, std::string& out) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     std::string_view salary = line;
@@ -91,14 +97,16 @@ bool AnswerCase(std::string_view line, unsigned flags, std::string& out) {
         base = line.substr(tab + 1);
     }
 
-    const auto [outcome, salary_found] = WorkOutCase(salary, base, flags);
-    const bool accepted = outcome.failure == calc::TaxFailure::kNone;
+    const auto [outcome, salary_found] = WorkOutCase(salary, base, settings_);
+    const bool accepted = !outcome.failure;
+    const unsigned flags = settings_.flags;
     if ((flags & kBatchJson) != 0) {
         if (accepted) {
-            out += ExplainTaxJson(outcome.working, salary_found);
+            explainer_.Explain(outcome.working, salary_found, explanation_);
+            AppendJsonExplanation(explanation_, out);
         } else {
-            out += ErrorJson(calc::TaxFailureClassName(outcome.failure),
-                             calc::TaxFailureMessage(outcome.failure, salary, base));
+            AppendJsonError(messages::FailureClassName(outcome.failure.failure),
+                            messages::FailureMessage(outcome.failure), out);
         }
     } else if (accepted) {
         out += "OK\t";
@@ -106,23 +114,23 @@ bool AnswerCase(std::string_view line, unsigned flags, std::string& out) {
             out += *salary_found;
         } else {
             char number[calc::kMaxGeneralNumberLength];
-            out.append(number, calc::WriteGeneralNumber(outcome.working.tax, number));
+            out.append(number, calc::WriteGeneralNumber(outcome.working.tax, settings_.format, number));
         }
         if ((flags & kBatchBracket) != 0) {
             out += '\t';
-            out += static_cast<char>('1' + outcome.working.bracket);
+            out += std::to_string(outcome.working.bracket + 1);
         }
     } else {
         out += "ERR\t";
-        out += calc::TaxFailureClassName(outcome.failure);
+        out += messages::FailureClassName(outcome.failure.failure);
         out += '\t';
-        AppendEscaped(calc::TaxFailureMessage(outcome.failure, salary, base), out);
+        AppendEscaped(messages::FailureMessage(outcome.failure), out);
     }
     out += '\n';
     return accepted;
 }
 
-BatchOutcome RunBatch(int in, int out, unsigned flags) {
+BatchOutcome RunBatch(int in, int out, const CaseSettings& settings) {
     BatchOutcome outcome;
     const auto fail = [&outcome](BatchOutcome::Failure failure) {
         outcome.failure = failure;
@@ -134,8 +142,9 @@ BatchOutcome RunBatch(int in, int out, unsigned flags) {
     std::string pending;  // a line that continues into the next chunk
     std::string answers;
     answers.reserve(kFlushThreshold + 256);
+    CaseAnswerer answerer(settings);
     const auto answer = [&](std::string_view line) {
-        if (!AnswerCase(line, flags, answers)) outcome.rejected = true;
+        if (!answerer.Answer(line, answers)) outcome.rejected = true;
     };
 
     for (;;) {

@@ -13,7 +13,8 @@
 // escapes: "\t", "\r", "\n", "\xHH" for the others (lower-case hex), and a
 // backslash as "\\". Other bytes, UTF-8 included, are echoed as they are.
 // Scripts rely on this format.
-// Asked for, an OK line carries the bracket (1 to 9) as a third column:
+// Asked for, an OK line carries the bracket (1 for the first) as a third
+// column:
 //   OK<TAB>RESULT<TAB>BRACKET
 // For gross from net, each line is NET<TAB>BASE (or NET) and RESULT is the
 // salary found. In JSON Lines, each answer is the JSON object of
@@ -27,7 +28,9 @@
 #include <string>
 #include <string_view>
 
+#include "calc/number_format.h"
 #include "calc/tax.h"
+#include "cli/explain.h"
 
 namespace cli {
 
@@ -41,6 +44,18 @@ enum BatchFlags : unsigned {
     kBatchJson = 1U << 2,     // one JSON object per answer instead of OK and ERR lines
 };
 
+// How cases are read and worked out: the separator of the input texts (and
+// of plain answers; JSON always has the point), the schedule, the flags.
+struct CaseSettings {
+    calc::NumberFormat format;
+    calc::TaxScheduleView schedule = calc::TaxSchedule;
+    unsigned flags = kBatchPlain;
+
+    calc::NumberFormat OutputFormat() const noexcept {
+        return (flags & kBatchJson) != 0 ? calc::kMachineFormat : format;
+    }
+};
+
 struct BatchOutcome {
     enum class Failure { kNone, kRead, kWrite };
     Failure failure = Failure::kNone;
@@ -51,20 +66,31 @@ struct BatchOutcome {
 // Reads cases from the file descriptor `in` to its end and writes the answers
 // to `out`. Memory use does not grow with the number of lines. Stops at the
 // first failed read or write.
-BatchOutcome RunBatch(int in, int out, unsigned flags = kBatchPlain);
+BatchOutcome RunBatch(int in, int out, const CaseSettings& settings);
 
 // One case: the tax of a salary, or with kBatchGross the salary for a net
-// pay (its text, as it is shown, beside the calculation for it). Failures
-// are reported with the first text standing for the salary.
+// pay (its text in the output format, beside the calculation for it).
+// Failures are reported with the first text standing for the salary.
 struct CaseResult {
     calc::TaxOutcome outcome;
     std::optional<std::string> salary_found;
 };
-CaseResult WorkOutCase(std::string_view first, std::string_view base, unsigned flags);
+CaseResult WorkOutCase(std::string_view first, std::string_view base, const CaseSettings& settings);
 
-// The answer line for one input line (without its newline), appended to out.
-// Returns whether the case was accepted (an OK line).
-bool AnswerCase(std::string_view line, unsigned flags, std::string& out);
+// Answers cases one line at a time; keeps what it can between lines.
+class CaseAnswerer {
+public:
+    explicit CaseAnswerer(const CaseSettings& settings);
+
+    // The answer line for one input line (without its newline), appended to
+    // out. Returns whether the case was accepted (an OK line).
+    bool Answer(std::string_view line, std::string& out);
+
+private:
+    CaseSettings settings_;
+    Explainer explainer_;
+    Explanation explanation_;
+};
 
 // Appends text with the control bytes and the backslash escaped as above.
 void AppendEscaped(std::string_view text, std::string& out);

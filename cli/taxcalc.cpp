@@ -10,12 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/decimal_separator.h"
+#include "calc/number_format.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
 #include "cli/batch.h"
 #include "cli/explain.h"
 #include "cli/io.h"
+#include "cli/schedule_file.h"
+#include "messages/failure_messages.h"
 #include "rtl/fpu.h"
 
 #ifndef TAX_VERSION
@@ -39,22 +41,29 @@ constexpr std::string_view kUsage =
     "\n"
     "  --explain                  show how the tax comes about: the figures as read,\n"
     "                             the taxable amount, the bracket, the base amount,\n"
-    "                             the tax, the after-tax pay and the rates\n"
+    "                             the tax, the after-tax pay (the salary less the tax,\n"
+    "                             as shown) and the rates\n"
     "  --gross                    take NET instead of SALARY: print the smallest\n"
-    "                             salary in whole cents whose after-tax pay is at\n"
-    "                             least NET (with --explain, how its tax comes about)\n"
+    "                             salary in whole cents whose after-tax pay, as shown,\n"
+    "                             is at least NET (with --explain, how its tax comes\n"
+    "                             about); with --batch, lines are NET<TAB>BASE or NET\n"
+    "                             and answers OK<TAB>SALARY\n"
     "  --json                     print the explanation as one JSON object, every\n"
-    "                             figure a string; with --batch, one object a line\n"
-    "                             (JSON Lines), {\"error\": ...} for a rejected line\n"
-    "  --schedule                 print the nine brackets: limits, rate, base amount\n"
+    "                             figure a string with '.' as the decimal point;\n"
+    "                             {\"error\": ...} on standard output for a rejected\n"
+    "                             case; with --batch, one object a line (JSON Lines)\n"
+    "  --schedule                 print the schedule's brackets: limits, rate, base\n"
+    "                             amount (with --json, as a schedule file)\n"
+    "  --schedule-file FILE       use the progressive schedule in the JSON file FILE\n"
+    "                             instead of the built-in one, in every mode\n"
     "  --batch                    read cases from standard input, one a line:\n"
     "                             SALARY<TAB>BASE or SALARY; answer each with\n"
     "                             OK<TAB>TAX or ERR<TAB>CLASS<TAB>MESSAGE, where\n"
-    "                             control bytes in MESSAGE are escaped (\\t, \\r, \\x1b, \\\\)\n"
-    "  --bracket                  in batch mode, add the bracket as a third column\n"
-    "                             of OK lines: OK<TAB>TAX<TAB>BRACKET\n"
-    "                             (with --gross, lines are NET<TAB>BASE or NET and\n"
-    "                             answers OK<TAB>SALARY)\n"
+    "                             control bytes in MESSAGE are escaped (\\t, \\r, \\n,\n"
+    "                             \\\\, \\xHH)\n"
+    "  --bracket                  in batch mode, add the bracket (1 for the first)\n"
+    "                             as a third column of OK lines: OK<TAB>TAX<TAB>BRACKET\n"
+    "                             (with --gross, the bracket of the salary found)\n"
     "  --decimal-separator C      use C instead of the locale's decimal separator\n"
     "  --help                     show this help and exit\n"
     "  --version                  show the version and exit\n"
@@ -67,7 +76,7 @@ constexpr std::string_view kUsage =
     "  1  a number cannot be read, the salary overflows, or no salary reaches NET;\n"
     "     in batch mode, some line was rejected (every line is still answered);\n"
     "     or reading standard input or writing standard output failed\n"
-    "  2  wrong usage\n";
+    "  2  wrong usage, or a schedule file that cannot be used\n";
 
 constexpr std::string_view kVersion = "taxcalc " TAX_VERSION "\n";
 
@@ -81,16 +90,26 @@ struct Options {
     bool help = false;
     bool version = false;
     std::optional<char> separator;
+    std::optional<std::string_view> schedule_file;
     std::vector<std::string_view> operands;
 };
 
-// A message on standard error; if even that fails there is nobody to tell.
+// A message on standard error, its control bytes escaped as batch mode
+// escapes them, so that no text from the command line reaches the terminal
+// raw; if even that fails there is nobody to tell.
 void Complain(std::string_view problem) {
-    (void)cli::WriteAll(STDERR_FILENO, "taxcalc: " + std::string(problem) + "\n");
+    std::string line = "taxcalc: ";
+    cli::AppendEscaped(problem, line);
+    line += '\n';
+    (void)cli::WriteAll(STDERR_FILENO, line);
 }
 
+// The line after a complaint that points to the help.
+void HintAtHelp() { (void)cli::WriteAll(STDERR_FILENO, "Try 'taxcalc --help' for more information.\n"); }
+
 int UsageError(std::string_view problem) {
-    Complain(std::string(problem) + "\nTry 'taxcalc --help' for more information.");
+    Complain(problem);
+    HintAtHelp();
     return kExitUsage;
 }
 
@@ -148,13 +167,20 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
             name = arg.substr(0, eq);
             inline_value = arg.substr(eq + 1);
         }
-        if (name == "--decimal-separator") {
+        if (name == "--decimal-separator" || name == "--schedule-file") {
+            std::string_view value;
             if (inline_value) {
-                if (auto problem = ReadSeparator(*inline_value, options); !problem.empty()) return problem;
+                value = *inline_value;
             } else if (i + 1 < argc) {
-                if (auto problem = ReadSeparator(argv[++i], options); !problem.empty()) return problem;
+                value = argv[++i];
             } else {
-                return "option '--decimal-separator' needs a character";
+                return "option '" + std::string(name) + "' needs " +
+                       (name == "--schedule-file" ? "a file name" : "a character");
+            }
+            if (name == "--schedule-file") {
+                options.schedule_file = value;
+            } else if (auto problem = ReadSeparator(value, options); !problem.empty()) {
+                return problem;
             }
             continue;
         }
@@ -170,25 +196,45 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
     return {};
 }
 
-int RunSingle(const Options& options) {
+// An operand such as "-h" or "-v" that was meant as an option.
+bool LooksLikeAShortOption(std::string_view text) {
+    return text.size() >= 2 && text[0] == '-' &&
+           ((text[1] >= 'a' && text[1] <= 'z') || (text[1] >= 'A' && text[1] <= 'Z'));
+}
+
+int RunSingle(const Options& options, const cli::CaseSettings& settings) {
     const std::string_view first = options.operands[0];
     const std::string_view base = options.operands.size() > 1 ? options.operands[1] : cli::kDefaultBase;
-    const auto [outcome, salary_found] = cli::WorkOutCase(first, base, options.gross ? cli::kBatchGross : 0U);
-    if (outcome.failure != calc::TaxFailure::kNone) {
-        Complain(calc::TaxFailureMessage(outcome.failure, first, base));
+    const auto [outcome, salary_found] = cli::WorkOutCase(first, base, settings);
+    if (outcome.failure) {
+        const std::string message = messages::FailureMessage(outcome.failure);
+        if (options.json) {
+            std::string json;
+            cli::AppendJsonError(messages::FailureClassName(outcome.failure.failure), message, json);
+            json += '\n';
+            const int status = PrintResult(json);
+            return status == kExitOk ? kExitFailure : status;
+        }
+        Complain(message);
+        if (LooksLikeAShortOption(outcome.failure.text)) HintAtHelp();
         return kExitFailure;
     }
     const calc::TaxWorking& working = outcome.working;
-    if (options.json) return PrintResult(cli::ExplainTaxJson(working, salary_found) + "\n");
-    if (options.explain) return PrintResult(cli::ExplainTax(working, salary_found));
+    if (options.json || options.explain) {
+        const cli::Explainer explainer(settings.schedule, settings.OutputFormat());
+        cli::Explanation explanation;
+        explainer.Explain(working, salary_found, explanation);
+        if (!options.json) return PrintResult(cli::PlainExplanation(explanation));
+        std::string json;
+        cli::AppendJsonExplanation(explanation, json);
+        return PrintResult(json + "\n");
+    }
     if (salary_found) return PrintResult(*salary_found + "\n");
-    return PrintResult(calc::WriteGeneralNumber(working.tax) + "\n");
+    return PrintResult(calc::WriteGeneralNumber(working.tax, settings.format) + "\n");
 }
 
-int RunBatch(const Options& options) {
-    const unsigned flags = (options.bracket ? cli::kBatchBracket : 0U) |
-                           (options.gross ? cli::kBatchGross : 0U) | (options.json ? cli::kBatchJson : 0U);
-    const cli::BatchOutcome outcome = cli::RunBatch(STDIN_FILENO, STDOUT_FILENO, flags);
+int RunBatch(const cli::CaseSettings& settings) {
+    const cli::BatchOutcome outcome = cli::RunBatch(STDIN_FILENO, STDOUT_FILENO, settings);
     switch (outcome.failure) {
         case cli::BatchOutcome::Failure::kRead:
             return StreamError("standard input", outcome.error_number);
@@ -204,7 +250,6 @@ int RunBatch(const Options& options) {
 
 int main(int argc, char** argv) {
     rtl::ResetFloatingPointState();
-    calc::ReadDecimalSeparatorFromLocale();
 
     Options options;
     if (const std::string problem = ParseArguments(argc, argv, options); !problem.empty()) {
@@ -212,24 +257,47 @@ int main(int argc, char** argv) {
     }
     if (options.help) return PrintResult(kUsage);
     if (options.version) return PrintResult(kVersion);
-    if (options.separator) calc::SetDecimalSeparator(*options.separator);
 
+    // Checked before any schedule file is read: wrong usage is told first.
     if (options.schedule) {
         if (options.batch || options.gross || options.explain || options.bracket ||
             !options.operands.empty()) {
             return UsageError("--schedule takes no SALARY or BASE and goes only with --json");
         }
-        return PrintResult((options.json ? cli::ScheduleJson() + "\n" : cli::ScheduleTable()));
-    }
-    if (options.batch) {
-        if (!options.operands.empty()) return UsageError("--batch takes no SALARY or BASE");
+    } else if (options.batch) {
+        if (!options.operands.empty()) {
+            return UsageError(options.gross ? "--batch takes no NET or BASE"
+                                            : "--batch takes no SALARY or BASE");
+        }
         if (options.explain) return UsageError("--explain is for a single SALARY, not --batch");
         if (options.bracket && options.json)
             return UsageError("--json carries the bracket already; drop --bracket");
-        return RunBatch(options);
+    } else {
+        if (options.bracket) return UsageError("--bracket is for --batch");
+        if (options.operands.empty()) return UsageError(options.gross ? "missing NET" : "missing SALARY");
+        if (options.operands.size() > 2) {
+            return UsageError(options.gross ? "too many operands: give NET and at most BASE"
+                                            : "too many operands: give SALARY and at most BASE");
+        }
     }
-    if (options.bracket) return UsageError("--bracket is for --batch");
-    if (options.operands.empty()) return UsageError(options.gross ? "missing NET" : "missing SALARY");
-    if (options.operands.size() > 2) return UsageError("too many operands: give SALARY and at most BASE");
-    return RunSingle(options);
+
+    cli::CaseSettings settings;
+    settings.format.decimal_separator = options.separator.value_or(calc::LocaleDecimalSeparator());
+    settings.flags = (options.bracket ? cli::kBatchBracket : 0U) | (options.gross ? cli::kBatchGross : 0U) |
+                     (options.json ? cli::kBatchJson : 0U);
+    cli::ScheduleFile file;
+    if (options.schedule_file) {
+        if (std::string problem = cli::ReadScheduleFile(*options.schedule_file, file); !problem.empty()) {
+            Complain(problem);
+            return kExitUsage;
+        }
+        settings.schedule = file.View();
+    }
+
+    if (options.schedule) {
+        return PrintResult(options.json ? cli::ScheduleJson(settings.schedule) + "\n"
+                                        : cli::ScheduleTable(settings.schedule, settings.format));
+    }
+    if (options.batch) return RunBatch(settings);
+    return RunSingle(options, settings);
 }

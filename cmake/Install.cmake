@@ -82,6 +82,8 @@ set(docdir ${CMAKE_INSTALL_DATADIR}/doc/${TAX_PACKAGE_NAME})
 install(TARGETS taxcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${generated}/taxcalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${generated}/changelog.gz DESTINATION ${docdir})
+install(FILES ${PROJECT_SOURCE_DIR}/examples/built-in-schedule.json ${PROJECT_SOURCE_DIR}/examples/three-brackets.json
+        DESTINATION ${docdir}/examples)
 
 if(TAX_BUILD_GUI)
   install(TARGETS Tax_Project RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/decimal_separator.h"
+#include "calc/exact_decimal.h"
 #include "calc/gross.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
@@ -56,28 +56,35 @@ void CheckExplanation(std::string_view text, char separator, std::string_view sa
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     const auto [input, salary, base, separator] = fuzz::CaseOf(data, size);
-    calc::SetDecimalSeparator(separator);
+    const calc::NumberFormat format{separator};
+    const cli::Explainer explainer(calc::TaxSchedule, format);
+    cli::Explanation explanation;
 
-    const calc::TaxOutcome outcome = calc::TryWorkOutTax(salary, base);
-    if (outcome.failure == calc::TaxFailure::kNone)
-        CheckExplanation(cli::ExplainTax(outcome.working), separator);
+    const calc::TaxOutcome outcome = calc::WorkOutTax(salary, base, format);
+    if (!outcome.failure) {
+        explainer.Explain(outcome.working, std::nullopt, explanation);
+        CheckExplanation(cli::PlainExplanation(explanation), separator);
+    }
 
     // The same texts as a net pay: the salary found reads back as itself and
-    // its after-tax pay reaches the net.
-    const calc::GrossOutcome gross = calc::TryGrossForNet(salary, base);
-    if (gross.failure == calc::TaxFailure::kNone) {
-        const auto read_back = calc::TryReadRealText(gross.salary_text);
+    // its after-tax pay, as shown, reaches the net, every digit counted.
+    const calc::GrossOutcome gross = calc::GrossForNet(salary, base, format);
+    if (!gross.failure) {
+        const std::string salary_text = calc::FoundSalaryText(gross, format);
+        const auto read_back = calc::ReadRealText(salary_text, format);
         Check(read_back && static_cast<double>(*read_back) == gross.working.salary);
-        const auto net = calc::TryReadRealText(salary);
-        Check(calc::AfterTaxPay(gross.working) >= static_cast<double>(*net));
-        CheckExplanation(cli::ExplainTax(gross.working, gross.salary_text), separator, gross.salary_text);
+        const auto net = calc::ReadExactDecimal(salary, format);
+        Check(net && calc::CompareWithExact(calc::AfterTaxPay(gross.working), *net) >= 0);
+        explainer.Explain(gross.working, salary_text, explanation);
+        CheckExplanation(cli::PlainExplanation(explanation), separator, salary_text);
     }
 
     const std::string_view line = input.substr(0, input.find('\n'));
     for (const unsigned flags :
          {unsigned{cli::kBatchBracket}, unsigned{cli::kBatchGross | cli::kBatchJson}}) {
+        cli::CaseAnswerer answerer({format, calc::TaxSchedule, flags});
         std::string answer;
-        cli::AnswerCase(line, flags, answer);
+        answerer.Answer(line, answer);
         Check(!answer.empty() && answer.back() == '\n' && answer.find('\n') == answer.size() - 1);
         Check(answer.find('\r') == std::string::npos);
     }

@@ -10,14 +10,18 @@ build=build-fuzz
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAX_BUILD_FUZZ=ON -DTAX_BUILD_TESTS=OFF -DTAX_BUILD_GUI=OFF \
     -DTAX_SANITIZE="fuzzer-no-link,address,undefined" >/dev/null
-targets=(read_real_fuzz read_integer_fuzz tax_fuzz explain_fuzz)
+targets=(read_real_fuzz read_integer_fuzz tax_fuzz explain_fuzz schedule_fuzz)
 if ! log=$(cmake --build "$build" --target "${targets[@]}" 2>&1); then echo "$log" | tail -n 30; exit 1; fi
 for target in "${targets[@]}"; do
     corpus="$build/corpus-$target"
     mkdir -p "$corpus"
+    # The schedule reader starts from the example schedules, the others
+    # from the cases in fuzz/corpus.
+    seeds=fuzz/corpus
+    [ "$target" = schedule_fuzz ] && seeds=examples
     echo "fuzzing $target for ${seconds}s"
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
-        -max_len=4096 -print_final_stats=0 "$corpus" fuzz/corpus 2>&1 | tail -n 2
+        -max_len=4096 -print_final_stats=0 "$corpus" "$seeds" 2>&1 | tail -n 2
     # libFuzzer exits non-zero on any finding, which fails this script.
 done
 echo "fuzz: ${#targets[@]} passed, 0 failed"

@@ -1,6 +1,8 @@
 #include "ui/Tax_Unit.h"
 
+#include "calc/number_text.h"
 #include "calc/tax.h"
+#include "messages/failure_messages.h"
 
 TForm1::TForm1(QWidget* Owner, const QString& description) : TForm(Owner) {
     LoadDescription(description);
@@ -20,9 +22,14 @@ TForm1::TForm1(QWidget* Owner, const QString& description) : TForm(Owner) {
 void TForm1::Button1Click(QObject*) {
     // Both texts are read before anything is written: on a failure the
     // exception leaves here and Edit3 keeps its text.
-    const std::string tax = calc::CalculateTax(Edit1->text().toStdString(), Edit2->text().toStdString());
-    Edit3->setText(QString::fromStdString(tax));
+    const std::string salary = Edit1->text().toStdString();
+    const std::string base = Edit2->text().toStdString();
+    const calc::TaxOutcome outcome = calc::WorkOutTax(salary, base, number_format_);
+    if (outcome.failure) messages::RaiseFailure(outcome.failure);
+    Edit3->setText(QString::fromStdString(calc::WriteGeneralNumber(outcome.working.tax, number_format_)));
 }
+
+void TForm1::SetNumberFormat(calc::NumberFormat format) { number_format_ = format; }
 
 void TForm1::Button2Click(QObject*) { close(); }
 

@@ -3,6 +3,7 @@
 // field, a calculate and an exit button. Everything about its look and its
 // event bindings is in Tax_Unit.ui; the code here is the three handlers.
 
+#include "calc/number_format.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 
@@ -30,6 +31,10 @@ public:
     forms::TLabel* Label3;
     forms::TLabel* Label4;
 
+    // How the salary and base are read and the tax is written: the user's
+    // decimal separator, given by the application (the point until then).
+    void SetNumberFormat(calc::NumberFormat format);
+
 public slots:
     // Calculates the tax of Edit1's salary less Edit2's base into Edit3. A
     // failure leaves every field as it was and escapes to the application.
@@ -38,4 +43,7 @@ public slots:
     void Button2Click(QObject* Sender = nullptr);
     // Empties Edit1 on every click into it.
     void Edit1Click(QObject* Sender = nullptr);
+
+private:
+    calc::NumberFormat number_format_;
 };

@@ -13,7 +13,6 @@
 #include "app/error_display.h"
 #include "app/platform.h"
 #include "app/title.h"
-#include "calc/decimal_separator.h"
 #include "forms/event_errors.h"
 #include "forms/jpeg_image.h"
 #include "rtl/exceptions.h"
@@ -147,7 +146,6 @@ private slots:
         recorder_.boxes.clear();
         recorder_.probe_window = nullptr;
         recorder_.while_open = nullptr;
-        calc::SetDecimalSeparator('.');
     }
     void cleanup() {
         form_.reset();
@@ -388,15 +386,19 @@ private slots:
     void localeChangeRereadsTheSeparator() {
         if (qEnvironmentVariableIsEmpty("LOCPATH")) QSKIP("LOCPATH with the test locales is not set");
         TForm1& form = ShowForm();
+        auto& application = *static_cast<app::TApplication*>(qApp);
+        application.KeepNumberFormatOf(form);
         qputenv("LC_ALL", "de_DE.UTF-8");
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(qApp, &change);
-        QCOMPARE(calc::DecimalSeparator(), ',');
+        QCOMPARE(application.NumberFormat().decimal_separator, ',');
         Calculate(QStringLiteral("1500,5"));
         QCOMPARE(form.Edit3->text(), QStringLiteral("25,05"));
         qputenv("LC_ALL", "C");
         QCoreApplication::sendEvent(qApp, &change);
-        QCOMPARE(calc::DecimalSeparator(), '.');
+        QCOMPARE(application.NumberFormat().decimal_separator, '.');
+        Calculate(QStringLiteral("1500.5"));
+        QCOMPARE(form.Edit3->text(), QStringLiteral("25.05"));
     }
 };
 

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "calc/number_text.h"
-#include "rtl/exceptions.h"
 
 namespace {
 
 using calc::ReadIntegerText;
-using calc::TryReadIntegerText;
 
 struct Accepted {
     const char* text;
@@ -44,15 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Hexadecimal, ReadIntegerAccepts,
 
 class ReadIntegerRejects : public testing::TestWithParam<std::string> {};
 
-TEST_P(ReadIntegerRejects, WithTheWholeTextInTheMessage) {
-    const std::string& text = GetParam();
-    EXPECT_FALSE(TryReadIntegerText(text).has_value());
-    try {
-        ReadIntegerText(text);
-        FAIL() << "accepted '" << text << "'";
-    } catch (const rtl::EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'" + text + "' is not a valid integer value");
-    }
+TEST_P(ReadIntegerRejects, GivesNothing) {
+    EXPECT_FALSE(ReadIntegerText(GetParam()).has_value()) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(NotAnInteger, ReadIntegerRejects,

@@ -4,16 +4,22 @@
 #include <string>
 
 #include "calc/number_text.h"
-#include "rtl/exceptions.h"
 #include "test_support.h"
 
 namespace {
 
 using calc::ReadRealText;
-using calc::TryReadRealText;
 using calc_test::Extended;
+using calc_test::kComma;
+using calc_test::kPoint;
 using calc_test::NearestExtended;
-using calc_test::ScopedDecimalSeparator;
+
+// The value of a text the tests know to be good.
+calc::Extended Read(std::string_view text, calc::NumberFormat format = kPoint) {
+    const auto value = ReadRealText(text, format);
+    EXPECT_TRUE(value.has_value()) << text;
+    return value.value_or(calc::Extended{});
+}
 
 struct Accepted {
     const char* text;
@@ -22,14 +28,11 @@ struct Accepted {
 
 void PrintTo(const Accepted& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
-class ReadRealAccepts : public testing::TestWithParam<Accepted> {
-protected:
-    ScopedDecimalSeparator point_{'.'};
-};
+class ReadRealAccepts : public testing::TestWithParam<Accepted> {};
 
 TEST_P(ReadRealAccepts, GivesTheExtendedValue) {
     const auto& c = GetParam();
-    const calc::Extended value = ReadRealText(c.text);
+    const calc::Extended value = Read(c.text);
     EXPECT_EQ(value, c.value) << c.text;
     EXPECT_EQ(calc_test::BitsOf(value).negative, calc_test::BitsOf(c.value).negative) << c.text;
 }
@@ -63,43 +66,30 @@ INSTANTIATE_TEST_SUITE_P(
 // meets a tie and rounds to even (2^64); the later non-zero digit cannot undo
 // that, although a correctly rounded reader would give 2^64 + 2.
 TEST(ReadRealText, AccumulatorRoundsDigitByDigit) {
-    ScopedDecimalSeparator point('.');
-    EXPECT_EQ(ReadRealText("18446744073709551617.0000000001"), Extended(+1, 64, 0x8000000000000000));
+    EXPECT_EQ(Read("18446744073709551617.0000000001"), Extended(+1, 64, 0x8000000000000000));
 }
 
 TEST(ReadRealText, ReadsBeyondTheDoubleRange) {
-    ScopedDecimalSeparator point('.');
     for (const char* text : {"1e309", "1e500", "1e1000", "-1E4931"}) {
-        const calc::Extended value = ReadRealText(text);
+        const calc::Extended value = Read(text);
         EXPECT_FALSE(calc::IsInfinite(value)) << text;
         EXPECT_GT(calc::Magnitude(value), calc::Extended(DBL_MAX)) << text;
     }
 }
 
 TEST(ReadRealText, UnderflowIsNoError) {
-    ScopedDecimalSeparator point('.');
-    const calc::Extended tiny = ReadRealText("1e-400");
+    const calc::Extended tiny = Read("1e-400");
     EXPECT_GT(tiny, calc::Extended{});
     EXPECT_EQ(static_cast<double>(tiny), 0.0);
     // Beyond the extended range, scaling gives zero outright.
-    EXPECT_EQ(ReadRealText("1e-4999"), calc::Extended{});
-    EXPECT_EQ(ReadRealText("0." + std::string(1'000'000, '0') + "1"), calc::Extended{});
+    EXPECT_EQ(Read("1e-4999"), calc::Extended{});
+    EXPECT_EQ(Read("0." + std::string(1'000'000, '0') + "1"), calc::Extended{});
 }
 
-class ReadRealRejects : public testing::TestWithParam<std::string> {
-protected:
-    ScopedDecimalSeparator point_{'.'};
-};
+class ReadRealRejects : public testing::TestWithParam<std::string> {};
 
-TEST_P(ReadRealRejects, WithTheWholeTextInTheMessage) {
-    const std::string& text = GetParam();
-    EXPECT_FALSE(TryReadRealText(text).has_value());
-    try {
-        ReadRealText(text);
-        FAIL() << "accepted '" << text << "'";
-    } catch (const rtl::EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
-    }
+TEST_P(ReadRealRejects, GivesNothing) {
+    EXPECT_FALSE(ReadRealText(GetParam(), kPoint).has_value()) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,15 +106,14 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, ReadRealRejects,
                                          "1e" + std::string(5000, '9'), std::string(1'000'000, '7')));
 
 TEST(ReadRealText, LongZeroExponentsAreRead) {
-    ScopedDecimalSeparator point('.');
-    EXPECT_EQ(ReadRealText("25e" + std::string(10'000, '0')), NearestExtended(25));
+    EXPECT_EQ(Read("25e" + std::string(10'000, '0')), NearestExtended(25));
 }
 
-TEST(ReadRealText, UsesTheCurrentSeparatorOnly) {
-    ScopedDecimalSeparator comma(',');
-    EXPECT_EQ(ReadRealText("1500,5"), NearestExtended(15005, -1));
-    EXPECT_EQ(ReadRealText(","), calc::Extended{});
-    EXPECT_FALSE(TryReadRealText("1500.5").has_value());
+TEST(ReadRealText, UsesTheGivenSeparatorOnly) {
+    EXPECT_EQ(Read("1500,5", kComma), NearestExtended(15005, -1));
+    EXPECT_EQ(Read(",", kComma), calc::Extended{});
+    EXPECT_FALSE(ReadRealText("1500.5", kComma).has_value());
+    EXPECT_FALSE(ReadRealText("1500,5", kPoint).has_value());
 }
 
 }  // namespace

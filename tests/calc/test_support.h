@@ -1,13 +1,13 @@
 #pragma once
-// Helpers that name floating-point values exactly and keep global state tidy.
+// Helpers that name floating-point values exactly.
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
 
-#include "calc/decimal_separator.h"
 #include "calc/extended.h"
+#include "calc/number_format.h"
 
 namespace calc_test {
 
@@ -86,19 +86,9 @@ inline ExtendedBits BitsOf(calc::Extended x) {
 #endif
 }
 
-// Sets the decimal separator for one scope and puts the previous one back.
-class ScopedDecimalSeparator {
-public:
-    explicit ScopedDecimalSeparator(char separator) : saved_(calc::DecimalSeparator()) {
-        calc::SetDecimalSeparator(separator);
-    }
-    ~ScopedDecimalSeparator() { calc::SetDecimalSeparator(saved_); }
-    ScopedDecimalSeparator(const ScopedDecimalSeparator&) = delete;
-    ScopedDecimalSeparator& operator=(const ScopedDecimalSeparator&) = delete;
-
-private:
-    char saved_;
-};
+// The number formats the tests read and write with.
+inline constexpr calc::NumberFormat kPoint{'.'};
+inline constexpr calc::NumberFormat kComma{','};
 
 }  // namespace calc_test
 

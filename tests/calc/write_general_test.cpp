@@ -11,7 +11,8 @@ namespace {
 
 using calc::WriteGeneralNumber;
 using calc_test::DoubleFromBits;
-using calc_test::ScopedDecimalSeparator;
+using calc_test::kComma;
+using calc_test::kPoint;
 
 struct Written {
     std::uint64_t bits;  // the double, exactly
@@ -21,14 +22,11 @@ struct Written {
 
 void PrintTo(const Written& c, std::ostream* os) { *os << c.text << " (" << c.why << ")"; }
 
-class WriteGeneral : public testing::TestWithParam<Written> {
-protected:
-    ScopedDecimalSeparator point_{'.'};
-};
+class WriteGeneral : public testing::TestWithParam<Written> {};
 
 TEST_P(WriteGeneral, WritesTheText) {
     const auto& c = GetParam();
-    EXPECT_EQ(WriteGeneralNumber(DoubleFromBits(c.bits)), c.text) << c.why;
+    EXPECT_EQ(WriteGeneralNumber(DoubleFromBits(c.bits), kPoint), c.text) << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,13 +87,12 @@ INSTANTIATE_TEST_SUITE_P(NoDigits, WriteGeneral,
 // Every binary exponent, normal and denormal, with the smallest, a middle and
 // the largest significand: each gives a text that fits, in bounded time.
 TEST(WriteGeneralNumber, IsTotalOverEveryExponent) {
-    ScopedDecimalSeparator point('.');
     for (std::uint64_t exponent = 0; exponent <= 0x7FF; ++exponent) {
         for (const std::uint64_t fraction :
              {std::uint64_t{1}, std::uint64_t{1} << 51, (std::uint64_t{1} << 52) - 1}) {
             for (const std::uint64_t sign : {std::uint64_t{0}, std::uint64_t{1} << 63}) {
                 const double v = DoubleFromBits(sign | exponent << 52 | fraction);
-                const std::string text = WriteGeneralNumber(v);
+                const std::string text = WriteGeneralNumber(v, kPoint);
                 EXPECT_FALSE(text.empty());
                 EXPECT_LE(text.size(), calc::kMaxGeneralNumberLength) << text;
             }
@@ -104,20 +101,18 @@ TEST(WriteGeneralNumber, IsTotalOverEveryExponent) {
 }
 
 TEST(WriteGeneralNumber, NeverExceedsItsBuffer) {
-    ScopedDecimalSeparator point('.');
     // The longest texts: a sign, 15 digits, a separator and a three-digit
     // negative exponent, or three zeros after "-0." and 15 digits.
     for (const double v : {-1.23456789012345e-300, -0.000123456789012345, -DBL_MAX, -DBL_TRUE_MIN}) {
-        EXPECT_LE(WriteGeneralNumber(v).size(), calc::kMaxGeneralNumberLength) << v;
+        EXPECT_LE(WriteGeneralNumber(v, kPoint).size(), calc::kMaxGeneralNumberLength) << v;
     }
 }
 
-TEST(WriteGeneralNumber, UsesTheCurrentSeparator) {
-    ScopedDecimalSeparator comma(',');
-    EXPECT_EQ(WriteGeneralNumber(25.05), "25,05");
-    EXPECT_EQ(WriteGeneralNumber(1349999999984625.0), "1,34999999998463E15");
-    EXPECT_EQ(WriteGeneralNumber(0.0001), "0,0001");
-    EXPECT_EQ(WriteGeneralNumber(175.0), "175");
+TEST(WriteGeneralNumber, UsesTheGivenSeparator) {
+    EXPECT_EQ(WriteGeneralNumber(25.05, kComma), "25,05");
+    EXPECT_EQ(WriteGeneralNumber(1349999999984625.0, kComma), "1,34999999998463E15");
+    EXPECT_EQ(WriteGeneralNumber(0.0001, kComma), "0,0001");
+    EXPECT_EQ(WriteGeneralNumber(175.0, kComma), "175");
 }
 
 }  // namespace

@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         Single{{"--gross", "2825", "1000"}, "3000\n", "", 0}, Single{{"--gross", "-100"}, "-157.89\n", "", 0},
         Single{{"--gross", "--", "-100", "0"}, "-105.26\n", "", 0},
         Single{{"--gross", "--decimal-separator", ",", "4525,01"}, "5000,02\n", "", 0},
-        Single{{"--gross", "1e20"}, "181818181818181779456\n", "", 0},
+        // Beyond the cents the answer is a whole double: the first whose pay, shown
+        // with 15 digits, reads 1E20.
+        Single{{"--gross", "1e20"}, "181818181818181517312\n", "", 0},
         Single{{"--gross", "1e308"}, "", "taxcalc: '1e308' is beyond the after-tax pay of any salary\n", 1},
         Single{{"--gross", "abc"}, "", "taxcalc: 'abc' is not a valid floating point value\n", 1},
         Single{{"--gross", "4525", "x"}, "", "taxcalc: 'x' is not a valid integer value\n", 1}));

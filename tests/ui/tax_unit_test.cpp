@@ -7,7 +7,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "calc/decimal_separator.h"
 #include "forms/input_method.h"
 #include "forms/jpeg_image.h"
 #include "forms/vcl_support.h"
@@ -53,7 +52,6 @@ private slots:
     void initTestCase() {
         QApplication::setStyle(QStringLiteral("Windows"));
         forms::RegisterJpegImage();
-        calc::SetDecimalSeparator('.');
     }
     void init() { fake_ = FakeInputMethods(); }
     void cleanup() {
@@ -459,6 +457,18 @@ private slots:
         form.Edit1->setText(QStringLiteral("8888.88"));
         form.Button1Click();
         QCOMPARE(form.Edit3->text(), QStringLiteral("1202.776"));
+    }
+
+    // The window reads and writes with the separator it is given.
+    void calculatesWithTheGivenSeparator() {
+        TForm1& form = ShowForm();
+        form.SetNumberFormat({','});
+        form.Edit1->setText(QStringLiteral("1500,5"));
+        form.Button1Click();
+        QCOMPARE(form.Edit3->text(), QStringLiteral("25,05"));
+        form.Edit1->setText(QStringLiteral("1500.5"));
+        QVERIFY_THROWS_EXCEPTION(rtl::EConvertError, form.Button1Click());
+        QCOMPARE(form.Edit3->text(), QStringLiteral("25,05"));
     }
 
     // --- other displays ----------------------------------------------------

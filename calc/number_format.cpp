@@ -1,4 +1,4 @@
-#include "calc/decimal_separator.h"
+#include "calc/number_format.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -6,17 +6,8 @@
 #include <cstring>
 
 namespace calc {
-namespace {
 
-char g_separator = kFallbackDecimalSeparator;
-
-}  // namespace
-
-char DecimalSeparator() noexcept { return g_separator; }
-
-void SetDecimalSeparator(char separator) noexcept { g_separator = separator; }
-
-char ReadDecimalSeparatorFromLocale() noexcept {
+char LocaleDecimalSeparator() noexcept {
     // Only the numeric category is asked for, so a locale whose other
     // categories are missing (LANG=de_DE.UTF-8 with LC_MESSAGES=xx) still
     // gives its separator; the process's own locale is left as it is.
@@ -28,8 +19,7 @@ char ReadDecimalSeparatorFromLocale() noexcept {
         if (point != nullptr && std::strlen(point) == 1) separator = point[0];
         freelocale(numeric);
     }
-    g_separator = separator;
-    return g_separator;
+    return separator;
 }
 
 bool IsUsableDecimalSeparator(char separator) noexcept {

@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/decimal_separator.h"
-#include "test_support.h"
+#include "calc/number_format.h"
 
 namespace {
 
@@ -41,18 +40,14 @@ protected:
     static char ReadWith(const std::vector<std::pair<const char*, const char*>>& variables) {
         for (const char* name : kLocaleVariables) unsetenv(name);
         for (const auto& [name, value] : variables) setenv(name, value, 1);
-        return calc::ReadDecimalSeparatorFromLocale();
+        return calc::LocaleDecimalSeparator();
     }
 
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-    calc_test::ScopedDecimalSeparator restore_{'.'};
 };
 
-TEST_F(LocaleSeparator, TakesASingleByteSeparator) {
-    EXPECT_EQ(ReadWith({{"LC_ALL", "de_DE.UTF-8"}}), ',');
-    EXPECT_EQ(calc::DecimalSeparator(), ',');
-}
+TEST_F(LocaleSeparator, TakesASingleByteSeparator) { EXPECT_EQ(ReadWith({{"LC_ALL", "de_DE.UTF-8"}}), ','); }
 
 TEST_F(LocaleSeparator, FallsBackToThePointForAMultiByteSeparator) {
     EXPECT_EQ(ReadWith({{"LC_ALL", "ps_AF.UTF-8"}}), '.');  // U+066B ARABIC DECIMAL SEPARATOR

@@ -1,0 +1,182 @@
+#include "cli/schedule_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "calc/custom_schedule.h"
+#include "calc/number_text.h"
+
+namespace cli {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::string_view kBracketKey = "bracket";
+constexpr std::string_view kLowerLimitKey = "lower_limit";
+constexpr std::string_view kUpperLimitKey = "upper_limit";
+constexpr std::string_view kRateKey = "rate_percent";
+constexpr std::string_view kBaseAmountKey = "base_amount";
+
+std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+std::string BracketPlace(std::size_t index) { return "bracket " + std::to_string(index + 1) + ": "; }
+
+// The text of a field that must be a string, or the problem.
+struct Field {
+    std::optional<std::string_view> text;  // none: absent or null
+    std::string problem;
+};
+
+Field StringField(const Json& bracket, std::string_view key, bool nullable) {
+    const auto it = bracket.find(key);
+    if (it == bracket.end()) return {};
+    if (it->is_null() && nullable) return {};
+    if (!it->is_string()) {
+        return {std::nullopt,
+                Quoted(key) + " must be a string such as \"1500\"" + (nullable ? " or null" : "")};
+    }
+    return {std::string_view(it->get_ref<const std::string&>()), {}};
+}
+
+std::string ProblemText(const calc::ScheduleOutcome& outcome) {
+    using calc::ScheduleProblem;
+    const std::string place = BracketPlace(outcome.bracket);
+    switch (outcome.problem) {
+        case ScheduleProblem::kNoBrackets:
+            return "\"brackets\" holds no bracket";
+        case ScheduleProblem::kTooManyBrackets:
+            return "more than " + std::to_string(calc::kMaxBrackets) + " brackets";
+        case ScheduleProblem::kBadLimit:
+            return place + Quoted(kUpperLimitKey) + " is not a number within the range of a double";
+        case ScheduleProblem::kLimitsNotIncreasing:
+            return place + Quoted(kUpperLimitKey) + " is not above the previous bracket's";
+        case ScheduleProblem::kOpenBracketNotLast:
+            return place + "only the last bracket can be without an upper limit";
+        case ScheduleProblem::kLastBracketNotOpen:
+            return place + "the last bracket must be open: its " + Quoted(kUpperLimitKey) +
+                   " must be null or left out";
+        case ScheduleProblem::kBadRate:
+            return place + Quoted(kRateKey) + " must be decimal digits such as \"15\" or \"12.5\"";
+        case ScheduleProblem::kRateOutOfRange:
+            return place + Quoted(kRateKey) + " must be from 0 to 100";
+        case ScheduleProblem::kBadBaseAmount:
+            return place + Quoted(kBaseAmountKey) + " is not a number";
+        case ScheduleProblem::kBaseAmountBreaksContinuity:
+            return place + Quoted(kBaseAmountKey) + " must be the tax at the bracket's lower limit, " +
+                   calc::WriteGeneralNumber(outcome.expected_base_amount, calc::kMachineFormat) +
+                   ", or be left out";
+        case ScheduleProblem::kNone:
+            break;
+    }
+    return {};
+}
+
+// The fields the tool's own --schedule --json adds, checked: the bracket's
+// number and its lower limit (the previous upper limit).
+std::string CheckEchoedFields(const Json& bracket, std::size_t index, const Json* previous) {
+    const Field number = StringField(bracket, kBracketKey, false);
+    if (!number.problem.empty()) return number.problem;
+    if (number.text && *number.text != std::to_string(index + 1)) {
+        return Quoted(kBracketKey) + " must be \"" + std::to_string(index + 1) + "\"";
+    }
+    const Field lower = StringField(bracket, kLowerLimitKey, true);
+    if (!lower.problem.empty()) return lower.problem;
+    const bool has_lower = bracket.contains(kLowerLimitKey);
+    if (!has_lower) return {};
+    const Field previous_upper = previous == nullptr ? Field{} : StringField(*previous, kUpperLimitKey, true);
+    const auto value = [](std::optional<std::string_view> text) -> std::optional<double> {
+        if (!text) return std::nullopt;
+        const auto read = calc::ReadRealText(*text, calc::kMachineFormat);
+        if (!read) return std::nullopt;
+        return static_cast<double>(*read);
+    };
+    if (value(lower.text) != value(previous_upper.text) ||
+        lower.text.has_value() != previous_upper.text.has_value()) {
+        return Quoted(kLowerLimitKey) + " must be the previous bracket's upper limit" +
+               (previous == nullptr ? " (null for the first)" : "");
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string ReadScheduleText(std::string_view name, std::string_view contents, ScheduleFile& out) {
+    const std::string file = std::string(name) + ": ";
+    Json json;
+    try {
+        json = Json::parse(contents.begin(), contents.end());
+    } catch (const Json::parse_error& error) {
+        // "[json.exception.parse_error.101] parse error at line 2, column 5: ..." without the tag.
+        std::string what = error.what();
+        if (const auto tag_end = what.find("] "); tag_end != std::string::npos) what.erase(0, tag_end + 2);
+        return file + "not JSON: " + what;
+    }
+    if (!json.is_object() || !json.contains("brackets") || !json["brackets"].is_array()) {
+        return file + "a schedule is an object with an array \"brackets\"";
+    }
+    const Json& brackets = json["brackets"];
+    if (brackets.size() > calc::kMaxBrackets) {
+        return file + "more than " + std::to_string(calc::kMaxBrackets) + " brackets";
+    }
+    std::vector<calc::BracketSpec> specs;
+    specs.reserve(brackets.size());
+    for (std::size_t i = 0; i < brackets.size(); ++i) {
+        const Json& bracket = brackets[i];
+        const std::string place = file + BracketPlace(i);
+        if (!bracket.is_object()) return place + "a bracket is an object";
+        for (const auto& item : bracket.items()) {
+            const std::string& key = item.key();
+            if (key != kBracketKey && key != kLowerLimitKey && key != kUpperLimitKey && key != kRateKey &&
+                key != kBaseAmountKey) {
+                // Control bytes in the key are escaped where the message is shown.
+                std::string problem = place;
+                problem += "unknown field \"";
+                problem += key;
+                problem += '"';
+                return problem;
+            }
+        }
+        if (std::string problem = CheckEchoedFields(bracket, i, i == 0 ? nullptr : &brackets[i - 1]);
+            !problem.empty()) {
+            return place + problem;
+        }
+        const Field upper = StringField(bracket, kUpperLimitKey, true);
+        const Field rate = StringField(bracket, kRateKey, false);
+        const Field base_amount = StringField(bracket, kBaseAmountKey, false);
+        for (const Field* field : {&upper, &rate, &base_amount}) {
+            if (!field->problem.empty()) return place + field->problem;
+        }
+        if (!rate.text) return place + Quoted(kRateKey) + " is missing";
+        if (!upper.text && !bracket.contains(kUpperLimitKey) && i + 1 != brackets.size()) {
+            return place + Quoted(kUpperLimitKey) + " is missing";
+        }
+        specs.push_back({upper.text, *rate.text, base_amount.text});
+    }
+    calc::ScheduleOutcome outcome = calc::MakeSchedule(specs);
+    if (outcome.problem != calc::ScheduleProblem::kNone) return file + ProblemText(outcome);
+    out.brackets = std::move(outcome.brackets);
+    return {};
+}
+
+std::string ReadScheduleFile(std::string_view path, ScheduleFile& out) {
+    const std::string name(path);
+    std::ifstream stream(name, std::ios::binary);
+    if (!stream) return name + ": cannot be read: " + std::strerror(errno);
+    std::string contents;
+    char buffer[1 << 14];
+    while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
+        contents.append(buffer, static_cast<std::size_t>(stream.gcount()));
+        if (contents.size() > kMaxScheduleFileSize) {
+            return name + ": larger than " + std::to_string(kMaxScheduleFileSize) +
+                   " bytes, too large for a schedule";
+        }
+    }
+    if (stream.bad()) return name + ": cannot be read: " + std::strerror(errno);
+    return ReadScheduleText(name, contents, out);
+}
+
+}  // namespace cli

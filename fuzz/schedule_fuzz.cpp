@@ -1,0 +1,44 @@
+// The schedule file reader: any bytes either make a usable schedule or a
+// message naming the file; a usable schedule then computes, explains and
+// lists itself with finite figures, and prints a file that reads back as the
+// same schedule.
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "calc/gross.h"
+#include "calc/tax.h"
+#include "cli/explain.h"
+#include "cli/schedule_file.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    const std::string_view contents(reinterpret_cast<const char*>(data), size);
+    cli::ScheduleFile file;
+    const std::string problem = cli::ReadScheduleText("fuzz.json", contents, file);
+    if (!problem.empty()) {
+        Check(problem.rfind("fuzz.json: ", 0) == 0 && problem.find('\n') == std::string::npos);
+        return 0;
+    }
+    const calc::TaxScheduleView schedule = file.View();
+    Check(schedule.size() >= 1);
+    cli::ScheduleFile again;
+    Check(cli::ReadScheduleText("again.json", cli::ScheduleJson(schedule), again).empty());
+    Check(again.brackets.size() == file.brackets.size());
+
+    for (const char* salary : {"-1e6", "0", "1500", "123456.78", "1e300"}) {
+        const calc::TaxOutcome outcome = calc::WorkOutTax(salary, "1000", calc::kMachineFormat, schedule);
+        Check(!outcome.failure && outcome.working.schedule.size() == schedule.size());
+        const calc::GrossOutcome gross = calc::GrossForNet(salary, "1000", calc::kMachineFormat, schedule);
+        Check(!gross.failure || gross.failure.failure == calc::TaxFailure::kNetUnreachable);
+    }
+    (void)cli::ScheduleTable(schedule, calc::kMachineFormat);
+    return 0;
+}
