@@ -3,7 +3,8 @@
 # whole calculation beside their C-library baselines, in the x87 build and
 # the software-type build; the software type's operations beside the x87's;
 # and the tool's batch throughput on one core over a generated file of a
-# million lines, in both builds.
+# million lines (plain and JSON Lines answers, and gross from net), in both
+# builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -117,6 +118,8 @@ pinned="${pin[*]}"
 throughput() {  # TAXCALC LABEL
     report "batch mode, $2, from a file" \
         "$(best_of_five "$pinned '$1' --batch --decimal-separator . <'$lines' >/dev/null")"
+    report "batch mode with --json, $2, from a file" \
+        "$(best_of_five "$pinned '$1' --batch --json --decimal-separator . <'$lines' >/dev/null")"
     report "batch mode, $2, from a pipe" \
         "$(best_of_five "set -o pipefail; cat '$lines' | $pinned '$1' --batch --decimal-separator . | cat >/dev/null")"
 }

@@ -86,6 +86,21 @@ DecimalFigure RoundLikeTheWriter(bool negative, const Digits& digits, int unit_e
     return FigureOfEighteenDigits(negative, figure, exponent);
 }
 
+// 10^n for n from 0 to 19.
+constexpr std::uint64_t PowerOfTen(int n) noexcept {
+    std::uint64_t p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+constexpr int kFastDigits = 18;
+
+int DigitCount(std::uint64_t value) noexcept {
+    int count = 0;
+    for (; value != 0; value /= 10) ++count;
+    return count;
+}
+
 }  // namespace
 
 DecimalFigure ShownDifference(const DecimalFigure& a, const DecimalFigure& b) noexcept {
@@ -101,6 +116,30 @@ DecimalFigure ShownDifference(const DecimalFigure& a, const DecimalFigure& b) no
     const int unit_a = a.exponent - a.count;
     const int unit_b = b.exponent - b.count;
     const int unit = std::min(unit_a, unit_b);
+
+    // Most pays: both fit in 18 digits of that unit, so the difference is
+    // exact in 64 bits and needs no first rounding.
+    if (std::max(a.exponent, b.exponent) - unit <= kFastDigits) {
+        const std::uint64_t x = a.digits * PowerOfTen(unit_a - unit);
+        const std::uint64_t y = b.digits * PowerOfTen(unit_b - unit);
+        bool negative = a.negative;
+        std::uint64_t magnitude = 0;
+        if (a.negative != b.negative) {
+            magnitude = x + y;  // below 2 * 10^18: no overflow
+        } else if (x >= y) {
+            magnitude = x - y;
+        } else {
+            magnitude = y - x;
+            negative = !negative;
+        }
+        if (magnitude == 0) return {};
+        const int length = DigitCount(magnitude);
+        if (length <= kFigureDigits) {
+            return FigureOfEighteenDigits(negative, magnitude * PowerOfTen(kFigureDigits - length),
+                                          unit + length);
+        }
+    }
+
     Digits x{};
     Digits y{};
     PlaceDigits(a.digits, unit_a - unit, x);

@@ -72,7 +72,11 @@ TaxWorking WorkOutTaxForSalary(double salary, std::int32_t base, TaxScheduleView
 }
 
 DecimalFigure AfterTaxPay(const TaxWorking& w) noexcept {
-    return ShownDifference(ShownFigure(w.salary), ShownFigure(w.tax));
+    return AfterTaxPay(ShownFigure(w.salary), ShownFigure(w.tax));
+}
+
+DecimalFigure AfterTaxPay(const DecimalFigure& salary, const DecimalFigure& tax) noexcept {
+    return ShownDifference(salary, tax);
 }
 
 double RatePercent(Extended rate) noexcept { return static_cast<double>(rate * kHundred); }

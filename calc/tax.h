@@ -179,6 +179,9 @@ TaxWorking WorkOutTaxForSalary(double salary, std::int32_t base,
 // 44900.5399999999. Never overflows: the tax is at most 0.45 of the taxable
 // amount plus a base amount.
 DecimalFigure AfterTaxPay(const TaxWorking& working) noexcept;
+// The same from the figures of the salary and the tax (ShownFigure of each),
+// for a caller that has them already.
+DecimalFigure AfterTaxPay(const DecimalFigure& salary, const DecimalFigure& tax) noexcept;
 
 // A rate as a percentage (0.15 -> 15).
 double RatePercent(Extended rate) noexcept;

@@ -57,11 +57,30 @@ std::size_t CopyText(std::string_view text, char* out) noexcept {
     return text.size();
 }
 
-char* WriteDigits(std::uint64_t digits, int count, char* out) noexcept {
-    for (int i = count - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
+// Drops groups of `places` zeros from the end of a figure of count digits,
+// keeping at least one digit.
+template <std::uint64_t kScale, int kPlaces>
+void DropTrailingZeros(std::uint64_t& digits, int& count) noexcept {
+    while (count > kPlaces && digits % kScale == 0) {
+        digits /= kScale;
+        count -= kPlaces;
     }
+}
+
+// "00" "01" ... "99": two digits per division.
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+char* WriteDigits(std::uint64_t digits, int count, char* out) noexcept {
+    int i = count;
+    for (; i >= 2; i -= 2) {
+        const auto pair = static_cast<std::size_t>(digits % 100) * 2;
+        digits /= 100;
+        out[i - 2] = kDigitPairs[pair];
+        out[i - 1] = kDigitPairs[pair + 1];
+    }
+    if (i == 1) out[0] = static_cast<char>('0' + digits % 10);
     return out + count;
 }
 
@@ -104,11 +123,13 @@ DecimalFigure FigureOfEighteenDigits(bool negative, std::uint64_t digits18, int 
         digits = kShownLimit / 10;
         ++exponent;
     }
+    // Trailing zeros are not shown; dropped eight, four, two, then one at a
+    // time, each step a division by a constant.
     int count = kShownDigits;
-    while (count > 1 && digits % 10 == 0) {
-        digits /= 10;
-        --count;
-    }
+    DropTrailingZeros<100'000'000, 8>(digits, count);
+    DropTrailingZeros<10'000, 4>(digits, count);
+    DropTrailingZeros<100, 2>(digits, count);
+    DropTrailingZeros<10, 1>(digits, count);
     return {negative, digits, count, exponent};
 }
 

@@ -12,16 +12,27 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kValueColumn = 18;
 
-void AssignNumber(double value, calc::NumberFormat format, std::string& out) {
-    char buffer[calc::kMaxGeneralNumberLength];
-    out.assign(buffer, calc::WriteGeneralNumber(value, format, buffer));
+// Writes a figure into its room in the explanation and points its text there.
+void SetNumber(double value, calc::NumberFormat format, Figure figure, Explanation& e) {
+    char* room = e.room[figure].data();
+    e.text[figure] = std::string_view(room, calc::WriteGeneralNumber(value, format, room));
+}
+
+void SetFigure(const calc::DecimalFigure& shown, calc::NumberFormat format, Figure figure, Explanation& e) {
+    char* room = e.room[figure].data();
+    e.text[figure] = std::string_view(room, calc::WriteFigure(shown, format, room));
 }
 
 template <typename Integer>
-void AssignInteger(Integer value, std::string& out) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.assign(buffer, result.ptr);
+void SetInteger(Integer value, Figure figure, Explanation& e) {
+    char* room = e.room[figure].data();
+    const auto result = std::to_chars(room, room + e.room[figure].size(), value);
+    e.text[figure] = std::string_view(room, static_cast<std::size_t>(result.ptr - room));
+}
+
+void SetOptional(const std::optional<std::string>& text, Figure figure, Explanation& e) {
+    e.present[figure] = text.has_value();
+    e.text[figure] = text ? std::string_view(*text) : std::string_view();
 }
 
 std::string Line(std::string_view label, std::string_view value) {
@@ -35,25 +46,24 @@ std::string Line(std::string_view label, std::string_view value) {
 // "2000 < T <= 5000", "T <= 500", "T > 100000"; "any T" for a schedule of
 // one bracket.
 std::string LimitsText(const Explanation& e) {
-    const bool lower = e.present[kLowerLimit];
-    const bool upper = e.present[kUpperLimit];
-    if (lower && upper) return e.text[kLowerLimit] + " < T <= " + e.text[kUpperLimit];
-    if (upper) return "T <= " + e.text[kUpperLimit];
-    if (lower) return "T > " + e.text[kLowerLimit];
+    const std::string lower(e.text[kLowerLimit]);
+    const std::string upper(e.text[kUpperLimit]);
+    if (e.present[kLowerLimit] && e.present[kUpperLimit]) return lower + " < T <= " + upper;
+    if (e.present[kUpperLimit]) return "T <= " + upper;
+    if (e.present[kLowerLimit]) return "T > " + lower;
     return "any T";
 }
 
-void AppendJsonFigure(const Explanation& e, std::size_t figure, std::string& out) {
-    out += '"';
-    out += kFigureRows[figure].key;
-    out += "\":";
-    if (!e.present[figure]) {
-        out += "null";
-        return;
-    }
-    out += '"';
-    out += e.text[figure];
-    out += '"';
+// '"key":' for every figure, with the comma before all but the first.
+const std::array<std::string, kFigureCount>& JsonKeys() {
+    static const std::array<std::string, kFigureCount> keys = [] {
+        std::array<std::string, kFigureCount> out;
+        for (std::size_t figure = 0; figure < kFigureCount; ++figure) {
+            out[figure] = (figure == 0 ? "\"" : ",\"") + std::string(kFigureRows[figure].key) + "\":";
+        }
+        return out;
+    }();
+    return keys;
 }
 
 std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -88,32 +98,33 @@ void Explainer::Explain(const calc::TaxWorking& working, std::optional<std::stri
     // written up front when it is this explainer's, written now otherwise.
     const bool own_schedule =
         w.schedule.begin() == schedule_.begin() && w.schedule.size() == schedule_.size();
-    const BracketTexts fresh = own_schedule ? BracketTexts{} : BracketTextsOf(w.schedule, w.bracket, format_);
-    const BracketTexts& bracket = own_schedule ? brackets_[w.bracket] : fresh;
+    if (!own_schedule) e.other_bracket = BracketTextsOf(w.schedule, w.bracket, format_);
+    const BracketTexts& bracket = own_schedule ? brackets_[w.bracket] : e.other_bracket;
 
+    // The salary's and the tax's figures serve their own lines and the
+    // after-tax pay.
+    const calc::DecimalFigure salary_figure = calc::ShownFigure(w.salary);
+    const calc::DecimalFigure tax_figure = calc::ShownFigure(w.tax);
     e.present.fill(true);
     if (salary_text) {
-        e.text[kSalary].assign(*salary_text);
+        e.text[kSalary] = *salary_text;
     } else {
-        AssignNumber(w.salary, format_, e.text[kSalary]);
+        SetFigure(salary_figure, format_, kSalary, e);
     }
-    AssignInteger(w.base, e.text[kBase]);
-    AssignNumber(w.taxable, format_, e.text[kTaxableAmount]);
-    AssignInteger(w.bracket + 1, e.text[kBracket]);
-    e.present[kLowerLimit] = bracket.lower_limit.has_value();
-    e.text[kLowerLimit].assign(bracket.lower_limit.value_or(std::string()));
-    e.present[kUpperLimit] = bracket.upper_limit.has_value();
-    e.text[kUpperLimit].assign(bracket.upper_limit.value_or(std::string()));
-    e.text[kRatePercent].assign(bracket.rate_percent);
-    e.text[kBaseAmount].assign(bracket.base_amount);
-    AssignNumber(w.tax, format_, e.text[kTax]);
-    char buffer[calc::kMaxGeneralNumberLength];
-    e.text[kAfterTaxPay].assign(buffer, calc::WriteFigure(calc::AfterTaxPay(w), format_, buffer));
+    SetInteger(w.base, kBase, e);
+    SetNumber(w.taxable, format_, kTaxableAmount, e);
+    SetInteger(w.bracket + 1, kBracket, e);
+    SetOptional(bracket.lower_limit, kLowerLimit, e);
+    SetOptional(bracket.upper_limit, kUpperLimit, e);
+    e.text[kRatePercent] = bracket.rate_percent;
+    e.text[kBaseAmount] = bracket.base_amount;
+    SetFigure(tax_figure, format_, kTax, e);
+    SetFigure(calc::AfterTaxPay(salary_figure, tax_figure), format_, kAfterTaxPay, e);
     // The marginal rate is the bracket's rate.
-    e.text[kMarginalRatePercent].assign(bracket.rate_percent);
+    e.text[kMarginalRatePercent] = bracket.rate_percent;
     const std::optional<double> effective = calc::EffectiveRatePercent(w);
     e.present[kEffectiveRatePercent] = effective.has_value();
-    if (effective) AssignNumber(*effective, format_, e.text[kEffectiveRatePercent]);
+    if (effective) SetNumber(*effective, format_, kEffectiveRatePercent, e);
     e.bracket_count = w.schedule.size();
     e.salary_is_zero = w.salary == 0.0;
 }
@@ -125,15 +136,16 @@ std::string PlainExplanation(const Explanation& e) {
         if (label.empty()) continue;
         switch (figure) {
             case kBracket:
-                out += Line(label, e.text[kBracket] + " of " + std::to_string(e.bracket_count) + ", " +
-                                       LimitsText(e) + ", rate " + e.text[kRatePercent] + "%");
+                out += Line(label, std::string(e.text[kBracket]) + " of " + std::to_string(e.bracket_count) +
+                                       ", " + LimitsText(e) + ", rate " + std::string(e.text[kRatePercent]) +
+                                       "%");
                 break;
             case kMarginalRatePercent:
-                out += Line(label, e.text[figure] + "%");
+                out += Line(label, std::string(e.text[figure]) + "%");
                 break;
             case kEffectiveRatePercent:
                 if (e.present[figure]) {
-                    out += Line(label, e.text[figure] + "%");
+                    out += Line(label, std::string(e.text[figure]) + "%");
                 } else {
                     out += Line(label, e.salary_is_zero ? kNoEffectiveRateForZero : kEffectiveRateOutOfRange);
                 }
@@ -146,21 +158,42 @@ std::string PlainExplanation(const Explanation& e) {
 }
 
 void AppendJsonExplanation(const Explanation& e, std::string& out) {
-    out += '{';
+    constexpr std::string_view kNull = "null";
+    const auto& keys = JsonKeys();
+    // The size first, so that the object is copied in with one growth.
+    std::size_t size = 2;
     for (std::size_t figure = 0; figure < kFigureCount; ++figure) {
-        if (figure != 0) out += ',';
-        AppendJsonFigure(e, figure, out);
+        size += keys[figure].size() + (e.present[figure] ? e.text[figure].size() + 2 : kNull.size());
     }
-    out += '}';
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* p = out.data() + start;
+    // Short pieces: a plain loop beats a call to memmove for each.
+    const auto put = [&p](std::string_view text) {
+        for (const char c : text) *p++ = c;
+    };
+    *p++ = '{';
+    for (std::size_t figure = 0; figure < kFigureCount; ++figure) {
+        put(keys[figure]);
+        if (e.present[figure]) {
+            *p++ = '"';
+            put(e.text[figure]);
+            *p++ = '"';
+        } else {
+            put(kNull);
+        }
+    }
+    *p = '}';
 }
 
 void AppendJsonError(std::string_view class_name, std::string_view message, std::string& out) {
-    Json error;
-    error["class"] = std::string(class_name);
-    error["message"] = std::string(message);
-    Json json;
-    json["error"] = std::move(error);
-    out += Dump(json);
+    // The class is one of ours; the message echoes input and is escaped by
+    // the library.
+    out += R"({"error":{"class":")";
+    out += class_name;
+    out += R"(","message":)";
+    out += Dump(Json(message));
+    out += "}}";
 }
 
 std::string ScheduleTable(calc::TaxScheduleView schedule, calc::NumberFormat format) {

@@ -82,13 +82,24 @@ struct BracketTexts {
 BracketTexts BracketTextsOf(calc::TaxScheduleView schedule, std::size_t bracket, calc::NumberFormat format);
 
 // The figures of one calculation as texts; a figure that does not exist
-// (a missing limit, no effective rate) is absent. Kept between cases, so that
-// filling it again reuses its memory.
+// (a missing limit, no effective rate) is absent. The texts are views: of
+// figures written into the explanation's own room, of the explainer's
+// bracket texts, or of a salary text the caller keeps; so an explanation is
+// filled again and again without allocating, and is not copied.
 struct Explanation {
-    std::array<std::string, kFigureCount> text;
+    Explanation() = default;
+    Explanation(const Explanation&) = delete;
+    Explanation& operator=(const Explanation&) = delete;
+
+    std::array<std::string_view, kFigureCount> text;
     std::array<bool, kFigureCount> present{};
     std::size_t bracket_count = 0;
     bool salary_is_zero = false;
+
+    // Room for the figures written for this calculation.
+    std::array<std::array<char, 32>, kFigureCount> room;
+    // The bracket's texts when its schedule is not the explainer's own.
+    BracketTexts other_bracket;
 };
 
 // Explains calculations with one schedule in one number format. Each

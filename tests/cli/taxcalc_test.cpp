@@ -170,14 +170,14 @@ TEST(TaxcalcBatch, ExitsOneWhenAnyLineIsRejected) {
     EXPECT_EQ(r.err, "");
 }
 
-// Every answer stays one line of text: control bytes and the backslash in an
-// echoed input are escaped; other bytes, UTF-8 or not, come back intact.
-TEST(TaxcalcBatch, EscapesControlBytesInMessages) {
-    struct Echo {
-        std::string salary;
-        std::string shown;
-    };
-    const std::vector<Echo> echoes = {
+// Texts echoed in messages, and how they are shown: control bytes and the
+// backslash escaped, other bytes, UTF-8 or not, intact.
+struct Echo {
+    std::string salary;
+    std::string shown;
+};
+const std::vector<Echo>& Echoes() {
+    static const std::vector<Echo> echoes = {
         {std::string("1\0002", 3), "1\\x002"},
         {"\x1b[31m", "\\x1b[31m"},
         {"a\rb", "a\\rb"},
@@ -187,6 +187,12 @@ TEST(TaxcalcBatch, EscapesControlBytesInMessages) {
         {"\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91",
          "\xe8\xaf\xb7\xe8\xbe\x93\xe5\x85\xa5\xe5\xbd\x93\xe6\x9c\x88\xe8\x96\xaa\xe9\x87\x91"},
     };
+    return echoes;
+}
+
+// Every answer stays one line of text.
+TEST(TaxcalcBatch, EscapesControlBytesInMessages) {
+    const std::vector<Echo>& echoes = Echoes();
     std::string input, expected;
     for (const auto& e : echoes) {
         input += e.salary + "\n";
@@ -321,6 +327,79 @@ TEST(TaxcalcOutput, AFailedReadIsAFailure) {
         RunProcess(kTaxcalc, {"--batch"}, "", kPointLocale, Streams{"/", std::nullopt, false});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "taxcalc: standard input: Is a directory\n");
+}
+
+// A text from the command line reaches the terminal escaped as batch mode
+// escapes it: no escape sequence of its own ever runs there.
+TEST(TaxcalcMessages, EscapeWhatTheCommandLineEchoes) {
+    for (const Echo& e : Echoes()) {
+        if (e.salary.find('\0') != std::string::npos) continue;  // no argument holds a NUL
+        const ProcessResult r = Taxcalc({e.salary});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err, "taxcalc: '" + e.shown + "' is not a valid floating point value\n");
+    }
+    EXPECT_EQ(Taxcalc({"--bogus\x1b[2J"}).err.rfind("taxcalc: unknown option '--bogus\\x1b[2J'\n", 0), 0u);
+}
+
+// "-h" is a number like "-800", as documented; a hint follows the message.
+TEST(TaxcalcMessages, AShortOptionGetsAHintToTheHelp) {
+    for (const char* option : {"-h", "-v", "-help"}) {
+        const ProcessResult r = Taxcalc({option});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err,
+                  std::string("taxcalc: '") + option +
+                      "' is not a valid floating point value\nTry 'taxcalc --help' for more information.\n");
+    }
+    EXPECT_EQ(Taxcalc({"abc"}).err, "taxcalc: 'abc' is not a valid floating point value\n");
+}
+
+// With --json a script reads one format: a rejected case is an error object
+// on standard output, with the exit status of a rejection.
+TEST(TaxcalcJson, ARejectedCaseIsAnErrorObject) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--json", "abc"}, {"--json", "--gross", "abc"}}) {
+        const ProcessResult r = Taxcalc(args);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(
+            r.out,
+            R"({"error":{"class":"EConvertError","message":"'abc' is not a valid floating point value"}})"
+            "\n");
+    }
+    EXPECT_EQ(
+        Taxcalc({"--json", "--gross", "1e308"}).out,
+        R"({"error":{"class":"ERangeError","message":"'1e308' is beyond the after-tax pay of any salary"}})"
+        "\n");
+}
+
+// JSON is for programs: its figures have the point, whatever the locale or
+// the separator option; the input is still read with the user's separator.
+TEST(TaxcalcJson, FiguresAlwaysHaveThePoint) {
+    const std::vector<std::string> german = {"LC_ALL=de_DE.UTF-8", "LOCPATH=" TEST_LOCALES};
+    for (const auto& [args, env] : std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>{
+             {{"--json", "1500,5"}, german},
+             {{"--json", "--decimal-separator", ",", "1500,5"}, kPointLocale}}) {
+        const ProcessResult r = RunProcess(kTaxcalc, args, {}, env);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_NE(r.out.find(R"("salary":"1500.5")"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(R"("tax":"25.05")"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(R"("effective_rate_percent":"1.66944351882706")"), std::string::npos) << r.out;
+    }
+    const ProcessResult gross = RunProcess(kTaxcalc, {"--batch", "--gross", "--json"}, "4525,01\n", german);
+    EXPECT_NE(gross.out.find(R"("salary":"5000.02")"), std::string::npos) << gross.out;
+    // The plain output keeps the user's separator.
+    EXPECT_NE(RunProcess(kTaxcalc, {"--explain", "1500,5"}, {}, german).out.find("tax:              25,05\n"),
+              std::string::npos);
+}
+
+TEST(TaxcalcUsage, GrossNamesNet) {
+    EXPECT_EQ(Taxcalc({"--gross"}).err, "taxcalc: missing NET\nTry 'taxcalc --help' for more information.\n");
+    EXPECT_EQ(Taxcalc({"--gross", "1", "2", "3"})
+                  .err.rfind("taxcalc: too many operands: give NET and at most BASE\n", 0),
+              0u);
+    EXPECT_EQ(Taxcalc({"--batch", "--gross", "1"}).err.rfind("taxcalc: --batch takes no NET or BASE\n", 0),
+              0u);
+    EXPECT_EQ(Taxcalc({}).err.rfind("taxcalc: missing SALARY\n", 0), 0u);
 }
 
 TEST(TaxcalcExplain, FailsAsTheCalculationDoes) {

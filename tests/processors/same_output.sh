@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Checks that two builds of taxcalc give byte-identical answers: the x87
+# Checks that two taxcalc commands give byte-identical answers: the x87
 # build and a build that computes in the software extended type (on x86 or,
-# through its emulator script, on another processor).
+# through its emulator script, on another processor), or one build with the
+# built-in schedule and with the same schedule read from a file.
 #
-#   tests/processors/same_output.sh REFERENCE_TAXCALC OTHER_TAXCALC [CASES]
+#   tests/processors/same_output.sh REFERENCE_COMMAND OTHER_COMMAND [CASES]
 #
+# Each command is a program and its first arguments, separated by blanks
+# ("build/cli/taxcalc --schedule-file examples/built-in-schedule.json").
 # The cases are the independent reference's generated ones (salaries of every
 # magnitude, valid and invalid bases) plus a few that once told processors
-# apart; each is answered in plain, bracket, gross-from-net and JSON batch
-# mode.
+# apart; each is answered in every batch mode: plain, bracket, gross from
+# net (with and without the bracket) and JSON (of the tax and of the gross).
 set -euo pipefail
-reference=$1
-other=$2
+read -ra reference <<<"$1"
+read -ra other <<<"$2"
 cases=${3:-100000}
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -26,12 +29,14 @@ printf '%s\n' $'51551.232402377165\t1000' $'4595.435\t3500' $'76867.320272899\t0
     $'1e4932\t0' $'1.18973149535723176502e+4932\t0' $'1.7976931348623157e308\t1000' >>"$work/cases"
 
 status=0
-for mode in "" --bracket --gross --json; do
+for mode in "" --bracket --gross "--gross --bracket" --json "--gross --json"; do
     # Batch mode exits 1 when a line was rejected; both must agree on that too.
     ref_status=0
     other_status=0
-    "$reference" --batch --decimal-separator . $mode <"$work/cases" >"$work/reference" || ref_status=$?
-    "$other" --batch --decimal-separator . $mode <"$work/cases" >"$work/other" || other_status=$?
+    # shellcheck disable=SC2086  # a mode may be two options
+    "${reference[@]}" --batch --decimal-separator . $mode <"$work/cases" >"$work/reference" || ref_status=$?
+    # shellcheck disable=SC2086
+    "${other[@]}" --batch --decimal-separator . $mode <"$work/cases" >"$work/other" || other_status=$?
     lines=$(wc -l <"$work/reference")
     if [ "$ref_status" != "$other_status" ]; then
         echo "same-output: batch ${mode:-(plain)}: exit status $ref_status vs $other_status" >&2
