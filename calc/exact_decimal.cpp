@@ -8,9 +8,8 @@
 namespace calc {
 namespace {
 
-using detail::DigitValue;
-using detail::IsBlank;
 using detail::IsDigit;
+using detail::ReadExponentAndEnd;
 using detail::SkipBlanksAndSign;
 
 // A term whose leading digit lies this many places below the other's cannot
@@ -185,25 +184,12 @@ std::optional<ExactDecimal> ReadExactDecimal(std::string_view text, NumberFormat
     }
     if (!has_mantissa) return std::nullopt;
 
-    std::int64_t exponent = 0;
-    if (p != end && (*p == 'E' || *p == 'e')) {
-        ++p;
-        bool negative_exponent = false;
-        if (p != end && (*p == '+' || *p == '-')) {
-            negative_exponent = *p == '-';
-            ++p;
-        }
-        for (; p != end && IsDigit(*p) && exponent < kExponentDigitLimit; ++p) {
-            exponent = exponent * 10 + DigitValue(*p);
-        }
-        if (negative_exponent) exponent = -exponent;
-    }
-    while (p != end && IsBlank(*p)) ++p;
-    if (p != end) return std::nullopt;
+    const std::optional<int> exponent = ReadExponentAndEnd(p, end, kExponentDigitLimit);
+    if (!exponent) return std::nullopt;
 
     while (!value.digits.empty() && value.digits.back() == '0') value.digits.pop_back();
     if (value.digits.empty()) return ExactDecimal{};
-    value.exponent = point + exponent;
+    value.exponent = point + *exponent;
     return value;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Small character helpers the readers share.
 
+#include <optional>
+
 namespace calc::detail {
 
 constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
@@ -23,6 +25,27 @@ constexpr bool SkipBlanksAndSign(const char*& p, const char* end) noexcept {
     while (p != end && IsBlank(*p)) ++p;
     if (p != end && (*p == '+' || *p == '-')) return *p++ == '-';
     return false;
+}
+
+// The end of a real number text: an optional exponent ("E" or "e", a sign,
+// digits) and blanks. Exponent digits are taken while the exponent is below
+// `limit`; a digit that arrives after that is left over, and anything left
+// over makes the text invalid (nothing). Advances p.
+constexpr std::optional<int> ReadExponentAndEnd(const char*& p, const char* end, int limit) noexcept {
+    int exponent = 0;
+    if (p != end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        bool negative_exponent = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            negative_exponent = *p == '-';
+            ++p;
+        }
+        for (; p != end && IsDigit(*p) && exponent < limit; ++p) exponent = exponent * 10 + DigitValue(*p);
+        if (negative_exponent) exponent = -exponent;
+    }
+    while (p != end && IsBlank(*p)) ++p;
+    if (p != end) return std::nullopt;
+    return exponent;
 }
 
 }  // namespace calc::detail

@@ -8,8 +8,8 @@
 namespace calc {
 
 using detail::DigitValue;
-using detail::IsBlank;
 using detail::IsDigit;
+using detail::ReadExponentAndEnd;
 using detail::SkipBlanksAndSign;
 
 namespace {
@@ -72,24 +72,10 @@ std::optional<Extended> ReadRealText(std::string_view text, NumberFormat format)
     }
     if (!has_mantissa) return std::nullopt;
 
-    int exponent = 0;
-    if (p != end && (*p == 'E' || *p == 'e')) {
-        ++p;
-        bool negative_exponent = false;
-        if (p != end && (*p == '+' || *p == '-')) {
-            negative_exponent = *p == '-';
-            ++p;
-        }
-        // Bounded on purpose: a digit that arrives after the limit is reached
-        // is left over and makes the text invalid below.
-        for (; p != end && IsDigit(*p) && exponent < kExponentDigitLimit; ++p) {
-            exponent = exponent * 10 + DigitValue(*p);
-        }
-        if (negative_exponent) exponent = -exponent;
-    }
-
-    while (p != end && IsBlank(*p)) ++p;
-    if (p != end) return std::nullopt;
+    // Bounded on purpose: exponent digits after the limit is reached make
+    // the text invalid.
+    const std::optional<int> exponent = ReadExponentAndEnd(p, end, kExponentDigitLimit);
+    if (!exponent) return std::nullopt;
 
     // So many digits overflow the accumulator long before any scaling.
     const Extended digits = accumulator.Value();
@@ -97,7 +83,7 @@ std::optional<Extended> ReadRealText(std::string_view text, NumberFormat format)
 
     // A fraction of millions of digits only ever scales towards zero; clamping
     // keeps the count inside int without changing the result.
-    const std::int64_t n = std::max<std::int64_t>(exponent - fraction_digits, kScaleUnderflowExponent);
+    const std::int64_t n = std::max<std::int64_t>(*exponent - fraction_digits, kScaleUnderflowExponent);
     Extended value = ScaleByPowerOfTen(digits, static_cast<int>(n));
     if (negative) value = -value;
     if (IsInfinite(value)) return std::nullopt;

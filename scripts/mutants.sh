@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Plants one-line faults in the calculation core, one at a time, and says for
+# Plants one-line faults in the calculation core and the schedule reader, one
+# at a time, and says for
 # each whether the tests catch it. A fault the tests miss is a hole in them.
 #
 #   scripts/mutants.sh           every fault in the table below
@@ -26,8 +27,8 @@ rate 0.45 as a double     | calc/schedule_rates.inc | kRate45Percent = ExtendedF
 rate 0.3 one ulp low      | calc/schedule_rates.inc | 0x999999999999999A);  // 0.30 | 0x9999999999999999);  // 0.30
 limit 5000 off by one     | calc/tax.h | {5000, | {5001,
 limit 80000 off by one    | calc/tax.h | {80000, | {79999,
-base amount 8625 wrong    | calc/tax.h | 8625}, | 8626},
-limit to upper bracket    | calc/tax.cpp | taxable > schedule[i].upper_limit | taxable >= schedule[i].upper_limit
+base amount 8625 wrong    | calc/tax.h | ExtendedFromWholeNumber(8625)} | ExtendedFromWholeNumber(8626)}
+limit to upper bracket    | calc/tax.cpp | taxable > brackets_[i].upper_limit | taxable >= brackets_[i].upper_limit
 T - lower in double       | calc/tax.cpp | const Extended above_lower = | const double above_lower =
 times rate in double      | calc/tax.cpp | const Extended at_rate = | const double at_rate =
 bracket 1 in double       | calc/tax.cpp | return static_cast<double>(b.rate * t); | return static_cast<double>(static_cast<double>(b.rate) * taxable);
@@ -45,7 +46,7 @@ carry out of d1 ignored   | calc/write_general.cpp | if (digits == kShownLimit) 
 non-finite not caught     | calc/write_general.cpp | if (std::isinf(value)) return | if (false) return
 cents divided in double   | calc/gross.cpp | const Extended salary = magnitude / kHundred; | const Extended salary = static_cast<double>(magnitude) / 100.0;
 cents text drops a digit  | calc/gross.cpp | if (fraction % 10 != 0) text += | if (fraction % 10 > 1) text +=
-exponent limit 500 in     | calc/read_real.cpp | exponent < kExponentDigitLimit | exponent <= kExponentDigitLimit
+exponent limit 500 in     | calc/number_text_detail.h | exponent < limit | exponent <= limit
 digits past 19 in double  | calc/read_real.cpp | rounded_ = rounded_ * kTen + Extended(digit); | rounded_ = Extended(static_cast<double>(rounded_ * kTen + Extended(digit)));
 exact digits past 2^64    | calc/read_real.cpp | kExactLimit = (UINT64_MAX - 9) / 10; | kExactLimit = UINT64_MAX / 10;
 extended overflow passes  | calc/read_real.cpp | if (IsInfinite(value)) return std::nullopt; | (void)0;
@@ -53,15 +54,30 @@ division by reciprocal    | calc/scale_power_of_ten.cpp | value * factor : value
 no underflow shortcut     | calc/scale_power_of_ten.cpp | if (n <= kScaleUnderflowExponent) return Extended{}; | (void)0;
 hex nine digits           | calc/read_integer.cpp | value > kMaxHexBeforeDigit | value > kMaxHexBeforeDigit * 16
 decimal one past INT_MAX  | calc/read_integer.cpp | *magnitude > kMaxDecimalMagnitude - 1 | *magnitude > kMaxDecimalMagnitude
-multi-byte separator used | calc/decimal_separator.cpp | std::strlen(point) == 1 | std::strlen(point) >= 1
-unreadable keeps previous | calc/decimal_separator.cpp | char separator = kFallbackDecimalSeparator; | char separator = g_separator;
+multi-byte separator used | calc/number_format.cpp | std::strlen(point) == 1 | std::strlen(point) >= 1
+reader ignores the format | calc/read_real.cpp | const char separator = format.decimal_separator; | const char separator = '.';
+writer ignores the format | calc/write_general.cpp | const char separator = format.decimal_separator; | const char separator = '.';
+after-tax pay in binary   | calc/tax.cpp | return AfterTaxPay(ShownFigure(w.salary), ShownFigure(w.tax)); | return ShownFigure(static_cast<double>(Extended(w.salary) - Extended(w.tax)));
+pay sign lost             | calc/exact_decimal.cpp | negative = !negative; | (void)0;
+pay rounded once          | calc/exact_decimal.cpp | const bool up = dropped > 5 | const bool up = false && dropped > 5
+net read to 16 digits     | calc/exact_decimal.cpp | const int c = a.compare(b); | const int c = a.compare(b.substr(0, 16));
+net reached from above    | calc/gross.cpp | net) >= 0; | net) > 0;
+exact net drops the point | calc/exact_decimal.cpp | --point;  // a zero right after | (void)point;  // a zero right after
+schedule rate as a double | calc/custom_schedule.cpp | bracket.rate = NearestExtended(rate); | bracket.rate = Extended(static_cast<double>(NearestExtended(rate)));
+schedule rate truncated   | calc/custom_schedule.cpp | const int half = Compare(num, den); | const int half = -1;
+base amounts not summed   | calc/custom_schedule.cpp | tax_at_lower = Plus(tax_at_lower, Times(width, rate)); | tax_at_lower = Times(width, rate);
+continuity not checked    | calc/custom_schedule.cpp | if (!SameShownFigure( | if (false && !SameShownFigure(
+equal limits allowed      | calc/custom_schedule.cpp | !(bracket.upper_limit > *lower) | bracket.upper_limit < *lower
+rate above 100 allowed    | calc/custom_schedule.cpp | rate.Denominator()) > 0) { | rate.Denominator()) > 1) {
+open bracket in the middle| calc/custom_schedule.cpp | } else if (!last) { | } else if (false) {
+file lower limit unchecked| cli/schedule_file.cpp | if (!has_lower) return {}; | return {};
 TABLE
 
 work=$(mktemp -d /tmp/tax-mutants-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 git ls-files -co --exclude-standard -z | tar --null -T - -cf - | tar -xf - -C "$work"
 cmake -S "$work" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAX_BUILD_GUI=OFF >/dev/null
-targets=(calc_tests cli_tests rtl_tests taxcalc)
+targets=(calc_tests cli_tests messages_tests rtl_tests taxcalc)
 run_tests() {
     cmake --build "$work/build" --target "${targets[@]}" >/dev/null 2>&1 || return 2
     # The software extended type has its own differential test; it is not built here.

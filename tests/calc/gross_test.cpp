@@ -245,6 +245,20 @@ TEST(ExactDecimal, KeepsEveryDigit) {
     }
 }
 
+// Differences too long for 18 digits are rounded twice, as the writer
+// rounds: 1 - 0.00000000000000050049 is 0.99999999999999949951, which is
+// 0.999999999999999500 at 18 digits and so 1 at 15; rounded once it would
+// be 0.999999999999999.
+TEST(ExactDecimal, ALongDifferenceIsRoundedAsTheWriterRounds) {
+    const calc::DecimalFigure one{false, 1, 1, 1};
+    const calc::DecimalFigure small{false, 50049, 5, -15};
+    EXPECT_EQ(calc::WriteFigure(calc::ShownDifference(one, small), kPoint), "1");
+    EXPECT_EQ(calc::WriteFigure(calc::ShownDifference(small, one), kPoint), "-1");
+    // Opposite signs add: 1 + 0.00000000000000050049 at 15 digits.
+    EXPECT_EQ(calc::WriteFigure(calc::ShownDifference(one, {true, 50049, 5, -15}), kPoint), "1");
+    EXPECT_EQ(calc::WriteFigure(calc::ShownDifference(one, {true, 5, 1, -14}), kPoint), "1.00000000000001");
+}
+
 TEST(ExactDecimal, ComparesWithAFigure) {
     const auto figure = calc::ShownFigure(17375.0);
     EXPECT_LT(calc::CompareWithExact(figure, *calc::ReadExactDecimal("17375.000000000001", kPoint)), 0);
