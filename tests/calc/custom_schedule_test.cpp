@@ -131,9 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{{{"100", "5", "1"}, {kOpen, "5", {}}}, ScheduleProblem::kBaseAmountBreaksContinuity, 0}));
 
 TEST(MakeSchedule, RefusesAnAbsurdNumberOfBrackets) {
-    std::vector<std::string> limits;
-    for (std::size_t i = 0; i < calc::kMaxBrackets; ++i) limits.push_back(std::to_string(i + 1));
+    std::vector<std::string> limits(calc::kMaxBrackets);
+    for (std::size_t i = 0; i < limits.size(); ++i) limits[i] = std::to_string(i + 1);
     std::vector<BracketSpec> specs;
+    specs.reserve(limits.size() + 1);
     for (const auto& limit : limits) specs.push_back({limit, "1", {}});
     specs.push_back({kOpen, "1", {}});
     EXPECT_EQ(calc::MakeSchedule(specs).problem, ScheduleProblem::kTooManyBrackets);
@@ -159,21 +160,23 @@ TEST(MakeSchedule, WorkedOutBaseAmountsKeepTheTaxContinuous) {
     std::uniform_int_distribution<int> step(1, 5'000'000);
     std::uniform_int_distribution<int> percent_hundredths(0, 10'000);
     for (int schedule = 0; schedule < 500; ++schedule) {
-        std::vector<std::string> texts;
-        const int brackets = count(random);
+        // Limits in cents from a little below zero upwards, rates in hundredths of a percent.
+        const auto brackets = static_cast<std::size_t>(count(random));
+        std::vector<std::string> limits(brackets);
+        std::vector<std::string> rates(brackets);
         long long limit_cents = -step(random);
-        for (int i = 0; i < 2 * brackets; ++i) {
+        for (std::size_t i = 0; i < brackets; ++i) {
             limit_cents += step(random);
-            texts.push_back(std::to_string(limit_cents / 100) + "." +
-                            std::to_string(limit_cents % 100 + 100).substr(1));
+            const long long magnitude = limit_cents < 0 ? -limit_cents : limit_cents;
+            limits[i] = (limit_cents < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." +
+                        std::to_string(magnitude % 100 + 100).substr(1);
             const int p = percent_hundredths(random);
-            texts.push_back(std::to_string(p / 100) + "." + std::to_string(p % 100));
+            rates[i] = std::to_string(p / 100) + "." + std::to_string(p % 100 + 100).substr(1);
         }
-        std::vector<BracketSpec> specs;
-        for (int i = 0; i < brackets; ++i) {
-            specs.push_back({i + 1 < brackets ? std::optional<std::string_view>(texts[2 * i]) : std::nullopt,
-                             texts[2 * i + 1],
-                             {}});
+        std::vector<BracketSpec> specs(brackets);
+        for (std::size_t i = 0; i < brackets; ++i) {
+            specs[i] = {
+                i + 1 < brackets ? std::optional<std::string_view>(limits[i]) : std::nullopt, rates[i], {}};
         }
         const calc::ScheduleOutcome outcome = calc::MakeSchedule(specs);
         ASSERT_EQ(outcome.problem, ScheduleProblem::kNone) << schedule;
