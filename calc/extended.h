@@ -19,9 +19,10 @@
 #if defined(TAX_SOFT_EXTENDED)
 #include "ext80/ext80.h"
 #else
-#include <bit>
 #include <cmath>
 #include <limits>
+
+#include "ext80/bit_cast.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
@@ -63,7 +64,7 @@ constexpr Extended ExtendedFromBits(bool negative, std::uint16_t exponent,
         std::uint16_t padding[(sizeof(long double) - 10) / 2];
     };
     static_assert(sizeof(Layout) == sizeof(long double));
-    return std::bit_cast<long double>(
+    return ext80::BitCast<long double>(
         Layout{significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (exponent & 0x7FFF)), {}});
 }
 

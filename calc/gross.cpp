@@ -1,7 +1,6 @@
 #include "calc/gross.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +9,7 @@
 #include "calc/exact_decimal.h"
 #include "calc/number_text.h"
 #include "calc/powers_of_ten.h"
+#include "ext80/bit_cast.h"
 
 namespace calc {
 namespace {
@@ -35,12 +35,12 @@ double SalaryOfCents(std::int64_t cents) noexcept {
 // salaries, its negation for negative ones.
 double SalaryOfIndex(std::int64_t index) noexcept {
     const auto bits = static_cast<std::uint64_t>(index < 0 ? -index : index);
-    const double magnitude = std::bit_cast<double>(bits);
+    const double magnitude = ext80::BitCast<double>(bits);
     return index < 0 ? -magnitude : magnitude;
 }
 
 std::int64_t IndexOfSalary(double salary) noexcept {
-    const auto bits = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(std::fabs(salary)));
+    const auto bits = static_cast<std::int64_t>(ext80::BitCast<std::uint64_t>(std::fabs(salary)));
     return salary < 0 ? -bits : bits;
 }
 

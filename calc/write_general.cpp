@@ -5,6 +5,7 @@
 
 #include "calc/number_text.h"
 #include "calc/powers_of_ten.h"
+#include "ext80/bit_cast.h"
 
 namespace calc {
 namespace {
@@ -34,7 +35,7 @@ constexpr int kLog10Of2Shift = 16;
 int BinaryExponent(double value) noexcept {
     constexpr int kFractionBits = 52;
     constexpr int kExponentBias = 1023;
-    const auto bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+    const auto bits = ext80::BitCast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
     const auto biased = static_cast<int>(bits >> kFractionBits);
     if (biased != 0) return biased - kExponentBias;
     return std::bit_width(bits) - 1 - (kExponentBias - 1) - kFractionBits;

@@ -11,6 +11,11 @@ if(TAX_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
   # Sanitizers bring their own checks; fortification needs optimisation.
   set(hardening_default OFF)
 endif()
+if(EMSCRIPTEN)
+  # WebAssembly has no stack to smash or relocations to protect, and
+  # Emscripten's libraries have no stack-protector support to link.
+  set(hardening_default OFF)
+endif()
 option(TAX_HARDENING "Build with Debian's hardening flags" ${hardening_default})
 if(NOT TAX_HARDENING)
   return()

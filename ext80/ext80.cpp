@@ -1,8 +1,8 @@
 #include "ext80/ext80.h"
 
-#include <bit>
 #include <utility>
 
+#include "ext80/bit_cast.h"
 #include "ext80/uint128.h"
 
 namespace ext80 {
@@ -151,7 +151,7 @@ Unpacked Normalised(Unpacked u) {
 }  // namespace
 
 Ext80::Ext80(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const auto field = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -181,9 +181,9 @@ Ext80::operator double() const {
     const bool negative = Negative();
     const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
     if (IsNaN(*this))
-        return std::bit_cast<double>(sign | 0x7FF8000000000000 | ((significand_ & ~kIntegerBit) >> 11));
-    if (IsInf(*this)) return std::bit_cast<double>(sign | 0x7FF0000000000000);
-    if (IsZero(*this)) return std::bit_cast<double>(sign);
+        return BitCast<double>(sign | 0x7FF8000000000000 | ((significand_ & ~kIntegerBit) >> 11));
+    if (IsInf(*this)) return BitCast<double>(sign | 0x7FF0000000000000);
+    if (IsZero(*this)) return BitCast<double>(sign);
     const Unpacked u = Normalised(Unpack(*this));
     // Keep 53 bits, fewer below the smallest normal double (2^-1022).
     constexpr int kDoubleMinExponent = -1022;
@@ -205,10 +205,10 @@ Ext80::operator double() const {
         kept >>= 1;
         ++exponent;
     }
-    if (exponent > 1023) return std::bit_cast<double>(sign | 0x7FF0000000000000);
+    if (exponent > 1023) return BitCast<double>(sign | 0x7FF0000000000000);
     const bool normal = (kept >> 52) != 0;
     const std::uint64_t field = normal ? static_cast<std::uint64_t>(exponent + 1023) : 0;
-    return std::bit_cast<double>(sign | (field << 52) | (kept & ((std::uint64_t{1} << 52) - 1)));
+    return BitCast<double>(sign | (field << 52) | (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 
 std::uint64_t Ext80::TruncateToUint64() const {

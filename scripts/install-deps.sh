@@ -28,6 +28,8 @@ packages=(
   python3 locales libx11-dev libxdamage-dev
   # the JSON output of taxcalc
   nlohmann-json3-dev
+  # the page: the core in WebAssembly, and a browser to test it in
+  emscripten chromium
 )
 
 missing=()

@@ -4,8 +4,9 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the same tests with
 # the software extended type, the core and taxcalc cross-built for 64-bit ARM
 # and tested under qemu (both giving the x87 build's answers byte for byte),
-# the Debian package (built, installed, run and removed), and a short fuzzing
-# run.
+# the page (its core in WebAssembly under node, with the x87 build's answers,
+# and its behaviour in headless Chromium), the Debian package (built,
+# installed, run and removed), and a short fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,6 +45,14 @@ cmake --preset aarch64 >/dev/null
 cmake --build --preset aarch64 -j "$jobs"
 ctest --preset aarch64 -j "$jobs"
 tests/processors/same_output.sh build/cli/taxcalc build-aarch64/taxcalc-under-emulator
+
+step "the page: the core in WebAssembly, its digits under node, its behaviour in headless Chromium"
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm
+MODES=plain tests/processors/same_output.sh build/cli/taxcalc \
+    "node web/tests/core_batch.cjs build-wasm/web/tax_core.js"
+(cd web && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+(cd web && TAX_PAGE_DIR=../build-wasm/web npm test --silent)
 
 step "package: build, install, run, remove"
 scripts/package-test.sh build

@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""Makes the calculator's web page from the window description.
+
+The page is the window: its caption, controls, texts, fonts, geometry, tab
+order and picture are read from ui/Tax_Unit.ui, the file the desktop
+program loads, so they live in one place. The behaviour (web/page.js), the
+look (web/page.css) and the core (the Emscripten build's tax_core.js, with
+the WebAssembly module inside) are put in around them.
+
+  gen_page.py --ui ui/Tax_Unit.ui --core tax_core.js --web web --icons app/icons --out DIR
+
+writes
+  DIR/tax-calculator.html        one self-contained file that opens from disk
+  DIR/site/index.html            the same page, installable: with a manifest,
+  DIR/site/manifest.webmanifest  the program's icons and a service worker that
+  DIR/site/sw.js                 keeps it for use offline
+  DIR/site/icon-*.png
+  DIR/markup-only.html           the same markup without the core or any
+                                 script: the baseline of bench/page.mjs
+"""
+import argparse
+import base64
+import hashlib
+import html
+import json
+import os
+import re
+import shutil
+import xml.etree.ElementTree as ET
+
+# The application title: the program file's name (Tax_Project) without its
+# extension, lower-cased from its second character; the error box's caption.
+APPLICATION_TITLE = "Tax_project"
+# The desktop program's font choices (forms/vcl_support.cpp) and the faces a
+# browser is likely to have for them.
+FONT_FAMILIES = {
+    "MS Sans Serif": "'MS Sans Serif', 'DejaVu Sans', Tahoma, Verdana, sans-serif",
+    "宋体": "SimSun, 'AR PL UMing CN', 'Songti SC', 'Noto Serif CJK SC', serif",
+}
+# The edits' height follows their font, as on the desktop: the character
+# cell (13 pixels for the form font) and three pixels of border and margin
+# on each side.
+CONTROL_ROLES = {"TEdit": "edit", "TButton": "button", "TLabel": "label", "TImage": "image", "TGroupBox": "group"}
+
+
+def prop(widget, name):
+    for p in widget.findall("property"):
+        if p.get("name") == name:
+            return p
+    return None
+
+
+def text_of(widget, name):
+    p = prop(widget, name)
+    if p is None:
+        return None
+    for child in p:
+        return child.text or ""
+    return None
+
+
+def rect_of(widget):
+    r = prop(widget, "geometry").find("rect")
+    return {k: int(r.find(k).text) for k in ("x", "y", "width", "height")}
+
+
+def font_style(widget, inherited):
+    name = text_of(widget, "FontName")
+    height = text_of(widget, "FontHeight")
+    if name is None:
+        return inherited, ""
+    size = abs(int(height)) if height else 11
+    family = FONT_FAMILIES.get(name, "'%s'" % name)
+    return (family, size), "font-family:%s;font-size:%dpx;" % (family, size)
+
+
+def picture_data_uri(widget):
+    """The picture as a data address: the description frames it with the
+    class name's length, the class name, and a little-endian byte count."""
+    data = bytes.fromhex(text_of(widget, "PictureData"))
+    name_length = data[0]
+    class_name = data[1:1 + name_length].decode("ascii")
+    if class_name != "TJPEGImage":
+        raise SystemExit("gen_page: %s is not a picture class the page knows" % class_name)
+    count = int.from_bytes(data[1 + name_length:5 + name_length], "little")
+    jpeg = data[5 + name_length:5 + name_length + count]
+    return "data:image/jpeg;base64," + base64.b64encode(jpeg).decode("ascii")
+
+
+def control_markup(widget, inherited_font, tab_order, default_button, bindings):
+    cls = widget.get("class")
+    name = widget.get("name")
+    r = rect_of(widget)
+    box = "left:%dpx;top:%dpx;width:%dpx;height:%dpx;" % (r["x"], r["y"], r["width"], r["height"])
+    _, font = font_style(widget, inherited_font)
+    style = box + font
+    bound = ' data-onclick="%s"' % bindings[name] if name in bindings else ""
+    if cls == "TImage":
+        alt = text_of(widget, "accessibleName") or ""
+        return '<div id="%s" class="image" style="%s"><img src="%s" alt="%s"></div>' % (
+            name, style, picture_data_uri(widget), html.escape(alt))
+    if cls == "TLabel":
+        text = html.escape(text_of(widget, "text"))
+        buddy = text_of(widget, "buddy")
+        if buddy:
+            centred = " centred" if text_of(widget, "Layout") == "tlCenter" else ""
+            return '<label id="%s" class="label%s" for="%s" style="%s">%s</label>' % (
+                name, centred, buddy, style, text)
+        # A label without a fixed box grows with its text.
+        return '<div id="%s" class="label auto" style="left:%dpx;top:%dpx;%s">%s</div>' % (
+            name, r["x"], r["y"], font, text)
+    if cls == "TEdit":
+        return ('<input id="%s" class="edit" type="text" value="%s" style="%s" tabindex="%d" '
+                'autocomplete="off" spellcheck="false"%s>') % (
+            name, html.escape(text_of(widget, "text"), quote=True), style, tab_order.index(name) + 1, bound)
+    if cls == "TButton":
+        is_default = text_of(widget, "Default") == "true"
+        if is_default:
+            default_button.append(name)
+        return '<button id="%s" class="button%s" type="button" style="%s" tabindex="%d"%s>%s</button>' % (
+            name, " default active" if is_default else "", style, tab_order.index(name) + 1, bound,
+            html.escape(text_of(widget, "text")))
+    raise SystemExit("gen_page: no markup for %s" % cls)
+
+
+def form_markup(ui_path):
+    root = ET.parse(ui_path).getroot()
+    form = root.find("widget")
+    tab_order = [t.text for t in root.find("tabstops").findall("tabstop")]
+    # The description's bindings: a control's click runs the named handler.
+    bindings = {}
+    for c in root.find("connections").findall("connection"):
+        if c.find("signal").text == "clicked()":
+            bindings[c.find("sender").text] = c.find("slot").text.replace("()", "")
+    form_font, _ = font_style(form, None)
+    r = rect_of(form)
+    default_button = []
+    parts = []
+    for widget in form.findall("widget"):
+        if widget.get("class") == "TGroupBox":
+            g = rect_of(widget)
+            caption = html.escape(text_of(widget, "title"))
+            flat = " flat" if text_of(widget, "Ctl3D") == "false" else ""
+            inner = "\n".join(control_markup(w, form_font, tab_order, default_button, bindings)
+                              for w in widget.findall("widget"))
+            parts.append(
+                '<div id="%s" class="group%s" role="group" aria-labelledby="%sCaption" '
+                'style="left:%dpx;top:%dpx;width:%dpx;height:%dpx;">\n'
+                '<div class="frame"></div><span id="%sCaption" class="caption">%s</span>\n%s\n</div>' % (
+                    widget.get("name"), flat, widget.get("name"), g["x"], g["y"], g["width"], g["height"],
+                    widget.get("name"), caption, inner))
+        else:
+            parts.append(control_markup(widget, form_font, tab_order, default_button, bindings))
+    title = text_of(form, "windowTitle")
+    markup = ('<main id="%s" class="form" style="width:%dpx;height:%dpx;font-family:%s;font-size:%dpx;" '
+              'data-tab-order="%s" data-default-button="%s">\n%s\n</main>') % (
+        form.get("name"), r["width"], r["height"], form_font[0], form_font[1], " ".join(tab_order),
+        default_button[0] if default_button else "", "\n".join(parts))
+    return title, markup
+
+
+def error_box_markup():
+    return ('<dialog id="ErrorBox" role="alertdialog" aria-modal="true" aria-labelledby="ErrorCaption" '
+            'aria-describedby="ErrorText">\n'
+            '<div id="ErrorCaption" class="caption-bar">%s</div>\n'
+            '<p id="ErrorText"></p>\n'
+            '<button id="ErrorOk" class="button default" type="button">OK</button>\n'
+            '</dialog>\n'
+            '<p id="Closed" hidden>The calculator is closed. Reload the page to open it again.</p>') % (
+        html.escape(APPLICATION_TITLE))
+
+
+def page(title, markup, css, scripts, head_extra=""):
+    script_tags = "".join("<script>%s</script>\n" % s for s in scripts)
+    return ('<!DOCTYPE html>\n<html lang="zh-CN">\n<head>\n<meta charset="utf-8">\n'
+            '<meta name="viewport" content="width=device-width, initial-scale=1">\n'
+            '<title>%s</title>\n%s<style>%s</style>\n</head>\n<body>\n%s\n%s\n%s</body>\n</html>\n') % (
+        html.escape(title), head_extra, css, markup, error_box_markup(), script_tags)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--ui", required=True)
+    parser.add_argument("--core", required=True)
+    parser.add_argument("--web", required=True)
+    parser.add_argument("--icons", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+
+    title, markup = form_markup(args.ui)
+    css = open(os.path.join(args.web, "page.css"), encoding="utf-8").read()
+    behaviour = open(os.path.join(args.web, "page.js"), encoding="utf-8").read()
+    core = open(args.core, encoding="utf-8").read()
+    # A script must not close its own tag early.
+    for script in (core, behaviour):
+        if re.search(r"</script", script, re.IGNORECASE):
+            raise SystemExit("gen_page: a script holds </script")
+
+    os.makedirs(os.path.join(args.out, "site"), exist_ok=True)
+    with open(os.path.join(args.out, "tax-calculator.html"), "w", encoding="utf-8") as f:
+        f.write(page(title, markup, css, [core, behaviour]))
+    with open(os.path.join(args.out, "markup-only.html"), "w", encoding="utf-8") as f:
+        f.write(page(title, markup, css, []))
+
+    # The installable page: the same, with a manifest and a service worker.
+    icons = []
+    for name in sorted(os.listdir(args.icons)):
+        m = re.fullmatch(r"MAINICON-(\d+)\.png", name)
+        if m:
+            size = m.group(1)
+            shutil.copyfile(os.path.join(args.icons, name), os.path.join(args.out, "site", "icon-%s.png" % size))
+            icons.append({"src": "icon-%s.png" % size, "sizes": "%sx%s" % (size, size), "type": "image/png"})
+    manifest = {"name": title.strip(), "short_name": "Tax Calculator", "start_url": ".", "scope": ".",
+                "display": "standalone", "background_color": "#efefef", "theme_color": "#efefef", "icons": icons,
+                "lang": "zh-CN"}
+    head = ('<link rel="manifest" href="manifest.webmanifest">\n'
+            '<link rel="icon" href="icon-48.png">\n')
+    # Served from a host, the page puts in its service worker for offline use.
+    register = ("if ('serviceWorker' in navigator && location.protocol !== 'file:') "
+                "navigator.serviceWorker.register('sw.js');")
+    index = page(title, markup, css, [core, behaviour, register], head)
+    files = {"index.html": index, "manifest.webmanifest": json.dumps(manifest, ensure_ascii=False, indent=1)}
+    for name, text in files.items():
+        with open(os.path.join(args.out, "site", name), "w", encoding="utf-8") as f:
+            f.write(text)
+    # The service worker's cache is named by the content it keeps, so that a
+    # new build replaces the old one.
+    kept = ["./", "index.html", "manifest.webmanifest"] + [i["src"] for i in icons]
+    digest = hashlib.sha256("".join(files.values()).encode("utf-8")).hexdigest()[:16]
+    worker = open(os.path.join(args.web, "sw.js"), encoding="utf-8").read()
+    worker = worker.replace("@CACHE_NAME@", "tax-calculator-" + digest).replace("@FILES@", json.dumps(kept))
+    with open(os.path.join(args.out, "site", "sw.js"), "w", encoding="utf-8") as f:
+        f.write(worker)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,186 @@
+'use strict';
+// The window's behaviour in the page: focus and selection, the keys, the
+// mouse, the error box and closing, around the core in WebAssembly. The
+// controls, their order and which handler each click runs come from the
+// window description, in the markup.
+(function () {
+    const byId = (id) => document.getElementById(id);
+    const form = byId('Form1');
+    const cycle = form.dataset.tabOrder.split(' ').map(byId);
+    const defaultButton = byId(form.dataset.defaultButton);
+    const isButton = (element) => element instanceof HTMLButtonElement && form.contains(element);
+    const isEdit = (element) => element instanceof HTMLInputElement && form.contains(element);
+    const errorBox = byId('ErrorBox');
+    const errorText = byId('ErrorText');
+
+    // --- the core ------------------------------------------------------------
+
+    const coreReady = createTaxCore();
+    let core = null;
+
+    // The decimal separator of the browser's language: one ASCII character
+    // that can separate digits, or the point.
+    function separatorOfLanguage() {
+        try {
+            const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === 'decimal');
+            const c = part ? part.value : '.';
+            if (c.length === 1 && core && core._tax_usable_separator(c.charCodeAt(0))) return c;
+        } catch (error) {
+            // An unknown language tag: the point.
+        }
+        return '.';
+    }
+    let separator = '.';
+    window.addEventListener('languagechange', () => { separator = separatorOfLanguage(); });
+
+    // A text handed to the core as UTF-8 for the length of one call.
+    function withCoreText(text, use) {
+        const size = core.lengthBytesUTF8(text) + 1;
+        const pointer = core._malloc(size);
+        try {
+            core.stringToUTF8(text, pointer, size);
+            return use(pointer);
+        } finally {
+            core._free(pointer);
+        }
+    }
+
+    // The tax text, or throws the failure's message.
+    function calculate(salary, base) {
+        const ok = withCoreText(salary, (s) => withCoreText(base, (b) => core._tax_calculate(s, b, separator.charCodeAt(0))));
+        const text = core.UTF8ToString(core._tax_text());
+        if (!ok) throw new Error(text);
+        return text;
+    }
+
+    // --- the error box -------------------------------------------------------
+
+    // The box adds a full stop unless the message ends in one (or in another
+    // character at or below it).
+    const withFullStop = (message) => (message !== '' && message.charCodeAt(message.length - 1) > 0x2e ? message + '.' : message);
+
+    let focusBeforeError = null;
+    function showError(message) {
+        focusBeforeError = document.activeElement;
+        errorText.textContent = withFullStop(message);
+        errorBox.showModal();
+        byId('ErrorOk').focus();
+    }
+    byId('ErrorOk').addEventListener('click', () => errorBox.close());
+    errorBox.addEventListener('close', () => {
+        // The focus goes back where it was, its selection as it was.
+        if (focusBeforeError && form.contains(focusBeforeError)) {
+            restoring = true;
+            focusBeforeError.focus();
+            restoring = false;
+        }
+    });
+
+    // --- the handlers the description binds ------------------------------------
+
+    const handlers = {
+        async Button1Click() {
+            await coreReady;
+            // Both texts are read before anything is written: on a failure
+            // the tax field keeps its text.
+            const salary = byId('Edit1').value;
+            const base = byId('Edit2').value;
+            let tax;
+            try {
+                tax = calculate(salary, base);
+            } catch (failure) {
+                showError(failure.message);
+                return;
+            }
+            byId('Edit3').value = tax;
+        },
+        Button2Click() {
+            // A page may close only a window it opened (an installed app's
+            // window, say); otherwise it closes as far as a page can.
+            window.close();
+            document.body.classList.add('closed');
+            byId('Closed').hidden = false;
+        },
+        Edit1Click() {
+            byId('Edit1').value = '';
+        },
+    };
+    for (const element of form.querySelectorAll('[data-onclick]')) {
+        const handler = handlers[element.dataset.onclick];
+        element.addEventListener('click', (event) => {
+            // An edit's click is a left press and release inside it, once
+            // for a double click.
+            if (isEdit(element) && (event.button !== 0 || event.detail > 1)) return;
+            handler();
+        });
+    }
+
+    // --- focus ---------------------------------------------------------------
+
+    // An edit entered other than by the mouse has its whole text selected.
+    let pointerFocus = false;
+    let restoring = false;
+    form.addEventListener('mousedown', (event) => {
+        if (event.button === 0) pointerFocus = true;
+    });
+    form.addEventListener('focusin', (event) => {
+        const target = event.target;
+        if (isEdit(target) && !pointerFocus && !restoring) target.select();
+        pointerFocus = false;
+        // The button Enter would click: the focused one, or the default one.
+        const active = isButton(target) ? target : defaultButton;
+        for (const button of form.querySelectorAll('button')) button.classList.toggle('active', button === active);
+    });
+
+    function moveFocus(from, step) {
+        const i = cycle.indexOf(from);
+        const next = cycle[((i < 0 ? 0 : i) + step + cycle.length) % cycle.length];
+        next.focus();
+    }
+
+    // --- the keys --------------------------------------------------------------
+
+    document.addEventListener('keydown', (event) => {
+        if (errorBox.open || document.body.classList.contains('closed')) return;
+        const focused = document.activeElement;
+        const alt = event.altKey;
+        const modified = event.shiftKey || event.ctrlKey || alt || event.metaKey;
+        switch (event.key) {
+            case 'Enter':
+                event.preventDefault();
+                if (modified) return;
+                (isButton(focused) ? focused : defaultButton).click();
+                return;
+            case 'Escape':
+                // No button answers Escape.
+                event.preventDefault();
+                return;
+            case 'Tab':
+                if (event.ctrlKey || alt) return;
+                event.preventDefault();
+                moveFocus(focused, event.shiftKey ? -1 : 1);
+                return;
+            case 'ArrowRight':
+            case 'ArrowDown':
+            case 'ArrowLeft':
+            case 'ArrowUp':
+                // The arrows stay with an edit; on a button they move the
+                // focus within the group.
+                if (!isButton(focused) || alt) return;
+                event.preventDefault();
+                moveFocus(focused, event.key === 'ArrowRight' || event.key === 'ArrowDown' ? 1 : -1);
+                return;
+            default:
+        }
+    }, true);
+
+    // --- start ---------------------------------------------------------------
+
+    cycle[0].focus();
+    coreReady.then((module) => {
+        core = module;
+        separator = separatorOfLanguage();
+        document.body.dataset.ready = 'true';
+        performance.mark('tax-ready');
+    });
+})();

@@ -1,0 +1,21 @@
+// Keeps the page for use offline: everything it needs is cached when the
+// worker is installed, and served from the cache first; a new build comes
+// with a new cache name and replaces the old cache.
+const CACHE = '@CACHE_NAME@';
+const FILES = @FILES@;
+
+self.addEventListener('install', (event) => {
+    event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+    event.waitUntil(caches.keys()
+        .then((names) => Promise.all(names.filter((name) => name !== CACHE).map((name) => caches.delete(name))))
+        .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+    if (event.request.method !== 'GET') return;
+    event.respondWith(caches.match(event.request, {ignoreSearch: true})
+        .then((cached) => cached || fetch(event.request)));
+});

@@ -1,0 +1,350 @@
+// The page in a real browser: Debian's headless Chromium driven by
+// puppeteer-core with real key and mouse events, controls found as a screen
+// reader finds them. TAX_PAGE_DIR names the folder the wasm build made
+// (tax-calculator.html and site/).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import {after, before, describe, it} from 'node:test';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pageDir = process.env.TAX_PAGE_DIR ?? path.join(here, '../../build-wasm/web');
+const pageUrl = pathToFileURL(path.join(pageDir, 'tax-calculator.html')).href;
+const description = fs.readFileSync(path.join(here, '../../ui/Tax_Unit.ui'), 'utf8');
+
+const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                      '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'];
+const launch = (language = 'en-US') => puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: [...chromiumArgs, `--lang=${language}`, `--accept-lang=${language}`],
+    env: {...process.env, LANGUAGE: language, LANG: `${language.replace('-', '_')}.UTF-8`},
+});
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+// A fresh page, loaded from disk, with the core ready.
+async function openPage(b = browser, url = pageUrl) {
+    const page = await b.newPage();
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready="true"]');
+    return page;
+}
+
+const focusedId = (page) => page.evaluate(() => document.activeElement.id);
+const valueOf = (page, id) => page.$eval(`#${id}`, (e) => e.value);
+const selection = (page, id) => page.$eval(`#${id}`, (e) => [e.selectionStart, e.selectionEnd, e.value.length]);
+
+// Types into the focused field after putting text there as a user would:
+// the whole text selected, then typed over.
+async function enter(page, id, text) {
+    await page.focus(`#${id}`);
+    await page.$eval(`#${id}`, (e) => e.select());
+    await page.keyboard.type(text);
+}
+
+async function press(page, key, modifier) {
+    if (modifier) await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    if (modifier) await page.keyboard.up(modifier);
+}
+
+describe('start', () => {
+    it('has the focus in the salary field with the prompt selected', async () => {
+        const page = await openPage();
+        assert.equal(await focusedId(page), 'Edit1');
+        const [start, end, length] = await selection(page, 'Edit1');
+        assert.deepEqual([start, end], [0, length]);
+        // So typing replaces the prompt.
+        await page.keyboard.type('5000');
+        await press(page, 'Enter');
+        assert.equal(await valueOf(page, 'Edit3'), '475');
+        await page.close();
+    });
+
+    it('carries the caption as the title', async () => {
+        const page = await openPage();
+        // With its trailing blank, which a browser's tab leaves out.
+        assert.equal(await page.$eval('title', (t) => t.textContent), '澄岚个人所得税计算器 Ver1.0 ');
+        await page.close();
+    });
+});
+
+describe('keys', () => {
+    it('Tab and Shift+Tab cycle salary, base, tax, calculate, exit', async () => {
+        const page = await openPage();
+        const seen = [];
+        for (let i = 0; i < 5; ++i) {
+            await press(page, 'Tab');
+            seen.push(await focusedId(page));
+        }
+        assert.deepEqual(seen, ['Edit2', 'Edit3', 'Button1', 'Button2', 'Edit1']);
+        await press(page, 'Tab', 'Shift');
+        assert.equal(await focusedId(page), 'Button2');
+        await page.close();
+    });
+
+    it('selects the whole text of an edit entered by the keyboard', async () => {
+        const page = await openPage();
+        await press(page, 'Tab');
+        const [start, end, length] = await selection(page, 'Edit2');
+        assert.deepEqual([start, end, length], [0, 4, 4]);
+        await page.close();
+    });
+
+    const arrows = [
+        ['Button2', 'ArrowDown', 'Edit1'], ['Button2', 'ArrowRight', 'Edit1'], ['Button1', 'ArrowUp', 'Edit3'],
+        ['Button1', 'ArrowLeft', 'Edit3'], ['Button1', 'ArrowRight', 'Button2'], ['Edit2', 'ArrowDown', 'Edit2'],
+    ];
+    for (const [from, key, to] of arrows) {
+        it(`${key} on ${from} goes to ${to}`, async () => {
+            const page = await openPage();
+            await page.focus(`#${from}`);
+            await press(page, key);
+            assert.equal(await focusedId(page), to);
+            await page.close();
+        });
+    }
+
+    const enters = [
+        ['Edit1', undefined, true], ['Edit2', undefined, true], ['Edit3', undefined, true], ['Button1', undefined, true],
+        ['Edit1', 'Shift', false], ['Edit1', 'Control', false], ['Edit1', 'Alt', false], ['Button1', 'Shift', false],
+    ];
+    for (const [from, modifier, calculates] of enters) {
+        it(`${modifier ? modifier + '+' : ''}Enter on ${from} ${calculates ? 'calculates' : 'does nothing'}`, async () => {
+            const page = await openPage();
+            await enter(page, 'Edit1', '8888.88');
+            await page.focus(`#${from}`);
+            await press(page, 'Enter', modifier);
+            assert.equal(await valueOf(page, 'Edit3'), calculates ? '1202.776' : '本月应缴税款为');
+            await page.close();
+        });
+    }
+
+    it('Escape does nothing', async () => {
+        const page = await openPage();
+        await enter(page, 'Edit1', '5000');
+        await press(page, 'Escape');
+        assert.equal(await valueOf(page, 'Edit1'), '5000');
+        assert.equal(await page.$eval('body', (b) => b.classList.contains('closed')), false);
+        await page.close();
+    });
+
+    it('Enter on the exit button closes the page', async () => {
+        const page = await openPage();
+        await page.focus('#Button2');
+        await press(page, 'Enter');
+        assert.equal(await page.$eval('#Form1', (f) => getComputedStyle(f).display), 'none');
+        assert.equal(await page.$eval('#Closed', (p) => p.hidden), false);
+        await page.close();
+    });
+});
+
+describe('mouse', () => {
+    it('a click into the salary field empties it, every time', async () => {
+        const page = await openPage();
+        await page.click('#Edit1');
+        assert.equal(await valueOf(page, 'Edit1'), '');
+        await page.keyboard.type('5000');
+        await page.click('#Edit1');
+        assert.equal(await valueOf(page, 'Edit1'), '');
+        await page.close();
+    });
+
+    it('a click into the base or the tax field only places the caret', async () => {
+        const page = await openPage();
+        for (const id of ['Edit2', 'Edit3']) {
+            const before = await valueOf(page, id);
+            await page.click(`#${id}`);
+            assert.equal(await valueOf(page, id), before);
+            const [start, end] = await selection(page, id);
+            assert.equal(start, end);
+        }
+        await page.close();
+    });
+
+    it('clicks the buttons, and shows a hand over them', async () => {
+        const page = await openPage();
+        await enter(page, 'Edit1', '101000.01');
+        await page.click('#Button1');
+        assert.equal(await valueOf(page, 'Edit3'), '29625.0045');
+        for (const id of ['Button1', 'Button2']) {
+            assert.equal(await page.$eval(`#${id}`, (b) => getComputedStyle(b).cursor), 'pointer');
+        }
+        assert.equal(await page.$eval('#Edit1', (e) => getComputedStyle(e).cursor), 'text');
+        await page.click('#Button2');
+        assert.equal(await page.$eval('body', (b) => b.classList.contains('closed')), true);
+        await page.close();
+    });
+});
+
+describe('error box', () => {
+    it('shows the message with its full stop, keeps the tax field, and gives the focus back', async () => {
+        const page = await openPage();
+        await enter(page, 'Edit1', 'abc');
+        await press(page, 'Enter');
+        const box = await page.$eval('#ErrorBox', (d) => [d.open, d.getAttribute('role'), document.activeElement.id]);
+        assert.deepEqual(box, [true, 'alertdialog', 'ErrorOk']);
+        assert.equal(await page.$eval('#ErrorText', (p) => p.textContent), "'abc' is not a valid floating point value.");
+        assert.equal(await page.$eval('#ErrorCaption', (p) => p.textContent), 'Tax_project');
+        assert.equal(await valueOf(page, 'Edit3'), '本月应缴税款为');
+        await press(page, 'Enter');
+        assert.equal(await page.$eval('#ErrorBox', (d) => d.open), false);
+        assert.equal(await focusedId(page), 'Edit1');
+        assert.equal(await valueOf(page, 'Edit1'), 'abc');
+        await page.close();
+    });
+
+    const failures = [
+        ['', '1000', "'' is not a valid floating point value."],
+        ['1e309', 'abc', 'Floating point overflow.'],
+        ['3000', '1000.5', "'1000.5' is not a valid integer value."],
+    ];
+    for (const [salary, base, message] of failures) {
+        it(`says ${message}`, async () => {
+            const page = await openPage();
+            await enter(page, 'Edit1', salary);
+            if (salary === '') await page.$eval('#Edit1', (e) => { e.value = ''; });
+            await enter(page, 'Edit2', base);
+            await page.click('#Button1');
+            assert.equal(await page.$eval('#ErrorText', (p) => p.textContent), message);
+            await press(page, 'Escape');
+            assert.equal(await page.$eval('#ErrorBox', (d) => d.open), false);
+            await page.close();
+        });
+    }
+});
+
+describe('decimal separator', () => {
+    it('follows the browser language, and reads it again when it changes', async () => {
+        const german = await launch('de-DE');
+        try {
+            const page = await openPage(german);
+            await enter(page, 'Edit1', '1500,5');
+            await press(page, 'Enter');
+            assert.equal(await valueOf(page, 'Edit3'), '25,05');
+            // The language changes to one with a point.
+            await page.evaluate(() => {
+                Object.defineProperty(navigator, 'language', {get: () => 'en-GB', configurable: true});
+                window.dispatchEvent(new Event('languagechange'));
+            });
+            await enter(page, 'Edit1', '1500.5');
+            await press(page, 'Enter');
+            assert.equal(await valueOf(page, 'Edit3'), '25.05');
+        } finally {
+            await german.close();
+        }
+    });
+});
+
+describe('layout', () => {
+    it('puts every control where the window description does', async () => {
+        const page = await openPage();
+        const mismatches = await page.evaluate((ui) => {
+            const doc = new DOMParser().parseFromString(ui, 'application/xml');
+            const form = document.getElementById('Form1').getBoundingClientRect();
+            const out = [];
+            const rect = (w) => {
+                const r = [...w.children].find((c) => c.tagName === 'property' && c.getAttribute('name') === 'geometry')
+                    .querySelector('rect');
+                return ['x', 'y', 'width', 'height'].map((k) => Number(r.querySelector(k).textContent));
+            };
+            const [, , formWidth, formHeight] = rect(doc.querySelector('ui > widget'));
+            if (form.width !== formWidth || form.height !== formHeight) out.push(['Form1', form.width, form.height]);
+            for (const w of doc.querySelectorAll('ui > widget widget')) {
+                let [x, y, width, height] = rect(w);
+                const parent = w.parentElement.closest('widget');
+                if (parent.getAttribute('class') !== 'TForm1') {
+                    const [px, py] = rect(parent);
+                    x += px;
+                    y += py;
+                }
+                const element = document.getElementById(w.getAttribute('name'));
+                const r = element.getBoundingClientRect();
+                const got = [r.left - form.left, r.top - form.top, r.width, r.height];
+                // A label without a fixed box grows with its text.
+                const auto = element.classList.contains('auto');
+                const want = [x, y, width, height];
+                if (got.some((v, i) => (auto && i === 2 ? false : Math.round(v) !== want[i]))) {
+                    out.push([w.getAttribute('name'), got, want]);
+                }
+            }
+            return out;
+        }, description);
+        assert.deepEqual(mismatches, []);
+        await page.close();
+    });
+});
+
+describe('accessibility', () => {
+    it('names every field by its label and the buttons as buttons', async () => {
+        const page = await openPage();
+        const tree = await page.accessibility.snapshot({interestingOnly: true});
+        const nodes = [];
+        const walk = (node) => { nodes.push([node.role, node.name]); (node.children ?? []).forEach(walk); };
+        walk(tree);
+        for (const expected of [['textbox', '薪金'], ['textbox', '基数'], ['textbox', '税款'], ['button', '计算'],
+                                ['button', '退出'], ['image', 'Chenglan Studio logo']]) {
+            assert.ok(nodes.some(([role, name]) => role === expected[0] && name === expected[1]),
+                      `${expected} in ${JSON.stringify(nodes)}`);
+        }
+        await page.close();
+    });
+
+    it('the error box is an alert dialog with the focus', async () => {
+        const page = await openPage();
+        await enter(page, 'Edit1', 'x');
+        await press(page, 'Enter');
+        const tree = await page.accessibility.snapshot();
+        const find = (node) => node.role === 'alertdialog' ? node : (node.children ?? []).map(find).find(Boolean);
+        const dialog = find(tree);
+        assert.ok(dialog, JSON.stringify(tree));
+        assert.equal(dialog.name, 'Tax_project');
+        const focused = await page.evaluate(() => document.activeElement.closest('[role=alertdialog]')?.id);
+        assert.equal(focused, 'ErrorBox');
+        await page.close();
+    });
+});
+
+describe('offline', () => {
+    it('works offline once installed from a web host', async () => {
+        // A static host for the installable page, on this machine only.
+        const site = path.join(pageDir, 'site');
+        const types = {'.html': 'text/html', '.js': 'text/javascript', '.webmanifest': 'application/manifest+json',
+                       '.png': 'image/png'};
+        const server = http.createServer((request, response) => {
+            const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+            const file = path.join(site, path.normalize(name));
+            if (!file.startsWith(site) || !fs.existsSync(file)) {
+                response.writeHead(404).end();
+                return;
+            }
+            response.writeHead(200, {'Content-Type': types[path.extname(file)] ?? 'application/octet-stream'});
+            fs.createReadStream(file).pipe(response);
+        });
+        await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+        const url = `http://127.0.0.1:${server.address().port}/`;
+        try {
+            const page = await openPage(browser, url);
+            // The page puts its worker in itself.
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            assert.ok(await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()).then((m) => m.icons.length > 0)));
+            await new Promise((resolve) => server.close(resolve));
+            await page.setOfflineMode(true);
+            await page.reload();
+            await page.waitForSelector('body[data-ready="true"]');
+            await enter(page, 'Edit1', '5000');
+            await press(page, 'Enter');
+            assert.equal(await valueOf(page, 'Edit3'), '475');
+            await page.close();
+        } finally {
+            server.close();
+        }
+    });
+});
