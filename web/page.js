@@ -121,8 +121,20 @@
     let pointerFocus = false;
     let restoring = false;
     form.addEventListener('mousedown', (event) => {
-        if (event.button === 0) pointerFocus = true;
+        // A press on anything but an edit or a button (a label, the group,
+        // the picture) leaves the focus where it is, as on the window.
+        if (!isEdit(event.target) && !isButton(event.target)) {
+            event.preventDefault();
+            return;
+        }
+        if (event.button !== 0) return;
+        // The focus a press gives arrives before this turn of events ends.
+        pointerFocus = true;
+        setTimeout(() => { pointerFocus = false; });
     });
+    // A label names its field for screen readers; a click on it does
+    // nothing, as on the window.
+    for (const label of form.querySelectorAll('label')) label.addEventListener('click', (event) => event.preventDefault());
     form.addEventListener('focusin', (event) => {
         const target = event.target;
         if (isEdit(target) && !pointerFocus && !restoring) target.select();

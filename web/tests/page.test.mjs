@@ -157,6 +157,16 @@ describe('mouse', () => {
         await page.close();
     });
 
+    it('a click on a label does nothing, and Tab after it still selects', async () => {
+        const page = await openPage();
+        await page.click('#Label2');
+        assert.equal(await valueOf(page, 'Edit1'), '请输入当月薪金');
+        assert.equal(await focusedId(page), 'Edit1');
+        await press(page, 'Tab');
+        assert.deepEqual(await selection(page, 'Edit2'), [0, 4, 4]);
+        await page.close();
+    });
+
     it('a click into the base or the tax field only places the caret', async () => {
         const page = await openPage();
         for (const id of ['Edit2', 'Edit3']) {
