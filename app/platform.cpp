@@ -8,6 +8,9 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <csignal>
@@ -60,6 +63,33 @@ bool WaylandDisplayReachable(const std::string& path) {
     return reachable;
 }
 
+// Whether the toolkit has a platform plugin for Wayland: its file in the
+// folder QT_QPA_PLATFORM_PLUGIN_PATH names, in a "platforms" folder under
+// QT_PLUGIN_PATH, or in the toolkit's own plugins folder. Without one, the
+// toolkit would abort where a Wayland display is the only one there is.
+bool WaylandPluginInstalled(const std::string& platform) {
+    QStringList folders;
+    if (const QString explicit_folder = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+        !explicit_folder.isEmpty())
+        folders << explicit_folder;
+    for (const QString& folder :
+         qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts))
+        folders << folder + QStringLiteral("/platforms");
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    // "wayland" comes in libqwayland-generic.so (and the EGL plugin);
+    // "wayland-egl" and the others in a file of their own name.
+    const QStringList files =
+        platform == "wayland"
+            ? QStringList{QStringLiteral("libqwayland-generic.so"), QStringLiteral("libqwayland-egl.so")}
+            : QStringList{QStringLiteral("libq%1.so").arg(QString::fromStdString(platform))};
+    for (const QString& folder : folders) {
+        for (const QString& file : files) {
+            if (QFileInfo::exists(folder + QLatin1Char('/') + file)) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int StartupShowRequest() {
@@ -98,8 +128,13 @@ DisplayCheck CheckDisplay() {
                 display.empty() ? "an X11 display (DISPLAY is not set)" : "the X11 display '" + display + "'";
         } else if (name.rfind("wayland", 0) == 0) {
             const std::string socket = WaylandSocketPath();
-            if (WaylandDisplayReachable(socket)) return {true, {}};
+            const bool reachable = WaylandDisplayReachable(socket);
+            const bool plugin = WaylandPluginInstalled(name);
+            if (reachable && plugin) return {true, {}};
             tried = "the Wayland display '" + socket + "'";
+            if (reachable)
+                tried +=
+                    " (the toolkit's Wayland platform plugin is not installed: it comes with qt6-wayland)";
         } else if (!name.empty()) {
             return {true, {}};
         } else {

@@ -25,8 +25,9 @@ void ShowMainWindow(QWidget& window, int request);
 // toolkit starts (which aborts the process when it cannot connect). The
 // toolkit's own order is followed: QT_QPA_PLATFORM (a list such as
 // "wayland;xcb" is tried in turn), else Wayland first in a Wayland session,
-// then X11. Platforms other than those two (offscreen, vnc ...) need no
-// display and count as reachable.
+// then X11. A Wayland display counts only where the toolkit's Wayland
+// platform plugin is installed (qt6-wayland). Platforms other than those two
+// (offscreen, vnc ...) need no display and count as reachable.
 struct DisplayCheck {
     bool reachable = false;
     std::string tried;  // what could not be reached: "the X11 display ':141'"

@@ -4,7 +4,8 @@
 # each whether the tests catch it. A fault the tests miss is a hole in them.
 #
 #   scripts/mutants.sh           every fault in the table below
-#   scripts/mutants.sh rate      only the faults whose name contains "rate"
+#   scripts/mutants.sh rate      only the faults whose name matches "rate"
+#   scripts/mutants.sh 'pay|net' only those matching either (a bash regex)
 #
 # Works on a copy of the tree (the checkout is never touched), builds it
 # without the window, and runs the core's and the tool's tests and the
@@ -58,7 +59,7 @@ multi-byte separator used | calc/number_format.cpp | std::strlen(point) == 1 | s
 reader ignores the format | calc/read_real.cpp | const char separator = format.decimal_separator; | const char separator = '.';
 writer ignores the format | calc/write_general.cpp | const char separator = format.decimal_separator; | const char separator = '.';
 after-tax pay in binary   | calc/tax.cpp | return AfterTaxPay(ShownFigure(w.salary), ShownFigure(w.tax)); | return ShownFigure(static_cast<double>(Extended(w.salary) - Extended(w.tax)));
-pay sign lost             | calc/exact_decimal.cpp | negative = !negative; | (void)0;
+pay sign lost             | calc/exact_decimal.cpp | magnitude = y - x;\n            negative = !negative; | magnitude = y - x;
 pay rounded once          | calc/exact_decimal.cpp | const bool up = dropped > 5 | const bool up = false && dropped > 5
 net read to 16 digits     | calc/exact_decimal.cpp | const int c = a.compare(b); | const int c = a.compare(b.substr(0, 16));
 net reached from above    | calc/gross.cpp | net) >= 0; | net) > 0;
@@ -93,7 +94,7 @@ missed=()
 while IFS='|' read -r name file from to; do
     name=$(echo "$name" | sed 's/ *$//')
     [ -z "$name" ] && continue
-    [[ -n "$filter" && "$name" != *"$filter"* ]] && continue
+    [[ -n "$filter" && ! "$name" =~ $filter ]] && continue
     file=$(echo "$file" | xargs)
     from=${from# }; from=${from% }
     to=${to# }; to=${to% }

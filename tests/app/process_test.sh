@@ -95,6 +95,22 @@ err=$(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tax-test-missing XDG_RUNTIME_DIR=/
 check "unreachable Wayland display exits 1" test "$code" -eq 1
 check "and names the socket" grep -q "/tmp/tax-test-missing" <<< "$err"
 
+# A Wayland session without the toolkit's Wayland plugin (qt6-wayland, only
+# recommended) and without X11: a message and exit 1, not the toolkit's abort.
+plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
+if [ ! -e "$plugins/platforms/libqwayland-generic.so" ]; then
+    socket=$(mktemp -u /tmp/tax-test-wayland-XXXXXX)
+    python3 -c 'import socket, sys, time
+s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(); time.sleep(30)' "$socket" & listener=$!
+    for _ in $(seq 200); do [ -S "$socket" ] && break; sleep 0.1; done
+    check "a stand-in Wayland socket listens" test -S "$socket"
+    err=$(env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$socket" "$program" 2>&1)
+    code=$?
+    kill "$listener" 2>/dev/null; rm -f "$socket"
+    check "Wayland without its plugin or X11 exits 1" test "$code" -eq 1
+    check "and says which package has the plugin" grep -q "qt6-wayland" <<< "$err"
+fi
+
 # A build whose window description is broken fails its start.
 "$build/app/Tax_Project_broken_start" 2>/dev/null & pid=$!
 box=$(find_window "^Application Error$")
