@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/message_text.h"
 #include "rtl/exceptions.h"
 #include "rtl/string_table.h"
 
@@ -20,11 +21,8 @@ namespace {
 
 constexpr std::size_t kMaxFailedStartText = 1023;
 
-// The widest an error box's message may be, in pixels, and a little room
-// for the label's own margins.
+// The widest an error box's message may be, in pixels.
 constexpr int kMaxMessageWidth = 480;
-constexpr int kMessageWidthSlack = 8;
-constexpr QChar kZeroWidthSpace(0x200B);
 
 bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -36,26 +34,13 @@ void CutAtCharacter(std::string& text, std::size_t limit) {
     text.resize(end);
 }
 
-// The text with an invisible break mark wherever a word would otherwise
-// overrun max_width.
-QString BreakableText(const QString& text, const QFontMetrics& metrics, int max_width) {
-    QString out;
-    int word_width = 0;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            word_width = 0;
-        } else {
-            const int width = metrics.horizontalAdvance(c);
-            // A word wider than a line may break here; the mark is invisible.
-            if (word_width + width > max_width && word_width > 0) {
-                out += kZeroWidthSpace;
-                word_width = 0;
-            }
-            word_width += width;
-        }
-        out += c;
-    }
-    return out;
+// The frame the window manager put around a window: its title bar and
+// borders.
+QMargins FrameOf(const QWidget& window) {
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }
 
 }  // namespace
@@ -126,22 +111,42 @@ std::string FailedStartText(const ExceptionReport& report) {
 
 void ShowErrorBox(const QString& title, const QString& text, QWidget* over) {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    QScreen* screen = over != nullptr && over->screen() != nullptr ? over->screen() : box.screen();
     // A long message (a salary of hundreds of characters) wraps within a
-    // sensible width instead of widening the box past the screen; a word
-    // without blanks breaks where it must.
+    // sensible width instead of widening the box past the screen, a word
+    // without blanks breaking where it must. The box's own label keeps the
+    // message for copying and stands aside; the message shown in its place
+    // is the same text, broken only by its layout.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        const QScreen* screen = over != nullptr && over->screen() != nullptr ? over->screen() : box.screen();
-        const int max_width = std::min(kMaxMessageWidth, screen->availableGeometry().width() / 2);
-        label->setWordWrap(true);
-        label->setMaximumWidth(max_width);
-        label->setText(BreakableText(text, label->fontMetrics(), max_width - kMessageWidthSlack));
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+            int row = 0;
+            int column = 0;
+            int rows = 0;
+            int columns = 0;
+            grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+            const int max_width = std::min(kMaxMessageWidth, screen->availableGeometry().width() / 2);
+            auto* message = new MessageText(text, max_width, &box);
+            message->setAlignment(label->alignment());
+            message->setContentsMargins(label->contentsMargins());
+            label->hide();
+            grid->addWidget(message, row, column, rows, columns);
+        }
     }
     box.setWindowModality(Qt::ApplicationModal);
-    if (over != nullptr && over->screen() != nullptr) {
-        box.setScreen(over->screen());
-        box.adjustSize();
-        box.move(over->screen()->availableGeometry().center() - box.rect().center());
-    }
+    // Centred on the screen of the window that was active, frame and all, at
+    // its final size. The window manager frames the box only after it is
+    // shown, so the frame is taken to be the active window's; and the box
+    // settles its size as it is shown, so it is placed again then.
+    box.setScreen(screen);
+    const QMargins frame = over != nullptr ? FrameOf(*over) : QMargins();
+    const auto centre = [&box, screen, frame] {
+        const QSize outer = box.size().grownBy(frame);
+        box.move(screen->availableGeometry().center() - QRect(QPoint(), outer).center());
+    };
+    box.adjustSize();
+    centre();
+    box.show();
+    centre();
     box.exec();
 }
 

@@ -1,6 +1,7 @@
 // The application object in-process: title, error box, full-stop rule,
 // floating-point state, start-up show request and locale changes.
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
 #include <QtTest>
@@ -32,8 +33,10 @@ struct ShownBox {
     bool was_active_modal;
     bool form_stayed_open_when_clicked;
     QSize size;          // the box's size on the screen
-    QString message;     // the message as its label shows it
-    bool message_wraps;  // the label wraps long lines
+    QString message;     // the message as the box shows it
+    int message_lines;   // how many lines it takes there
+    QString accessible;  // the message as a screen reader reads it
+    QPoint centre;       // the centre of the box and its frame on the screen
 };
 
 class BoxRecorder : public QObject {
@@ -55,14 +58,20 @@ protected:
                            true,
                            {},
                            {},
-                           false};
+                           0,
+                           {},
+                           {}};
             QTimer::singleShot(0, box, [this, box, shown]() mutable {
                 shown.was_active_modal = QApplication::activeModalWidget() == box;
                 shown.size = box->size();
-                if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                if (const auto* label = box->findChild<QLabel*>(QStringLiteral("message"))) {
                     shown.message = label->text();
-                    shown.message_wraps = label->wordWrap();
+                    shown.message_lines = label->height() / label->fontMetrics().height();
+                    if (QAccessibleInterface* a =
+                            QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label)))
+                        shown.accessible = a->text(QAccessible::Name);
                 }
+                shown.centre = box->frameGeometry().center();
                 if (while_open) {
                     shown.was_active_modal = QTest::qWaitForWindowActive(box) && shown.was_active_modal;
                     while_open();
@@ -253,10 +262,17 @@ private slots:
         const ShownBox& box = recorder_.boxes.first();
         constexpr int kSensibleWidth = 640;
         QVERIFY2(box.size.width() <= kSensibleWidth, qPrintable(QString::number(box.size.width())));
-        QVERIFY(box.message_wraps);
-        QString shown = box.message;
-        shown.remove(QChar(0x200B));  // the invisible break marks
-        QCOMPARE(shown, QStringLiteral("'%1' is not a valid floating point value.").arg(salary));
+        QVERIFY2(box.message_lines >= 3, qPrintable(QString::number(box.message_lines)));
+        // Broken by the layout alone: the text, the box's text and what a
+        // screen reader reads are the message, character for character.
+        const QString message = QStringLiteral("'%1' is not a valid floating point value.").arg(salary);
+        QCOMPARE(box.message, message);
+        QCOMPARE(box.text, message);
+        QCOMPARE(box.accessible, message);
+        // Centred on the screen, at its final size.
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((box.centre - centre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(box.centre.x()).arg(box.centre.y())));
     }
 
     // While the box is open, Edit1 keeps its selection but does not show it;

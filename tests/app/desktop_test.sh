@@ -4,7 +4,8 @@
 # as a user's desktop sees it. For each: the client size that the window's
 # own scaling rule gives (and no magnification by the toolkit on top of it),
 # the frame's outer corner where it was designed, the actions the window
-# manager offers, and a minimize request that does not lose the window.
+# manager offers, a minimize request that does not lose the window, and the
+# error box of a long message centred on the screen.
 # Usage: BUILD-DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -69,6 +70,29 @@ sleep 1
 check "a minimize request leaves the window on screen" \
     grep -q 'Map State: IsViewable' <(xwininfo -id "$window")
 check "and in the normal state" grep -q 'Normal' <(xprop -id "$window" WM_STATE)
+
+# A long message's error box opens centred on the screen (1024 x 768),
+# frame and all, at its final size.
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+xdotool key ctrl+a
+xdotool type --delay 2 "$(printf '12345abcde%.0s' $(seq 25))"
+xdotool key Return
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tax_project$' 2>/dev/null | head -n1)
+check "a long bad salary opens the error box" test -n "$box"
+if [ -n "$box" ]; then
+    for _ in $(seq 100); do xprop -id "$box" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break; sleep 0.05; done
+    sleep 0.3
+    info=$(xwininfo -id "$box")
+    bx=$(awk '/Absolute upper-left X/ {print $4}' <<< "$info")
+    by=$(awk '/Absolute upper-left Y/ {print $4}' <<< "$info")
+    bw=$(awk '/Width:/ {print $2}' <<< "$info")
+    bh=$(awk '/Height:/ {print $2}' <<< "$info")
+    read -r fl fr ft fb <<< "$(xprop -id "$box" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+    cx=$(( (bx - fl) + (bw + fl + fr) / 2 ))
+    cy=$(( (by - ft) + (bh + ft + fb) / 2 ))
+    check "the box's centre $cx,$cy is the screen's, 512,384" test $(( (cx - 512) ** 2 + (cy - 384) ** 2 )) -le 8
+    xdotool windowfocus --sync "$box" 2>/dev/null; xdotool key Return
+fi
 
 kill -TERM "$pid"; wait "$pid"
 echo "$passed passed, $failed failed"
