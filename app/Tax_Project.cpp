@@ -1,10 +1,10 @@
 // Tax_Project: the calculator program. Starts in a fixed order, builds the
 // main window Form1, runs the event loop until the window closes, and ends.
 //
-//   1. run-time core: the x87 control word, the start-up show request
+//   1. run-time core: the x87 control word
 //   2. windowing: the application object with its title, its icon and the
 //      decimal separator of the user's locale
-//   3. picture support: TJPEGImage for "jpeg" and "jpg"
+//   3. picture support: TJPEGImage
 //   then Form1, the loop, and the end in reverse order.
 // An exception escaping the start shows the "Application Error" box and
 // ends the process with exit code 1; a normal end gives 0.
@@ -12,7 +12,7 @@
 #include <QString>
 #include <cstdio>
 #include <exception>
-#include <new>
+#include <memory>
 #include <string>
 
 #include "app/application.h"
@@ -22,10 +22,6 @@
 #include "rtl/fpu.h"
 #include "rtl/string_table.h"
 #include "ui/Tax_Unit.h"
-
-// The main window, set before its construction runs and reset to null if
-// construction fails.
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -38,18 +34,6 @@ const QString kDescription = QStringLiteral(TAX_TEST_DESCRIPTION);
 #else
 const QString kDescription = QString::fromLatin1(kTaxUnitDescription);
 #endif
-
-void CreateForm1() {
-    void* memory = ::operator new(sizeof(TForm1));
-    Form1 = static_cast<TForm1*>(memory);
-    try {
-        new (memory) TForm1(nullptr, kDescription);
-    } catch (...) {
-        Form1 = nullptr;
-        ::operator delete(memory);
-        throw;
-    }
-}
 
 // Picture support is finalised when the program ends, after Form1 is gone.
 struct PictureSupport {
@@ -70,7 +54,6 @@ int ReportFailedStart(const std::exception_ptr& error) {
 
 int main(int /*argc*/, char** argv) {
     rtl::ResetFloatingPointState();
-    const int show_request = app::StartupShowRequest();
 
     if (const app::DisplayCheck display = app::CheckDisplay(); !display.reachable) {
         const std::string message =
@@ -86,8 +69,11 @@ int main(int /*argc*/, char** argv) {
     int toolkit_argc = 1;
     app::TApplication application(toolkit_argc, argv);
     PictureSupport picture_support;
+    // The application owns the main window: it goes before the modules are
+    // finalised.
+    std::unique_ptr<TForm1> Form1;
     try {
-        CreateForm1();
+        Form1 = std::make_unique<TForm1>(nullptr, kDescription);
     } catch (...) {
         return ReportFailedStart(std::current_exception());
     }
@@ -95,12 +81,10 @@ int main(int /*argc*/, char** argv) {
     application.KeepNumberFormatOf(*Form1);
 
     app::QuitOnSessionEnd(application);
-    app::ShowMainWindow(*Form1, show_request);
+    Form1->show();
     app::TApplication::exec();
 
-    // The application owns the main window: it goes before the modules are
-    // finalised. The quit code plays no part in the exit code.
-    delete Form1;
-    Form1 = nullptr;
+    // The quit code plays no part in the exit code.
+    Form1.reset();
     return kExitNormal;
 }

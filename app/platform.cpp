@@ -12,14 +12,12 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QSocketNotifier>
-#include <QWidget>
 #include <csignal>
 #include <cstdlib>
 
 namespace app {
 namespace {
 
-int g_show_request_for_testing = 0;
 int g_session_end_pipe[2] = {-1, -1};
 
 // The variable's value, or the fallback when it is unset or empty.
@@ -91,22 +89,6 @@ bool WaylandPluginInstalled(const std::string& platform) {
 }
 
 }  // namespace
-
-int StartupShowRequest() {
-    return g_show_request_for_testing != 0 ? g_show_request_for_testing : kShowDefault;
-}
-
-void SetStartupShowRequestForTesting(int request) { g_show_request_for_testing = request; }
-
-void ShowMainWindow(QWidget& window, int request) {
-    if (request == kShowMaximized) {
-        window.showMaximized();
-    } else if (request == kShowMinimizedNoActivate) {
-        window.showMinimized();
-    } else {
-        window.show();
-    }
-}
 
 DisplayCheck CheckDisplay() {
     std::string platforms = EnvironmentOr("QT_QPA_PLATFORM", "");

@@ -3,23 +3,9 @@
 
 #include <string>
 
-class QWidget;
 class QCoreApplication;
 
 namespace app {
-
-// The start-up show request: how the desktop asks the program to show its
-// main window. 3 shows it maximised, 7 minimised; anything else changes
-// nothing. Linux desktops do not pass one, so the neutral 10 is answered
-// unless a test sets another value (0 restores the neutral one).
-inline constexpr int kShowMaximized = 3;
-inline constexpr int kShowMinimizedNoActivate = 7;
-inline constexpr int kShowDefault = 10;
-int StartupShowRequest();
-void SetStartupShowRequestForTesting(int request);
-
-// Shows the main window as the request asks.
-void ShowMainWindow(QWidget& window, int request);
 
 // Whether the display the toolkit will use can be reached, tried before the
 // toolkit starts (which aborts the process when it cannot connect). The

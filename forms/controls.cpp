@@ -7,7 +7,6 @@
 #include <QPainter>
 
 #include "forms/errors.h"
-#include "forms/input_method.h"
 #include "forms/vcl_support.h"
 
 namespace forms {
@@ -128,12 +127,6 @@ void TEdit::focusInEvent(QFocusEvent* event) {
     const bool returning = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
     if (reason != Qt::MouseFocusReason && !(returning && had_focus_)) selectAll();
     had_focus_ = true;
-    SwitchInputMethodOnEnter(ime_name_);
-}
-
-void TEdit::focusOutEvent(QFocusEvent* event) {
-    SwitchInputMethodOnExit(ime_name_);
-    QLineEdit::focusOutEvent(event);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {

@@ -42,8 +42,10 @@ private:
 
 // A single-line edit. It selects its whole text when it gains the focus
 // other than by the mouse, raises clicked() on a left click inside it (once
-// for a double click), keeps every arrow key, and switches to its named input
-// method while focused. Inside a flat parent it draws a one-pixel border.
+// for a double click) and keeps every arrow key. Inside a flat parent it draws
+// a one-pixel border. Its ImeName, the input method of another platform to
+// switch to while focused, is kept as the description gives it: no input
+// method of that name exists on Linux, so nothing is switched.
 class TEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString ImeName READ ImeName WRITE setImeName)
@@ -64,7 +66,6 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "forms/errors.h"
-#include "rtl/string_table.h"
 
 namespace forms {
 namespace {
@@ -80,11 +79,7 @@ void TJPEGImage::LoadFromBytes(const QByteArray& bytes) {
 }
 
 void RegisterJpegImage() {
-    const std::string description(rtl::LoadResString(rtl::kSJpegImageFile));
-    for (const char* extension : {"jpeg", "jpg"}) {
-        RegisterFileFormat(
-            {TJPEGImage::kClassName, extension, description, [] { return std::make_unique<TJPEGImage>(); }});
-    }
+    RegisterGraphicClass({TJPEGImage::kClassName, [] { return std::make_unique<TJPEGImage>(); }});
 }
 
 void UnregisterJpegImage() { UnregisterGraphicClass(TJPEGImage::kClassName); }

@@ -18,7 +18,7 @@ private:
     QImage image_;
 };
 
-// Registers TJPEGImage for "jpeg" and "jpg" as "JPEG Image File".
+// Registers TJPEGImage, the class the window description names for its picture.
 void RegisterJpegImage();
 void UnregisterJpegImage();
 

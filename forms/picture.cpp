@@ -17,7 +17,7 @@ constexpr int kCountBytes = 4;
 
 }  // namespace
 
-void RegisterFileFormat(GraphicClass graphic_class) { Registry().push_back(std::move(graphic_class)); }
+void RegisterGraphicClass(GraphicClass graphic_class) { Registry().push_back(std::move(graphic_class)); }
 
 void UnregisterGraphicClass(const std::string& class_name) {
     auto& r = Registry();
@@ -32,8 +32,6 @@ const GraphicClass* FindGraphicClass(const std::string& class_name) {
     }
     return nullptr;
 }
-
-std::vector<GraphicClass> RegisteredFileFormats() { return Registry(); }
 
 std::unique_ptr<TGraphic> ReadFramedPicture(const QByteArray& framed) {
     if (framed.isEmpty()) throw EInvalidGraphic("Picture data is empty");

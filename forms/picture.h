@@ -27,18 +27,16 @@ public:
     int Height() const noexcept { return Image().height(); }
 };
 
+// A picture class a description may name, and how to make one.
 struct GraphicClass {
-    std::string class_name;   // "TJPEGImage"
-    std::string extension;    // "jpg"
-    std::string description;  // "JPEG Image File"
+    std::string class_name;  // "TJPEGImage"
     std::function<std::unique_ptr<TGraphic>()> create;
 };
 
-// The process-wide registry of picture classes, kept in registration order.
-void RegisterFileFormat(GraphicClass graphic_class);
+// The process-wide registry of picture classes.
+void RegisterGraphicClass(GraphicClass graphic_class);
 void UnregisterGraphicClass(const std::string& class_name);
 const GraphicClass* FindGraphicClass(const std::string& class_name);
-std::vector<GraphicClass> RegisteredFileFormats();
 
 // Decodes a framed picture; throws EInvalidGraphic when the framing is
 // broken or the class is not registered, or the class's own exception.

@@ -41,13 +41,12 @@ RTL_EXCEPTION_CLASS(EAbort, Exception);
 RTL_EXCEPTION_CLASS(EConvertError, Exception);
 // A value outside the range an operation can serve.
 RTL_EXCEPTION_CLASS(ERangeError, Exception);
-// Faults that the processor or the system reports.
+// A salary beyond the double range, under the classes of the processor's
+// floating-point faults it stands for. (The faults themselves never arrive:
+// the program runs with every floating-point trap masked.)
 RTL_EXCEPTION_CLASS(EExternal, Exception);
 RTL_EXCEPTION_CLASS(EMathError, EExternal);
-RTL_EXCEPTION_CLASS(EInvalidOp, EMathError);
-RTL_EXCEPTION_CLASS(EZeroDivide, EMathError);
 RTL_EXCEPTION_CLASS(EOverflow, EMathError);
-RTL_EXCEPTION_CLASS(EUnderflow, EMathError);
 
 #undef RTL_EXCEPTION_CLASS
 // NOLINTEND(bugprone-macro-parentheses)

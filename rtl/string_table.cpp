@@ -6,15 +6,12 @@
 namespace rtl {
 namespace {
 
-constexpr std::array<std::pair<StringId, std::string_view>, 8> kEntries{{
-    {kSJpegImageFile, "JPEG Image File"},
+constexpr std::array<std::pair<StringId, std::string_view>, 5> kEntries{{
     {kSOverflow, "Floating point overflow"},
     {kSExceptionInModule, "Exception %s in module %s at %p.\r\n%s%s\r\n"},
     {kSApplicationError, "Application Error"},
     {kSInvalidInteger, "'%s' is not a valid integer value"},
     {kSInvalidFloat, "'%s' is not a valid floating point value"},
-    {kSInvalidOp, "Invalid floating point operation"},
-    {kSZeroDivide, "Floating point division by zero"},
 }};
 
 }  // namespace

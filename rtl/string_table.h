@@ -9,14 +9,11 @@
 namespace rtl {
 
 enum StringId : int {
-    kSJpegImageFile = 65265,      // "JPEG Image File"
     kSOverflow = 65504,           // "Floating point overflow"
     kSExceptionInModule = 65513,  // the failed-start box's text
     kSApplicationError = 65514,   // the failed-start box's caption
     kSInvalidInteger = 65520,     // "'%s' is not a valid integer value"
     kSInvalidFloat = 65521,       // "'%s' is not a valid floating point value"
-    kSInvalidOp = 65534,          // "Invalid floating point operation"
-    kSZeroDivide = 65535,         // "Floating point division by zero"
 };
 
 // The entry's text; an unknown entry gives the empty text.

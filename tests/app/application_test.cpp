@@ -156,10 +156,7 @@ private slots:
         recorder_.probe_window = nullptr;
         recorder_.while_open = nullptr;
     }
-    void cleanup() {
-        form_.reset();
-        app::SetStartupShowRequestForTesting(0);
-    }
+    void cleanup() { form_.reset(); }
 
     void title_data() {
         QTest::addColumn<QString>("path");
@@ -378,26 +375,6 @@ private slots:
     }
 
     // --- start and end -----------------------------------------------------
-
-    void showRequest_data() {
-        QTest::addColumn<int>("request");
-        QTest::addColumn<int>("state");
-        QTest::newRow("3 maximised") << 3 << int(Qt::WindowMaximized);
-        QTest::newRow("7 minimised") << 7 << int(Qt::WindowMinimized);
-        QTest::newRow("10 default") << 10 << int(Qt::WindowNoState);
-        QTest::newRow("1 normal") << 1 << int(Qt::WindowNoState);
-        QTest::newRow("6 minimize is not honoured") << 6 << int(Qt::WindowNoState);
-    }
-    void showRequest() {
-        QFETCH(int, request);
-        QFETCH(int, state);
-        app::SetStartupShowRequestForTesting(request);
-        form_ = std::make_unique<TForm1>();
-        app::ShowMainWindow(*form_, app::StartupShowRequest());
-        QCOMPARE(int(form_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)), state);
-    }
-
-    void neutralShowRequestOnLinux() { QCOMPARE(app::StartupShowRequest(), app::kShowDefault); }
 
     void localeChangeRereadsTheSeparator() {
         if (qEnvironmentVariableIsEmpty("LOCPATH")) QSKIP("LOCPATH with the test locales is not set");

@@ -7,38 +7,17 @@
 #include <QtTest>
 #include <memory>
 
-#include "forms/input_method.h"
 #include "forms/jpeg_image.h"
 #include "forms/vcl_support.h"
 #include "rtl/exceptions.h"
 #include "tests/support/shown_form.h"
 #include "ui/Tax_Unit.h"
 
-namespace {
-
-// Records what the window asks of the input-method platform.
-class FakeInputMethods : public forms::InputMethodPlatform {
-public:
-    bool double_byte = true;
-    QStringList installed = {QStringLiteral("中文 (简体) - 微软拼音")};
-    QStringList calls;
-
-    bool IsDoubleByteLocale() const override { return double_byte; }
-    QString DefaultInputMethod() const override { return QStringLiteral("US"); }
-    QStringList InstalledInputMethods() const override { return installed; }
-    void ActivateInputMethod(const QString& name) override { calls << QStringLiteral("ime:") + name; }
-    void ActivateDefaultLayout() override { calls << QStringLiteral("default"); }
-};
-
-}  // namespace
-
 class TaxUnitTest : public QObject {
     Q_OBJECT
 
 private:
     std::unique_ptr<TForm1> form_;
-    // Outlives the window, whose edits call it until they are destroyed.
-    FakeInputMethods fake_;
 
     // A shown, active window, as the program starts it.
     TForm1& ShowForm() {
@@ -53,11 +32,9 @@ private slots:
         QApplication::setStyle(QStringLiteral("Windows"));
         forms::RegisterJpegImage();
     }
-    void init() { fake_ = FakeInputMethods(); }
     void cleanup() {
         form_.reset();
         forms::TForm::SetDisplayPixelsPerInchForTesting(0);
-        forms::SetInputMethodPlatform(nullptr);
     }
 
     // --- the description ---------------------------------------------------
@@ -496,44 +473,6 @@ private slots:
         TForm1& form = ShowForm();
         QCOMPARE(form.size(), QSize(273, 237));
         QCOMPARE(form.font().pixelSize(), 11);
-    }
-
-    // --- input methods -----------------------------------------------------
-
-    void editsSwitchToTheirInputMethod() {
-        FakeInputMethods& fake = fake_;
-        forms::SetInputMethodPlatform(&fake);
-        TForm1& form = ShowForm();
-        fake.calls.clear();
-        QTest::keyClick(form.Edit1, Qt::Key_Tab);  // Edit1 -> Edit2
-        QCOMPARE(fake.calls, QStringList({"default", QStringLiteral("ime:中文 (简体) - 微软拼音")}));
-        fake.calls.clear();
-        form.Button1->setFocus(Qt::TabFocusReason);  // leaving an edit for a button
-        QCOMPARE(fake.calls, QStringList({"default"}));
-        fake.calls.clear();
-        form.Button2->setFocus(Qt::TabFocusReason);  // buttons switch nothing
-        QVERIFY(fake.calls.isEmpty());
-    }
-
-    void unknownInputMethodFallsBackToTheDefaultLayout() {
-        FakeInputMethods& fake = fake_;
-        fake.installed = {QStringLiteral("Some other IME")};
-        forms::SetInputMethodPlatform(&fake);
-        TForm1& form = ShowForm();
-        fake.calls.clear();
-        form.Edit3->setFocus(Qt::TabFocusReason);
-        QCOMPARE(fake.calls.last(), QStringLiteral("default"));
-        QVERIFY(!fake.calls.join(',').contains(QStringLiteral("ime:")));
-    }
-
-    void nothingSwitchesOutsideDoubleByteLocales() {
-        FakeInputMethods& fake = fake_;
-        fake.double_byte = false;
-        forms::SetInputMethodPlatform(&fake);
-        TForm1& form = ShowForm();
-        form.Edit2->setFocus(Qt::TabFocusReason);
-        form.Button1->setFocus(Qt::TabFocusReason);
-        QVERIFY(fake.calls.isEmpty());
     }
 };
 
