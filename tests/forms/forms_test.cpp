@@ -120,8 +120,7 @@ private slots:
 
     void registryKnowsTheJpegClass() {
         const forms::GraphicClass* jpeg = forms::FindGraphicClass("TJPEGImage");
-        QVERIFY(jpeg != nullptr);
-        QVERIFY(dynamic_cast<forms::TJPEGImage*>(jpeg->create().get()) != nullptr);
+        QVERIFY(jpeg != nullptr && dynamic_cast<forms::TJPEGImage*>(jpeg->create().get()) != nullptr);
     }
 
     void decodesTheLogo() {
