@@ -145,22 +145,6 @@ Rational Negated(Rational r) {
     return r;
 }
 
-// Digits with an optional point and fraction, nothing else: "15", "12.5", ".5".
-bool IsPlainDecimal(std::string_view text) {
-    bool digits = false;
-    bool point = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            digits = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digits;
-}
-
 std::optional<ExactDecimal> ReadScheduleNumber(std::string_view text) {
     if (text.size() > kMaxScheduleNumberLength) return std::nullopt;
     return ReadExactDecimal(text, kMachineFormat);
@@ -213,12 +197,11 @@ ScheduleOutcome MakeSchedule(std::span<const BracketSpec> specs) {
             return fail(ScheduleProblem::kOpenBracketNotLast, i);
         }
 
-        if (!IsPlainDecimal(spec.rate_percent)) return fail(ScheduleProblem::kBadRate, i);
         const auto percent = ReadScheduleNumber(spec.rate_percent);
         if (!percent) return fail(ScheduleProblem::kBadRate, i);
         Rational rate = RationalOf(*percent);
         rate.tens += 2;  // percent
-        if (Compare(rate.numerator.magnitude, rate.Denominator()) > 0) {
+        if (rate.numerator.negative || Compare(rate.numerator.magnitude, rate.Denominator()) > 0) {
             return fail(ScheduleProblem::kRateOutOfRange, i);
         }
         bracket.rate = NearestExtended(rate);

@@ -32,7 +32,7 @@ inline constexpr std::size_t kMaxScheduleNumberLength = 100;
 
 struct BracketSpec {
     std::optional<std::string_view> upper_limit;  // none: no upper limit
-    std::string_view rate_percent;                // decimal digits with an optional fraction
+    std::string_view rate_percent;                // a decimal number of the salary's form
     std::optional<std::string_view> base_amount;  // none: worked out
 };
 
@@ -44,8 +44,8 @@ enum class ScheduleProblem {
     kLimitsNotIncreasing,         // not above the previous bracket's limit
     kOpenBracketNotLast,          // a bracket without an upper limit before the last
     kLastBracketNotOpen,          // the last bracket has an upper limit
-    kBadRate,                     // not decimal digits with an optional fraction
-    kRateOutOfRange,              // above 100 percent
+    kBadRate,                     // not a number of the salary's form
+    kRateOutOfRange,              // below 0 or above 100 percent
     kBadBaseAmount,               // not a number of the salary's form
     kBaseAmountBreaksContinuity,  // differs from the tax at the lower limit
 };

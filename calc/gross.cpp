@@ -44,16 +44,25 @@ std::int64_t IndexOfSalary(double salary) noexcept {
     return salary < 0 ? -bits : bits;
 }
 
+// hi - lo for lo <= hi, which may exceed the int64_t range: the cents run
+// from -2^62 to 2^62.
+std::uint64_t Distance(std::int64_t lo, std::int64_t hi) noexcept {
+    return static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo);
+}
+
 // The smallest i in [lo, hi] with reaches(i), given that reaches(hi) holds
 // and that reaches is monotone (false, then true). Starts at a hint and
-// gallops away from it, so a good hint costs only a few evaluations.
+// gallops away from it, so a good hint costs only a few evaluations. A flat
+// stretch (a bracket taxed at 100 %) may send the gallop across the whole
+// range, so steps and distances are unsigned and never overflow.
 template <typename Reaches>
 std::int64_t SmallestReaching(std::int64_t lo, std::int64_t hi, std::int64_t hint, Reaches reaches) {
     hint = std::clamp(hint, lo, hi);
     if (reaches(hint)) {
         hi = hint;
-        for (std::int64_t step = 1; hi > lo; step *= 2) {
-            const std::int64_t probe = hi - std::min(step, hi - lo);
+        for (std::uint64_t step = 1; hi > lo; step = step < (std::uint64_t{1} << 62) ? step * 2 : step) {
+            const std::int64_t probe =
+                static_cast<std::int64_t>(static_cast<std::uint64_t>(hi) - std::min(step, Distance(lo, hi)));
             if (!reaches(probe)) {
                 lo = probe + 1;
                 break;
@@ -62,8 +71,9 @@ std::int64_t SmallestReaching(std::int64_t lo, std::int64_t hi, std::int64_t hin
         }
     } else {
         lo = hint + 1;
-        for (std::int64_t step = 1; lo < hi; step *= 2) {
-            const std::int64_t probe = lo + std::min(step, hi - lo) - 1;
+        for (std::uint64_t step = 1; lo < hi; step = step < (std::uint64_t{1} << 62) ? step * 2 : step) {
+            const std::int64_t probe = static_cast<std::int64_t>(static_cast<std::uint64_t>(lo) +
+                                                                 std::min(step, Distance(lo, hi)) - 1);
             if (reaches(probe)) {
                 hi = probe;
                 break;
@@ -72,7 +82,8 @@ std::int64_t SmallestReaching(std::int64_t lo, std::int64_t hi, std::int64_t hin
         }
     }
     while (lo < hi) {
-        const std::int64_t mid = lo + (hi - lo) / 2;
+        const std::int64_t mid =
+            static_cast<std::int64_t>(static_cast<std::uint64_t>(lo) + Distance(lo, hi) / 2);
         if (reaches(mid)) {
             hi = mid;
         } else {

@@ -60,7 +60,7 @@ std::string ProblemText(const calc::ScheduleOutcome& outcome) {
             return place + "the last bracket must be open: its " + Quoted(kUpperLimitKey) +
                    " must be null or left out";
         case ScheduleProblem::kBadRate:
-            return place + Quoted(kRateKey) + " must be decimal digits such as \"15\" or \"12.5\"";
+            return place + Quoted(kRateKey) + " must be a decimal number such as \"15\" or \"12.5\"";
         case ScheduleProblem::kRateOutOfRange:
             return place + Quoted(kRateKey) + " must be from 0 to 100";
         case ScheduleProblem::kBadBaseAmount:
@@ -109,11 +109,13 @@ std::string ReadScheduleText(std::string_view name, std::string_view contents, S
     Json json;
     try {
         json = Json::parse(contents.begin(), contents.end());
-    } catch (const Json::parse_error& error) {
-        // "[json.exception.parse_error.101] parse error at line 2, column 5: ..." without the tag.
+    } catch (const Json::exception& error) {
+        // "[json.exception.parse_error.101] parse error at line 2, column 5: ..." without the tag;
+        // valid JSON the library cannot hold (a number beyond the double range) is said so.
         std::string what = error.what();
         if (const auto tag_end = what.find("] "); tag_end != std::string::npos) what.erase(0, tag_end + 2);
-        return file + "not JSON: " + what;
+        const bool syntax = dynamic_cast<const Json::parse_error*>(&error) != nullptr;
+        return file + (syntax ? "not JSON: " : "cannot be read as JSON: ") + what;
     }
     if (!json.is_object() || !json.contains("brackets") || !json["brackets"].is_array()) {
         return file + "a schedule is an object with an array \"brackets\"";

@@ -117,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                1},
         Broken{{{"abc", "5", {}}, {kOpen, "5", {}}}, ScheduleProblem::kBadLimit, 0},
         Broken{{{"1e400", "5", {}}, {kOpen, "5", {}}}, ScheduleProblem::kBadLimit, 0},
-        Broken{{{"100", "-5", {}}, {kOpen, "5", {}}}, ScheduleProblem::kBadRate, 0},
+        Broken{{{"100", "-5", {}}, {kOpen, "5", {}}}, ScheduleProblem::kRateOutOfRange, 0},
         Broken{{{"100", "5%", {}}, {kOpen, "5", {}}}, ScheduleProblem::kBadRate, 0},
-        Broken{{{"100", "1e1", {}}, {kOpen, "5", {}}}, ScheduleProblem::kBadRate, 0},
+        Broken{{{"100", "1e3", {}}, {kOpen, "5", {}}}, ScheduleProblem::kRateOutOfRange, 0},
         Broken{{{"100", "", {}}, {kOpen, "5", {}}}, ScheduleProblem::kBadRate, 0},
         Broken{{{"100", "5", {}}, {kOpen, "100.0000000001", {}}}, ScheduleProblem::kRateOutOfRange, 1},
         Broken{{{"100", "5", {}}, {kOpen, "5", "x"}}, ScheduleProblem::kBadBaseAmount, 1},
@@ -140,6 +140,15 @@ TEST(MakeSchedule, RefusesAnAbsurdNumberOfBrackets) {
     EXPECT_EQ(calc::MakeSchedule(specs).problem, ScheduleProblem::kTooManyBrackets);
     specs.erase(specs.begin());
     EXPECT_EQ(calc::MakeSchedule(specs).problem, ScheduleProblem::kNone);
+}
+
+// A rate as the tool prints a small one ("4E-5" percent) reads back.
+TEST(MakeSchedule, TakesARateInTheWritersScientificForm) {
+    const std::vector<BracketSpec> specs = {{"3001", "100", {}}, {kOpen, "4E-5", {}}};
+    const calc::ScheduleOutcome outcome = calc::MakeSchedule(specs);
+    ASSERT_EQ(outcome.problem, ScheduleProblem::kNone);
+    ExpectSameBits(outcome.brackets[1].rate, NearestExtended(4, -7));
+    ExpectSameBits(outcome.brackets[1].base_amount, NearestExtended(3001));
 }
 
 // A given base amount may be written as the tool shows it: 15 digits agree.

@@ -131,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         Unusable{"{\"brackets\": [",
                  "not JSON: parse error at line 1, column 15: syntax error while parsing value - "
                  "unexpected end of input; expected '[', '{', or a literal"},
+        // Valid JSON, but a number no double holds (found by fuzzing: it ended the tool).
+        Unusable{R"({"brackets": [{"upper_limit": 1e400}]})",
+                 "cannot be read as JSON: number overflow parsing '1e400'"},
         Unusable{"[]", "a schedule is an object with an array \"brackets\""},
         Unusable{R"({"brackets": []})", "\"brackets\" holds no bracket"},
         Unusable{R"({"brackets": [5]})", "bracket 1: a bracket is an object"},
