@@ -222,6 +222,23 @@ TEST(GrossForNetProperty, EveryAnswerIsProvedByTheCentBelow) {
     }
 }
 
+// A bracket taxed at 100 % leaves the pay flat, so the search may gallop
+// across the whole range of cents and beyond (found by fuzzing: the steps
+// once overflowed).
+TEST(GrossForNetFlatPay, SearchesAcrossTheWholeRange) {
+    const calc::TaxBracket kFlat[] = {
+        {1000, calc::ExtendedFromWholeNumber(1), calc::ExtendedFromWholeNumber(0)},
+        {calc::kNoUpperLimit, calc_test::NearestExtended(1, -1), calc::ExtendedFromWholeNumber(1000)}};
+    // 0.9 S - 900 reaches 500 from 1555.56 on.
+    const calc::GrossOutcome above = calc::GrossForNet("500", "0", kPoint, kFlat);
+    ASSERT_FALSE(above.failure);
+    EXPECT_EQ(calc::FoundSalaryText(above, kPoint), "1555.56");
+    // Every salary up to 1000 pays 0: the smallest is the most negative double.
+    const calc::GrossOutcome flat = calc::GrossForNet("0", "0", kPoint, kFlat);
+    ASSERT_FALSE(flat.failure);
+    EXPECT_EQ(flat.working.salary, -DBL_MAX);
+}
+
 TEST(GrossForNetSeparator, ReadsAndWritesWithTheGivenFormat) {
     const calc::GrossOutcome outcome = calc::GrossForNet("4525,01", "1000", calc_test::kComma);
     EXPECT_EQ(calc::FoundSalaryText(outcome, calc_test::kComma), "5000,02");
