@@ -150,12 +150,7 @@ std::optional<ExactDecimal> ReadScheduleNumber(std::string_view text) {
     return ReadExactDecimal(text, kMachineFormat);
 }
 
-bool SameShownFigure(double a, double b) {
-    const DecimalFigure x = ShownFigure(a);
-    const DecimalFigure y = ShownFigure(b);
-    return x.count == y.count && x.digits == y.digits && x.exponent == y.exponent &&
-           (x.count == 0 || x.negative == y.negative);
-}
+bool SameShownFigure(double a, double b) { return ShownFigure(a) == ShownFigure(b); }
 
 }  // namespace
 
@@ -165,7 +160,7 @@ std::optional<Extended> NearestExtendedOf(std::string_view text) {
     return NearestExtended(RationalOf(*decimal));
 }
 
-ScheduleOutcome MakeSchedule(std::span<const BracketSpec> specs) {
+ScheduleOutcome MakeSchedule(std::span<const ScheduleRow> rows) {
     ScheduleOutcome outcome;
     const auto fail = [&outcome](ScheduleProblem problem, std::size_t bracket) {
         outcome.problem = problem;
@@ -173,20 +168,20 @@ ScheduleOutcome MakeSchedule(std::span<const BracketSpec> specs) {
         outcome.brackets.clear();
         return outcome;
     };
-    if (specs.empty()) return fail(ScheduleProblem::kNoBrackets, 0);
-    if (specs.size() > kMaxBrackets) return fail(ScheduleProblem::kTooManyBrackets, kMaxBrackets);
+    if (rows.empty()) return fail(ScheduleProblem::kNoBrackets, 0);
+    if (rows.size() > kMaxBrackets) return fail(ScheduleProblem::kTooManyBrackets, kMaxBrackets);
 
     Rational tax_at_lower;  // exact; zero below the first bracket, which has no base amount
     std::optional<double> lower;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const BracketSpec& spec = specs[i];
-        const bool last = i + 1 == specs.size();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ScheduleRow& row = rows[i];
+        const bool last = i + 1 == rows.size();
         TaxBracket bracket{kNoUpperLimit, {}, {}};
 
-        if (spec.upper_limit) {
+        if (row.upper_limit) {
             if (last) return fail(ScheduleProblem::kLastBracketNotOpen, i);
-            const auto limit = ReadRealText(*spec.upper_limit, kMachineFormat);
-            if (!limit || spec.upper_limit->size() > kMaxScheduleNumberLength) {
+            const auto limit = ReadRealText(*row.upper_limit, kMachineFormat);
+            if (!limit || row.upper_limit->size() > kMaxScheduleNumberLength) {
                 return fail(ScheduleProblem::kBadLimit, i);
             }
             bracket.upper_limit = static_cast<double>(*limit);
@@ -197,7 +192,7 @@ ScheduleOutcome MakeSchedule(std::span<const BracketSpec> specs) {
             return fail(ScheduleProblem::kOpenBracketNotLast, i);
         }
 
-        const auto percent = ReadScheduleNumber(spec.rate_percent);
+        const auto percent = ReadScheduleNumber(row.rate_percent);
         if (!percent) return fail(ScheduleProblem::kBadRate, i);
         Rational rate = RationalOf(*percent);
         rate.tens += 2;  // percent
@@ -210,8 +205,8 @@ ScheduleOutcome MakeSchedule(std::span<const BracketSpec> specs) {
         // the tax at its lower limit.
         const Extended derived = lower ? NearestExtended(tax_at_lower) : ExtendedFromBits(false, 0, 0);
         bracket.base_amount = derived;
-        if (spec.base_amount) {
-            const auto given = ReadScheduleNumber(*spec.base_amount);
+        if (row.base_amount) {
+            const auto given = ReadScheduleNumber(*row.base_amount);
             if (!given) return fail(ScheduleProblem::kBadBaseAmount, i);
             const Extended value = NearestExtended(RationalOf(*given));
             if (!SameShownFigure(static_cast<double>(value), static_cast<double>(derived))) {

@@ -30,7 +30,7 @@ inline constexpr std::size_t kMaxBrackets = 1000;
 // The longest number text a schedule takes, so that the exact sums stay small.
 inline constexpr std::size_t kMaxScheduleNumberLength = 100;
 
-struct BracketSpec {
+struct ScheduleRow {
     std::optional<std::string_view> upper_limit;  // none: no upper limit
     std::string_view rate_percent;                // a decimal number of the salary's form
     std::optional<std::string_view> base_amount;  // none: worked out
@@ -58,7 +58,7 @@ struct ScheduleOutcome {
 };
 
 // Texts are read with the point as the decimal separator.
-ScheduleOutcome MakeSchedule(std::span<const BracketSpec> specs);
+ScheduleOutcome MakeSchedule(std::span<const ScheduleRow> rows);
 
 // The extended value nearest a decimal text of the salary's form (sign,
 // digits, point, exponent), ties to even; nothing for another form. Unlike

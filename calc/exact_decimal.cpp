@@ -9,6 +9,7 @@ namespace calc {
 namespace {
 
 using detail::IsDigit;
+using detail::kUint64PowersOfTen;
 using detail::ReadExponentAndEnd;
 using detail::SkipBlanksAndSign;
 
@@ -77,19 +78,12 @@ DecimalFigure RoundLikeTheWriter(bool negative, const Digits& digits, int unit_e
         bool rest = false;
         for (int i = first_dropped - 1; i >= 0 && !rest; --i) rest = digits[static_cast<std::size_t>(i)] != 0;
         const bool up = dropped > 5 || (dropped == 5 && (rest || figure % 2 == 1));
-        if (up && ++figure == 1'000'000'000'000'000'000) {
+        if (up && ++figure == kUint64PowersOfTen[kFigureDigits]) {
             figure /= 10;
             ++exponent;
         }
     }
     return FigureOfEighteenDigits(negative, figure, exponent);
-}
-
-// 10^n for n from 0 to 19.
-constexpr std::uint64_t PowerOfTen(int n) noexcept {
-    std::uint64_t p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
 }
 
 constexpr int kFastDigits = 18;
@@ -119,8 +113,8 @@ DecimalFigure ShownDifference(const DecimalFigure& a, const DecimalFigure& b) no
     // Most pays: both fit in 18 digits of that unit, so the difference is
     // exact in 64 bits and needs no first rounding.
     if (std::max(a.exponent, b.exponent) - unit <= kFastDigits) {
-        const std::uint64_t x = a.digits * PowerOfTen(unit_a - unit);
-        const std::uint64_t y = b.digits * PowerOfTen(unit_b - unit);
+        const std::uint64_t x = a.digits * kUint64PowersOfTen[static_cast<std::size_t>(unit_a - unit)];
+        const std::uint64_t y = b.digits * kUint64PowersOfTen[static_cast<std::size_t>(unit_b - unit)];
         bool negative = a.negative;
         std::uint64_t magnitude = 0;
         if (a.negative != b.negative) {
@@ -134,8 +128,9 @@ DecimalFigure ShownDifference(const DecimalFigure& a, const DecimalFigure& b) no
         if (magnitude == 0) return {};
         const int length = DigitCount(magnitude);
         if (length <= kFigureDigits) {
-            return FigureOfEighteenDigits(negative, magnitude * PowerOfTen(kFigureDigits - length),
-                                          unit + length);
+            return FigureOfEighteenDigits(
+                negative, magnitude * kUint64PowersOfTen[static_cast<std::size_t>(kFigureDigits - length)],
+                unit + length);
         }
     }
 

@@ -76,6 +76,9 @@ struct DecimalFigure {
     std::uint64_t digits = 0;
     int count = 0;
     int exponent = 0;
+
+    // Zero is always the empty figure, so equal figures show the same text.
+    friend bool operator==(const DecimalFigure&, const DecimalFigure&) = default;
 };
 
 // The most significant digits the writer shows.

@@ -1,6 +1,8 @@
 #pragma once
 // Small character helpers the readers share.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 
 namespace calc::detail {
@@ -15,6 +17,17 @@ constexpr int HexDigitValue(char c) noexcept {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// 10^0 ... 10^19, every power of ten a uint64_t holds.
+inline constexpr std::array<std::uint64_t, 20> kUint64PowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t p = 1;
+    for (auto& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
 
 // Only the space counts as a blank: tabs and other white space are not skipped.
 constexpr bool IsBlank(char c) noexcept { return c == ' '; }

@@ -18,12 +18,12 @@
 // check failed, and on which text); the words for the user are the caller's.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "calc/extended.h"
 #include "calc/number_format.h"
@@ -52,19 +52,11 @@ inline constexpr double kNoUpperLimit = std::numeric_limits<double>::infinity();
 // copy and pass along with every calculation.
 class TaxScheduleView {
 public:
-    // Implicit, as a span is: any sequence of brackets is a schedule.
-    constexpr TaxScheduleView(
-        std::span<const TaxBracket> brackets) noexcept  // NOLINT(google-explicit-constructor)
-        : brackets_(brackets) {}
-    template <std::size_t N>
-    constexpr TaxScheduleView(
-        const std::array<TaxBracket, N>& brackets) noexcept  // NOLINT(google-explicit-constructor)
-        : brackets_(brackets) {}
-    template <std::size_t N>
-    constexpr TaxScheduleView(
-        const TaxBracket (&brackets)[N]) noexcept  // NOLINT(google-explicit-constructor)
-        : brackets_(brackets) {}
-    TaxScheduleView(const std::vector<TaxBracket>& brackets) noexcept  // NOLINT(google-explicit-constructor)
+    // Implicit, as a span is: any contiguous brackets (an array, a vector,
+    // a span) are a schedule.
+    template <typename Brackets>
+    requires std::convertible_to<const Brackets&, std::span<const TaxBracket>>
+    constexpr TaxScheduleView(const Brackets& brackets) noexcept  // NOLINT(google-explicit-constructor)
         : brackets_(brackets) {}
 
     constexpr std::size_t size() const noexcept { return brackets_.size(); }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "calc/number_text.h"
+#include "calc/number_text_detail.h"
 #include "calc/powers_of_ten.h"
 #include "ext80/bit_cast.h"
 
@@ -148,11 +149,7 @@ std::size_t WriteFigure(const DecimalFigure& figure, NumberFormat format, char* 
 
     if (exponent > kMaxFixedExponent || exponent < kMinFixedExponent) {
         // Scientific: d[.ddd]E[-]x
-        const std::uint64_t rest_scale = [count] {
-            std::uint64_t scale = 1;
-            for (int i = 1; i < count; ++i) scale *= 10;
-            return scale;
-        }();
+        const std::uint64_t rest_scale = detail::kUint64PowersOfTen[static_cast<std::size_t>(count - 1)];
         *out++ = static_cast<char>('0' + digits / rest_scale);
         if (count > 1) {
             *out++ = separator;

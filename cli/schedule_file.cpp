@@ -124,8 +124,8 @@ std::string ReadScheduleText(std::string_view name, std::string_view contents, S
     if (brackets.size() > calc::kMaxBrackets) {
         return file + "more than " + std::to_string(calc::kMaxBrackets) + " brackets";
     }
-    std::vector<calc::BracketSpec> specs;
-    specs.reserve(brackets.size());
+    std::vector<calc::ScheduleRow> rows;
+    rows.reserve(brackets.size());
     for (std::size_t i = 0; i < brackets.size(); ++i) {
         const Json& bracket = brackets[i];
         const std::string place = file + BracketPlace(i);
@@ -156,9 +156,9 @@ std::string ReadScheduleText(std::string_view name, std::string_view contents, S
         if (!upper.text && !bracket.contains(kUpperLimitKey) && i + 1 != brackets.size()) {
             return place + Quoted(kUpperLimitKey) + " is missing";
         }
-        specs.push_back({upper.text, *rate.text, base_amount.text});
+        rows.push_back({upper.text, *rate.text, base_amount.text});
     }
-    calc::ScheduleOutcome outcome = calc::MakeSchedule(specs);
+    calc::ScheduleOutcome outcome = calc::MakeSchedule(rows);
     if (outcome.problem != calc::ScheduleProblem::kNone) return file + ProblemText(outcome);
     out.brackets = std::move(outcome.brackets);
     return {};

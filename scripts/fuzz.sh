@@ -17,11 +17,11 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     # The schedule reader starts from the example schedules, the others
     # from the cases in fuzz/corpus.
-    seeds=fuzz/corpus
-    [ "$target" = schedule_fuzz ] && seeds=examples
+    inputs=fuzz/corpus
+    [ "$target" = schedule_fuzz ] && inputs=examples
     echo "fuzzing $target for ${seconds}s"
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
-        -max_len=4096 -print_final_stats=0 "$corpus" "$seeds" 2>&1 | tail -n 2
+        -max_len=4096 -print_final_stats=0 "$corpus" "$inputs" 2>&1 | tail -n 2
     # libFuzzer exits non-zero on any finding, which fails this script.
 done
 echo "fuzz: ${#targets[@]} passed, 0 failed"

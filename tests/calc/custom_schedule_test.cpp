@@ -11,24 +11,23 @@
 
 namespace {
 
-using calc::BracketSpec;
 using calc::ScheduleProblem;
+using calc::ScheduleRow;
 using calc_test::NearestExtended;
 
 // The built-in schedule as texts, with or without its base amounts.
-std::vector<BracketSpec> BuiltInSpecs(bool with_base_amounts) {
+std::vector<ScheduleRow> BuiltInSpecs(bool with_base_amounts) {
     static const char* const kLimits[] = {"500",   "2000",  "5000",  "20000",
                                           "40000", "60000", "80000", "100000"};
     static const char* const kRates[] = {"5", "10", "15", "20", "25", "30", "35", "40", "45"};
     static const char* const kBaseAmounts[] = {"0",    "25",    "175",   "625",  "3625",
                                                "8625", "14625", "21625", "29625"};
-    std::vector<BracketSpec> specs;
+    std::vector<ScheduleRow> rows;
     for (std::size_t i = 0; i < 9; ++i) {
-        specs.push_back(
-            {i < 8 ? std::optional<std::string_view>(kLimits[i]) : std::nullopt, kRates[i],
-             with_base_amounts ? std::optional<std::string_view>(kBaseAmounts[i]) : std::nullopt});
+        rows.push_back({i < 8 ? std::optional<std::string_view>(kLimits[i]) : std::nullopt, kRates[i],
+                        with_base_amounts ? std::optional<std::string_view>(kBaseAmounts[i]) : std::nullopt});
     }
-    return specs;
+    return rows;
 }
 
 void ExpectSameBits(calc::Extended a, calc::Extended b) {
@@ -85,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, NearestExtendedOf,
                                          Nearest{"29625.0000", 29625, 0}));
 
 struct Broken {
-    std::vector<BracketSpec> specs;
+    std::vector<ScheduleRow> rows;
     ScheduleProblem problem;
     std::size_t bracket;
 };
@@ -96,7 +95,7 @@ class MakeScheduleRejects : public testing::TestWithParam<Broken> {};
 
 TEST_P(MakeScheduleRejects, NamingTheBracket) {
     const Broken& c = GetParam();
-    const calc::ScheduleOutcome outcome = calc::MakeSchedule(c.specs);
+    const calc::ScheduleOutcome outcome = calc::MakeSchedule(c.rows);
     EXPECT_EQ(outcome.problem, c.problem);
     EXPECT_EQ(outcome.bracket, c.bracket);
     EXPECT_TRUE(outcome.brackets.empty());
@@ -133,19 +132,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MakeSchedule, RefusesAnAbsurdNumberOfBrackets) {
     std::vector<std::string> limits(calc::kMaxBrackets);
     for (std::size_t i = 0; i < limits.size(); ++i) limits[i] = std::to_string(i + 1);
-    std::vector<BracketSpec> specs;
-    specs.reserve(limits.size() + 1);
-    for (const auto& limit : limits) specs.push_back({limit, "1", {}});
-    specs.push_back({kOpen, "1", {}});
-    EXPECT_EQ(calc::MakeSchedule(specs).problem, ScheduleProblem::kTooManyBrackets);
-    specs.erase(specs.begin());
-    EXPECT_EQ(calc::MakeSchedule(specs).problem, ScheduleProblem::kNone);
+    std::vector<ScheduleRow> rows;
+    rows.reserve(limits.size() + 1);
+    for (const auto& limit : limits) rows.push_back({limit, "1", {}});
+    rows.push_back({kOpen, "1", {}});
+    EXPECT_EQ(calc::MakeSchedule(rows).problem, ScheduleProblem::kTooManyBrackets);
+    rows.erase(rows.begin());
+    EXPECT_EQ(calc::MakeSchedule(rows).problem, ScheduleProblem::kNone);
 }
 
 // A rate as the tool prints a small one ("4E-5" percent) reads back.
 TEST(MakeSchedule, TakesARateInTheWritersScientificForm) {
-    const std::vector<BracketSpec> specs = {{"3001", "100", {}}, {kOpen, "4E-5", {}}};
-    const calc::ScheduleOutcome outcome = calc::MakeSchedule(specs);
+    const std::vector<ScheduleRow> rows = {{"3001", "100", {}}, {kOpen, "4E-5", {}}};
+    const calc::ScheduleOutcome outcome = calc::MakeSchedule(rows);
     ASSERT_EQ(outcome.problem, ScheduleProblem::kNone);
     ExpectSameBits(outcome.brackets[1].rate, NearestExtended(4, -7));
     ExpectSameBits(outcome.brackets[1].base_amount, NearestExtended(3001));
@@ -155,8 +154,8 @@ TEST(MakeSchedule, TakesARateInTheWritersScientificForm) {
 TEST(MakeSchedule, TakesABaseAmountThatAgreesToFifteenDigits) {
     // 0.1 as a double is 0.1000000000000000055511151231257827...; at 10 %
     // the tax there is 0.0100000000000000005551...
-    const std::vector<BracketSpec> specs = {{"0.1", "10", {}}, {kOpen, "20", "0.01"}};
-    const calc::ScheduleOutcome outcome = calc::MakeSchedule(specs);
+    const std::vector<ScheduleRow> rows = {{"0.1", "10", {}}, {kOpen, "20", "0.01"}};
+    const calc::ScheduleOutcome outcome = calc::MakeSchedule(rows);
     ASSERT_EQ(outcome.problem, ScheduleProblem::kNone);
     ExpectSameBits(outcome.brackets[1].base_amount, NearestExtended(1, -2));
 }
@@ -182,12 +181,12 @@ TEST(MakeSchedule, WorkedOutBaseAmountsKeepTheTaxContinuous) {
             const int p = percent_hundredths(random);
             rates[i] = std::to_string(p / 100) + "." + std::to_string(p % 100 + 100).substr(1);
         }
-        std::vector<BracketSpec> specs(brackets);
+        std::vector<ScheduleRow> rows(brackets);
         for (std::size_t i = 0; i < brackets; ++i) {
-            specs[i] = {
+            rows[i] = {
                 i + 1 < brackets ? std::optional<std::string_view>(limits[i]) : std::nullopt, rates[i], {}};
         }
-        const calc::ScheduleOutcome outcome = calc::MakeSchedule(specs);
+        const calc::ScheduleOutcome outcome = calc::MakeSchedule(rows);
         ASSERT_EQ(outcome.problem, ScheduleProblem::kNone) << schedule;
         const calc::TaxScheduleView view = outcome.brackets;
         for (std::size_t i = 1; i < view.size(); ++i) {
