@@ -1,5 +1,6 @@
 #pragma once
-// TJPEGImage: JPEG pictures, decoded with libjpeg.
+// TJPEGImage: JPEG pictures, decoded by the toolkit's JPEG reader (libjpeg
+// underneath).
 
 #include "forms/picture.h"
 
@@ -9,8 +10,8 @@ class TJPEGImage : public TGraphic {
 public:
     static constexpr const char* kClassName = "TJPEGImage";
 
-    // Throws EJPEG with libjpeg's message when the bytes are not a JPEG file
-    // it can decode; never lets libjpeg end the process.
+    // Throws EJPEG with the reader's message when the bytes are not a whole
+    // JPEG file that it can decode.
     void LoadFromBytes(const QByteArray& bytes) override;
     const QImage& Image() const noexcept override { return image_; }
 

@@ -12,7 +12,7 @@ packages=(
   # compiler conflicts with g++-multilib, which the project does not use)
   crossbuild-essential-arm64 qemu-user
   # libraries
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libjpeg62-turbo-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-tools-dev libqt6uitools6 libqt6opengl6-dev libgl-dev libxkbcommon-dev libxcb1-dev
   # fonts the window's typefaces map to
   fonts-dejavu-core fonts-arphic-uming

@@ -123,9 +123,15 @@ private slots:
         QVERIFY(jpeg != nullptr && dynamic_cast<forms::TJPEGImage*>(jpeg->create().get()) != nullptr);
     }
 
-    void decodesTheLogo() {
+    // The logo's pixels as users have always seen them, kept losslessly:
+    // another IDCT, colour conversion, upsampling or a turned picture would
+    // change some of them.
+    void decodesTheLogoToItsKnownPixels() {
         const auto picture = forms::ReadFramedPicture(forms::FramePicture("TJPEGImage", ReadFile(LOGO_PATH)));
-        QCOMPARE(QSize(picture->Width(), picture->Height()), QSize(81, 34));
+        const QImage expected =
+            QImage(QStringLiteral(LOGO_PIXELS_PATH)).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(expected.size(), QSize(81, 34));
+        QCOMPARE(picture->Image(), expected);
     }
 
     void badPicturesThrow_data() {
