@@ -50,24 +50,8 @@ int ReportFailedStart(const std::exception_ptr& error) {
     return kExitFailedStart;
 }
 
-}  // namespace
-
-int main(int /*argc*/, char** argv) {
-    rtl::ResetFloatingPointState();
-
-    if (const app::DisplayCheck display = app::CheckDisplay(); !display.reachable) {
-        const std::string message =
-            "Tax_Project: cannot open " + display.tried + "; for the command line use taxcalc\n";
-        std::fputs(message.c_str(), stderr);
-        return kExitFailedStart;
-    }
-    app::LeaveScalingToTheWindow();
-
-    // The program takes no command line: the toolkit is given the program
-    // name alone, so that options such as -reverse, -platform or -display
-    // are not read. Its environment variables still apply.
-    int toolkit_argc = 1;
-    app::TApplication application(toolkit_argc, argv);
+// Picture support, Form1 and the loop, each finalised before it returns.
+int RunCalculator(app::TApplication& application) {
     PictureSupport picture_support;
     // The application owns the main window: it goes before the modules are
     // finalised.
@@ -87,4 +71,28 @@ int main(int /*argc*/, char** argv) {
     // The quit code plays no part in the exit code.
     Form1.reset();
     return kExitNormal;
+}
+
+}  // namespace
+
+int main(int /*argc*/, char** argv) {
+    rtl::ResetFloatingPointState();
+
+    const app::DisplayCheck display = app::CheckDisplay();
+    if (!display.reachable) {
+        const std::string message =
+            "Tax_Project: cannot open " + display.tried + "; for the command line use taxcalc\n";
+        std::fputs(message.c_str(), stderr);
+        return kExitFailedStart;
+    }
+    app::UsePlatform(display);
+
+    // The program takes no command line: the toolkit is given the program
+    // name alone, so that options such as -reverse, -platform or -display
+    // are not read. Its environment variables still apply.
+    int toolkit_argc = 1;
+    app::TApplication application(toolkit_argc, argv);
+    const int exit_code = RunCalculator(application);
+    app::EndBeforeToolkitTeardownWhereItMayHang(display, exit_code);
+    return exit_code;
 }

@@ -13,6 +13,7 @@
 #include <QLibraryInfo>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 namespace app {
@@ -91,20 +92,24 @@ bool WaylandPluginInstalled(const std::string& platform) {
 }  // namespace
 
 DisplayCheck CheckDisplay() {
-    std::string platforms = EnvironmentOr("QT_QPA_PLATFORM", "");
-    if (platforms.empty())
-        platforms = EnvironmentOr("XDG_SESSION_TYPE", "") == "wayland" ? "wayland;xcb" : "xcb";
+    // The user's choice stands; otherwise X11 first, which in a Wayland
+    // session is its Xwayland server: there the compositor draws the title
+    // bar (the whole caption, Close only) and places and scales the window as
+    // on any X11 desktop. Natively on Wayland only where there is no X11.
+    const std::string chosen = EnvironmentOr("QT_QPA_PLATFORM", "");
+    const std::string platforms = chosen.empty() ? "xcb;wayland" : chosen;
     DisplayCheck check;
+    check.chosen_by_user = !chosen.empty();
     std::size_t start = 0;
     while (start <= platforms.size()) {
         const std::size_t end = std::min(platforms.find(';', start), platforms.size());
         // "xcb:option=value" names the platform before the colon.
-        std::string name = platforms.substr(start, end - start);
-        name = name.substr(0, name.find(':'));
+        const std::string entry = platforms.substr(start, end - start);
+        const std::string name = entry.substr(0, entry.find(':'));
         start = end + 1;
         std::string tried;
         if (name == "xcb") {
-            if (X11DisplayReachable()) return {true, {}};
+            if (X11DisplayReachable()) return {true, check.chosen_by_user, entry, {}};
             const std::string display = EnvironmentOr("DISPLAY", "");
             tried =
                 display.empty() ? "an X11 display (DISPLAY is not set)" : "the X11 display '" + display + "'";
@@ -112,13 +117,17 @@ DisplayCheck CheckDisplay() {
             const std::string socket = WaylandSocketPath();
             const bool reachable = WaylandDisplayReachable(socket);
             const bool plugin = WaylandPluginInstalled(name);
-            if (reachable && plugin) return {true, {}};
+            if (reachable && plugin) return {true, check.chosen_by_user, entry, {}};
+            // Without a Wayland session, X11 alone was looked for.
+            if (!check.chosen_by_user && !reachable && EnvironmentOr("WAYLAND_DISPLAY", "").empty() &&
+                EnvironmentOr("XDG_SESSION_TYPE", "") != "wayland")
+                continue;
             tried = "the Wayland display '" + socket + "'";
             if (reachable)
                 tried +=
                     " (the toolkit's Wayland platform plugin is not installed: it comes with qt6-wayland)";
         } else if (!name.empty()) {
-            return {true, {}};
+            return {true, check.chosen_by_user, entry, {}};
         } else {
             continue;
         }
@@ -127,8 +136,22 @@ DisplayCheck CheckDisplay() {
     return check;
 }
 
-void LeaveScalingToTheWindow() {
-    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+void UsePlatform(const DisplayCheck& display) {
+    if (!display.chosen_by_user) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(display.platform));
+    // On X11 the window scales itself by the desktop's Xft.dpi, and the
+    // toolkit's device-pixel scaling would magnify it a second time. A
+    // Wayland compositor gives a scale instead of a resolution: there the
+    // toolkit draws the designed window at that scale. A user's explicit
+    // QT_ENABLE_HIGHDPI_SCALING is kept.
+    const bool x11 = display.platform.rfind("xcb", 0) == 0;
+    if (x11 && !qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
+void EndBeforeToolkitTeardownWhereItMayHang(const DisplayCheck& display, int exit_code) {
+    if (display.platform.rfind("wayland", 0) != 0) return;
+    std::fflush(nullptr);
+    std::_Exit(exit_code);
 }
 
 void QuitOnSessionEnd(QCoreApplication& application) {

@@ -7,24 +7,37 @@ class QCoreApplication;
 
 namespace app {
 
-// Whether the display the toolkit will use can be reached, tried before the
-// toolkit starts (which aborts the process when it cannot connect). The
-// toolkit's own order is followed: QT_QPA_PLATFORM (a list such as
-// "wayland;xcb" is tried in turn), else Wayland first in a Wayland session,
-// then X11. A Wayland display counts only where the toolkit's Wayland
-// platform plugin is installed (qt6-wayland). Platforms other than those two
-// (offscreen, vnc ...) need no display and count as reachable.
+// Which platform the toolkit will use, and whether its display can be
+// reached, tried before the toolkit starts (which aborts the process when it
+// cannot connect). QT_QPA_PLATFORM, when set, is the user's choice (a list
+// such as "wayland;xcb" is tried in turn); otherwise X11 comes first (in a
+// Wayland session, its Xwayland server) and native Wayland is used only
+// where no X11 display can be reached. A Wayland display counts only where
+// the toolkit's Wayland platform plugin is installed (qt6-wayland).
+// Platforms other than those two (offscreen, vnc ...) need no display and
+// count as reachable.
 struct DisplayCheck {
     bool reachable = false;
-    std::string tried;  // what could not be reached: "the X11 display ':141'"
+    bool chosen_by_user = false;  // QT_QPA_PLATFORM was set
+    std::string platform;         // the entry that can be used: "xcb", "wayland" ...
+    std::string tried;            // what could not be reached: "the X11 display ':141'"
 };
 DisplayCheck CheckDisplay();
 
-// Leaves the scaling for another resolution to the window's own rule (fonts
-// by pixels per inch, layout by the height of "0"): the toolkit's
-// device-pixel scaling would magnify it a second time. A user's explicit
+// Makes the toolkit use the platform found, and on X11 leaves the scaling
+// for another resolution to the window's own rule (fonts by pixels per
+// inch, layout by the height of "0"): the toolkit's device-pixel scaling
+// would magnify it a second time. A user's explicit
 // QT_ENABLE_HIGHDPI_SCALING is kept.
-void LeaveScalingToTheWindow();
+void UsePlatform(const DisplayCheck& display);
+
+// On Wayland, ends the process with the exit code once the calculator is
+// finalised, before the toolkit's own teardown: in the toolkit's Wayland
+// platform that teardown waits for its event thread, which now and then
+// never comes back (4 of 30 closings under Weston), leaving a process with
+// no window that never ends. Nothing is lost by it: the window is gone and
+// the compositor frees what a client leaves. Returns elsewhere.
+void EndBeforeToolkitTeardownWhereItMayHang(const DisplayCheck& display, int exit_code);
 
 // Ends the event loop normally when the session ends: the desktop's
 // SIGTERM or SIGHUP at log-off or shutdown quits like a closed window.

@@ -18,8 +18,10 @@ packages=(
   fonts-dejavu-core fonts-arphic-uming
   # the toolkit's own texts in the user's language
   qt6-translations-l10n
-  # real desktops for the window tests
-  openbox xfwm4
+  # real desktops for the window tests: X11 window managers, GNOME's mutter
+  # (also as a Wayland compositor with Xwayland), Weston for a Wayland-only
+  # session, and the toolkit's Wayland platform for the window there
+  openbox xfwm4 mutter weston xwayland qt6-wayland
   # running the real program without a display
   xvfb xauth xdotool x11-utils
   # packaging checks

@@ -3,7 +3,7 @@
 # afterwards: scripts/with-xvfb.sh COMMAND [ARG]...
 #   XVFB_DPI=120   the screen's resolution and the desktop's Xft.dpi setting
 #                  (default 96), as a desktop at another resolution has them
-#   XVFB_WM=openbox | xfwm4
+#   XVFB_WM=openbox | xfwm4 | mutter
 #                  a window manager started on the server before the command
 set -euo pipefail
 dpi=${XVFB_DPI:-96}
@@ -34,6 +34,9 @@ if [ -n "${XVFB_WM:-}" ]; then
     if [ "$XVFB_WM" = xfwm4 ]; then
         # xfwm4 reads its settings from xfconfd, which D-Bus starts.
         dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 &
+    elif [ "$XVFB_WM" = mutter ]; then
+        # GNOME's window manager, as it runs in a GNOME session on X11.
+        dbus-run-session -- mutter --x11 --replace --sm-disable >/dev/null 2>&1 &
     else
         "$XVFB_WM" >/dev/null 2>&1 &
     fi

@@ -111,6 +111,24 @@ s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(); time.sleep(3
     check "and says which package has the plugin" grep -q "qt6-wayland" <<< "$err"
 fi
 
+# A Wayland platform whose plugin is missing, whatever is installed here.
+socket=$(mktemp -u /tmp/tax-test-wayland-XXXXXX)
+python3 -c 'import socket, sys, time
+s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(); time.sleep(30)' "$socket" & listener=$!
+for _ in $(seq 200); do [ -S "$socket" ] && break; sleep 0.1; done
+err=$(env -u DISPLAY QT_QPA_PLATFORM=wayland-absent WAYLAND_DISPLAY="$socket" "$program" 2>&1); code=$?
+check "a Wayland platform without its plugin exits 1" test "$code" -eq 1
+check "and names the package" grep -q "qt6-wayland" <<< "$err"
+
+# In a Wayland session that also has X11 (Xwayland), the window goes to X11,
+# where the compositor draws its title bar and the window places itself;
+# the Wayland socket here is a stand-in that would fail any real client.
+QT_QPA_PLATFORM='' XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$socket" "$program" 2>/dev/null & pid=$!
+window=$(find_window "Ver1.0")
+check "a Wayland session with X11 opens the window on X11" test -n "$window"
+kill -TERM "$pid"; wait "$pid"
+kill "$listener" 2>/dev/null; rm -f "$socket"
+
 # A build whose window description is broken fails its start.
 "$build/app/Tax_Project_broken_start" 2>/dev/null & pid=$!
 box=$(find_window "^Application Error$")
