@@ -16,7 +16,8 @@ $SUDO scripts/install-deps.sh
 
 jobs=$(nproc)
 
-step() { printf '\n=== %s\n' "$*"; }
+# Each step's heading carries the time so far, for finding what is slow.
+step() { printf '\n=== %s  [%d:%02d]\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 step "format"
 scripts/format.sh --check

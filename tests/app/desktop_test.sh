@@ -9,15 +9,17 @@
 #   weston                   a Wayland-only session (no X11 at all), at output
 #                            scale 1 and 2: the window runs natively
 # On X11 (the first two kinds): the client size by the window's own scaling
-# rule, the frame's outer corner where it was designed, the pixels of a frame
-# line and the picture, the actions the window manager offers, a minimize
-# request that does not lose the window, the error box of a long message
-# centred on the screen, and the exit button by keys. On Wayland: what the
-# compositor reports of the window (its caption and its client size in
-# logical pixels), the error box and closing it by keys, and the exit button
-# by keys. What native Wayland forbids a client (its own place, a title bar
-# of the compositor's) is in the README.
-# Usage: [DESKTOPS=REGEX] desktop_test.sh BUILD-DIR   (DESKTOPS picks cases)
+# rule, the frame's outer corner where it was designed, the whole caption,
+# the pixels of a frame line and the picture, the actions the window manager
+# offers, a minimize request that does not lose the window, the error box of
+# a long message centred on the screen and closed by Enter, the session's
+# end, and the exit button by keys. On Wayland: what the compositor reports
+# of the window (its caption, its client size in logical pixels, when it has
+# the keyboard), the error box and closing it by keys, the session's end, and
+# the exit button by keys. What native Wayland forbids a client (its own
+# place, a title bar of the compositor's) is in the README.
+# Usage: [DESKTOPS=REGEX] [DESKTOP_JOBS=N] desktop_test.sh BUILD-DIR
+#   DESKTOPS picks cases; DESKTOP_JOBS cases run at a time (default 3).
 set -uo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -164,25 +166,41 @@ eval "$COMMON"
 scale=$1
 scene() { timeout 5 weston-debug scene-graph 2>/dev/null; }
 # The client area of a top-level window whose title matches, in logical
-# pixels: "WIDTHxHEIGHT" from the view's opaque region.
-client_size() {
+# pixels: "LEFT TOP RIGHT BOTTOM" from the view's opaque region.
+client_area() {
     scene | awk -v title="$1" '
         /role xdg_toplevel/ { found = index($0, "window \x27" title) > 0 }
-        found && /opaque: \(/ {
-            gsub(/[(),\[\]]/, " "); print $5 - $2 "x" $6 - $3; exit }'
+        found && /opaque: \(/ { gsub(/[(),\[\]]/, " "); print $2, $3, $5, $6; exit }'
 }
+client_size() { read -r l t r b <<< "$(client_area "$1")"; echo "$((r - l))x$((b - t))"; }
 toplevel_count() { scene | grep -c "role xdg_toplevel.*window '$1" ; }
+# The compositor's protocol stream tells when a client has the keyboard:
+# keys sent before then would be lost, so each step waits for it.
+caption="澄岚个人所得税计算器 Ver1.0 "
+protocol=$(mktemp)
+timeout 120 weston-debug proto -o "$protocol" 2>/dev/null & dump=$!
+trap 'kill "$dump" 2>/dev/null; rm -f "$protocol"' EXIT
+keyboard_enters() {  # how often the newest calculator has had the keyboard
+    local client
+    client=$(grep -F "set_title(\"$caption\")" "$protocol" | tail -n1 | awk '{print $4}')
+    if [ -z "$client" ]; then echo 0; return; fi
+    grep -c "client $client ev wl_keyboard@[0-9]*\.enter(" "$protocol"
+}
+wait_for_keyboard_enters() {
+    for _ in $(seq 100); do [ "$(keyboard_enters)" -ge "$1" ] && return 0; sleep 0.1; done
+    return 1
+}
 start() {
     env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland "$PROGRAM" 2>/dev/null & pid=$!
     for _ in $(seq 200); do
-        [ "$(toplevel_count "澄岚个人所得税计算器 Ver1.0 ")" -ge 1 ] && break
+        [ "$(toplevel_count "$caption")" -ge 1 ] && break
         sleep 0.1
     done
-    sleep 0.5
     xdotool windowfocus --sync "$COMPOSITOR_WINDOW"
+    wait_for_keyboard_enters 1
 }
 start
-check "the window appears with its whole caption" test "$(toplevel_count "澄岚个人所得税计算器 Ver1.0 ")" -eq 1
+check "the window appears with its whole caption" test "$(toplevel_count "$caption")" -eq 1
 size=$(client_size "澄岚个人所得税计算器")
 check "client size $size is the designed 273x237 at scale $scale" test "$size" = "273x237"
 
@@ -191,6 +209,7 @@ xdotool type --delay 2 "$long_salary"
 xdotool key Return
 for _ in $(seq 100); do [ "$(toplevel_count Tax_project)" -ge 1 ] && break; sleep 0.1; done
 check "a long bad salary opens the error box" test "$(toplevel_count Tax_project)" -eq 1
+check "which gets the keyboard" wait_for_keyboard_enters 2
 xdotool key Return
 for _ in $(seq 100); do [ "$(toplevel_count Tax_project)" -eq 0 ] && break; sleep 0.1; done
 check "Enter closes the box" test "$(toplevel_count Tax_project)" -eq 0
@@ -207,13 +226,18 @@ echo "$passed passed, $failed failed"
 SCRIPT
 export WAYLAND_CHECKS
 
-# A private runtime folder for the compositors' sockets.
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-trap 'rm -rf "$runtime"' EXIT
+# Each case has its own servers, so cases run side by side (they mostly wait
+# for windows); each one's output is kept apart and shown in order.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+parallel=${DESKTOP_JOBS:-3}
 
 run_case() {  # DESKTOP SETTING
     local desktop=$1 setting=$2
+    # A private runtime folder for the compositors' sockets.
+    local runtime
+    runtime=$(mktemp -d -p "$work")
+    chmod 700 "$runtime"
     case $desktop in
     openbox | xfwm4 | mutter)
         PROGRAM_ENV="" READ_PIXELS=yes XVFB_WM=$desktop XVFB_DPI=$setting \
@@ -247,13 +271,25 @@ run_case() {  # DESKTOP SETTING
     esac
 }
 
-total_failed=0 ran=0
+ran=()
 for entry in "${cases[@]}"; do
     [[ $entry =~ ${DESKTOPS:-.} ]] || continue
-    read -r desktop setting <<< "$entry"
-    ran=$((ran + 1))
-    echo "--- $desktop at $setting"
-    run_case "$desktop" "$setting" || total_failed=$((total_failed + 1))
+    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n; done
+    n=${#ran[@]}
+    ran+=("$entry")
+    (
+        read -r desktop setting <<< "$entry"
+        run_case "$desktop" "$setting" >"$work/$n.log" 2>&1
+        echo $? >"$work/$n.status"
+    ) &
 done
-echo "desktops: $total_failed of $ran failed"
+wait
+total_failed=0
+for n in "${!ran[@]}"; do
+    read -r desktop setting <<< "${ran[$n]}"
+    echo "--- $desktop at $setting"
+    cat "$work/$n.log"
+    [ "$(cat "$work/$n.status")" = 0 ] || total_failed=$((total_failed + 1))
+done
+echo "desktops: $total_failed of ${#ran[@]} failed"
 [ "$total_failed" -eq 0 ]
