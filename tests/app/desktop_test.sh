@@ -221,6 +221,12 @@ xdotool key Tab Tab Tab Tab Return
 ends_by_itself
 check "Enter on the exit button ends the program with 0 (it ended: $code)" test "$code" = 0
 
+# A platform the user chose stands, even where X11 could be reached too.
+QT_QPA_PLATFORM=wayland "$PROGRAM" 2>/dev/null & pid=$!
+for _ in $(seq 200); do [ "$(toplevel_count "$caption")" -ge 1 ] && break; sleep 0.1; done
+check "QT_QPA_PLATFORM=wayland beside X11 runs natively" test "$(toplevel_count "$caption")" -eq 1
+check "the session's end ends the program with 0" ends_at_session_end
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
 SCRIPT
