@@ -109,7 +109,7 @@ DisplayCheck CheckDisplay() {
         start = end + 1;
         std::string tried;
         if (name == "xcb") {
-            if (X11DisplayReachable()) return {true, check.chosen_by_user, entry, {}};
+            if (X11DisplayReachable()) return {true, check.chosen_by_user, PlatformKind::kX11, entry, {}};
             const std::string display = EnvironmentOr("DISPLAY", "");
             tried =
                 display.empty() ? "an X11 display (DISPLAY is not set)" : "the X11 display '" + display + "'";
@@ -117,7 +117,7 @@ DisplayCheck CheckDisplay() {
             const std::string socket = WaylandSocketPath();
             const bool reachable = WaylandDisplayReachable(socket);
             const bool plugin = WaylandPluginInstalled(name);
-            if (reachable && plugin) return {true, check.chosen_by_user, entry, {}};
+            if (reachable && plugin) return {true, check.chosen_by_user, PlatformKind::kWayland, entry, {}};
             // Without a Wayland session, X11 alone was looked for.
             if (!check.chosen_by_user && !reachable && EnvironmentOr("WAYLAND_DISPLAY", "").empty() &&
                 EnvironmentOr("XDG_SESSION_TYPE", "") != "wayland")
@@ -127,7 +127,7 @@ DisplayCheck CheckDisplay() {
                 tried +=
                     " (the toolkit's Wayland platform plugin is not installed: it comes with qt6-wayland)";
         } else if (!name.empty()) {
-            return {true, check.chosen_by_user, entry, {}};
+            return {true, check.chosen_by_user, PlatformKind::kOther, entry, {}};
         } else {
             continue;
         }
@@ -143,13 +143,12 @@ void UsePlatform(const DisplayCheck& display) {
     // Wayland compositor gives a scale instead of a resolution: there the
     // toolkit draws the designed window at that scale. A user's explicit
     // QT_ENABLE_HIGHDPI_SCALING is kept.
-    const bool x11 = display.platform.rfind("xcb", 0) == 0;
-    if (x11 && !qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
+    if (display.kind == PlatformKind::kX11 && !qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 }
 
 void EndBeforeToolkitTeardownWhereItMayHang(const DisplayCheck& display, int exit_code) {
-    if (display.platform.rfind("wayland", 0) != 0) return;
+    if (display.kind != PlatformKind::kWayland) return;
     std::fflush(nullptr);
     std::_Exit(exit_code);
 }

@@ -16,11 +16,13 @@ namespace app {
 // the toolkit's Wayland platform plugin is installed (qt6-wayland).
 // Platforms other than those two (offscreen, vnc ...) need no display and
 // count as reachable.
+enum class PlatformKind { kX11, kWayland, kOther };
 struct DisplayCheck {
     bool reachable = false;
     bool chosen_by_user = false;  // QT_QPA_PLATFORM was set
-    std::string platform;         // the entry that can be used: "xcb", "wayland" ...
-    std::string tried;            // what could not be reached: "the X11 display ':141'"
+    PlatformKind kind = PlatformKind::kOther;
+    std::string platform;  // the entry that can be used: "xcb", "wayland-egl" ...
+    std::string tried;     // what could not be reached: "the X11 display ':141'"
 };
 DisplayCheck CheckDisplay();
 
