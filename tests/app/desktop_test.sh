@@ -54,6 +54,12 @@ ends_by_itself() {
 }
 # The session's end: SIGTERM ends the program normally.
 ends_at_session_end() { kill -TERM "$pid"; ends_by_itself && [ "$code" -eq 0 ]; }
+# Whether COMMAND succeeds within STEPS tries, a twentieth of a second apart.
+within() {  # STEPS COMMAND...
+    local _
+    for _ in $(seq "$1"); do "${@:2}" && return 0; sleep 0.05; done
+    return 1
+}
 SCRIPT
 export COMMON
 
@@ -73,12 +79,11 @@ start() {
 }
 start
 check "window appears" test -n "$window"
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
 # Managed once the window manager has framed it and said what it offers.
-for _ in $(seq 200); do
-    xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' &&
-        xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q '=' && break
-    sleep 0.05
-done
+managed() { framed "$window" && xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q '='; }
+within 200 managed
 info=$(xwininfo -id "$window")
 x=$(awk '/Absolute upper-left X/ {print $4}' <<< "$info")
 y=$(awk '/Absolute upper-left Y/ {print $4}' <<< "$info")
@@ -126,7 +131,7 @@ xdotool key Return
 box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tax_project$' 2>/dev/null | head -n1)
 check "a long bad salary opens the error box" test -n "$box"
 if [ -n "$box" ]; then
-    for _ in $(seq 100); do xprop -id "$box" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break; sleep 0.05; done
+    within 100 framed "$box"
     sleep 0.3
     info=$(xwininfo -id "$box")
     bx=$(awk '/Absolute upper-left X/ {print $4}' <<< "$info")
@@ -139,7 +144,7 @@ if [ -n "$box" ]; then
     check "the box's centre $cx,$cy is the screen's, 512,384" test $(( (cx - 512) ** 2 + (cy - 384) ** 2 )) -le 8
     xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
     xdotool key Return
-    for _ in $(seq 100); do xwininfo -id "$box" >/dev/null 2>&1 || break; sleep 0.05; done
+    within 100 gone "$box"
     check "Enter closes the box" test -z "$(xdotool search --onlyvisible --name '^Tax_project$' 2>/dev/null)"
 fi
 check "the session's end ends the program with 0" ends_at_session_end
@@ -174,6 +179,8 @@ client_area() {
 }
 client_size() { read -r l t r b <<< "$(client_area "$1")"; echo "$((r - l))x$((b - t))"; }
 toplevel_count() { scene | grep -c "role xdg_toplevel.*window '$1" ; }
+shown() { [ "$(toplevel_count "$1")" -ge 1 ]; }
+hidden() { [ "$(toplevel_count "$1")" -eq 0 ]; }
 # The compositor's protocol stream tells when a client has the keyboard:
 # keys sent before then would be lost, so each step waits for it.
 caption="澄岚个人所得税计算器 Ver1.0 "
@@ -186,18 +193,12 @@ keyboard_enters() {  # how often the newest calculator has had the keyboard
     if [ -z "$client" ]; then echo 0; return; fi
     grep -c "client $client ev wl_keyboard@[0-9]*\.enter(" "$protocol"
 }
-wait_for_keyboard_enters() {
-    for _ in $(seq 100); do [ "$(keyboard_enters)" -ge "$1" ] && return 0; sleep 0.1; done
-    return 1
-}
+keyboard_entered() { [ "$(keyboard_enters)" -ge "$1" ]; }
 start() {
     env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland "$PROGRAM" 2>/dev/null & pid=$!
-    for _ in $(seq 200); do
-        [ "$(toplevel_count "$caption")" -ge 1 ] && break
-        sleep 0.1
-    done
+    within 400 shown "$caption"
     xdotool windowfocus --sync "$COMPOSITOR_WINDOW"
-    check "the window gets the keyboard" wait_for_keyboard_enters 1
+    check "the window gets the keyboard" within 200 keyboard_entered 1
 }
 start
 check "the window appears with its whole caption" test "$(toplevel_count "$caption")" -eq 1
@@ -207,11 +208,11 @@ check "client size $size is the designed 273x237 at scale $scale" test "$size" =
 xdotool key ctrl+a
 xdotool type --delay 20 "12a"
 xdotool key Return
-for _ in $(seq 300); do [ "$(toplevel_count Tax_project)" -ge 1 ] && break; sleep 0.1; done
+within 600 shown Tax_project
 check "a bad salary opens the error box" test "$(toplevel_count Tax_project)" -eq 1
-check "which gets the keyboard" wait_for_keyboard_enters 2
+check "which gets the keyboard" within 200 keyboard_entered 2
 xdotool key Return
-for _ in $(seq 100); do [ "$(toplevel_count Tax_project)" -eq 0 ] && break; sleep 0.1; done
+within 200 hidden Tax_project
 check "Enter closes the box" test "$(toplevel_count Tax_project)" -eq 0
 check "and the window is still there" kill -0 "$pid"
 check "the session's end ends the program with 0" ends_at_session_end
@@ -223,7 +224,7 @@ check "Enter on the exit button ends the program with 0 (it ended: $code)" test 
 
 # A platform the user chose stands, even where X11 could be reached too.
 QT_QPA_PLATFORM=wayland "$PROGRAM" 2>/dev/null & pid=$!
-for _ in $(seq 200); do [ "$(toplevel_count "$caption")" -ge 1 ] && break; sleep 0.1; done
+within 400 shown "$caption"
 check "QT_QPA_PLATFORM=wayland beside X11 runs natively" test "$(toplevel_count "$caption")" -eq 1
 check "the session's end ends the program with 0" ends_at_session_end
 

@@ -95,27 +95,31 @@ err=$(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tax-test-missing XDG_RUNTIME_DIR=/
 check "unreachable Wayland display exits 1" test "$code" -eq 1
 check "and names the socket" grep -q "/tmp/tax-test-missing" <<< "$err"
 
-# A Wayland session without the toolkit's Wayland plugin (qt6-wayland, only
-# recommended) and without X11: a message and exit 1, not the toolkit's abort.
-plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
-if [ ! -e "$plugins/platforms/libqwayland-generic.so" ]; then
+# A stand-in Wayland socket that accepts connections and never answers: it
+# sets $socket, and stop_stand_in removes it.
+start_stand_in() {
     socket=$(mktemp -u /tmp/tax-test-wayland-XXXXXX)
     python3 -c 'import socket, sys, time
 s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(); time.sleep(30)' "$socket" & listener=$!
     for _ in $(seq 200); do [ -S "$socket" ] && break; sleep 0.1; done
     check "a stand-in Wayland socket listens" test -S "$socket"
+}
+stop_stand_in() { kill "$listener" 2>/dev/null; rm -f "$socket"; }
+
+# A Wayland session without the toolkit's Wayland plugin (qt6-wayland, only
+# recommended) and without X11: a message and exit 1, not the toolkit's abort.
+plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
+if [ ! -e "$plugins/platforms/libqwayland-generic.so" ]; then
+    start_stand_in
     err=$(env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$socket" "$program" 2>&1)
     code=$?
-    kill "$listener" 2>/dev/null; rm -f "$socket"
+    stop_stand_in
     check "Wayland without its plugin or X11 exits 1" test "$code" -eq 1
     check "and says which package has the plugin" grep -q "qt6-wayland" <<< "$err"
 fi
 
 # A Wayland platform whose plugin is missing, whatever is installed here.
-socket=$(mktemp -u /tmp/tax-test-wayland-XXXXXX)
-python3 -c 'import socket, sys, time
-s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(); time.sleep(30)' "$socket" & listener=$!
-for _ in $(seq 200); do [ -S "$socket" ] && break; sleep 0.1; done
+start_stand_in
 err=$(env -u DISPLAY QT_QPA_PLATFORM=wayland-absent WAYLAND_DISPLAY="$socket" "$program" 2>&1); code=$?
 check "a Wayland platform without its plugin exits 1" test "$code" -eq 1
 check "and names the package" grep -q "qt6-wayland" <<< "$err"
@@ -127,7 +131,7 @@ QT_QPA_PLATFORM='' XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$socket" "$program"
 window=$(find_window "Ver1.0")
 check "a Wayland session with X11 opens the window on X11" test -n "$window"
 kill -TERM "$pid"; wait "$pid"
-kill "$listener" 2>/dev/null; rm -f "$socket"
+stop_stand_in
 
 # A build whose window description is broken fails its start.
 "$build/app/Tax_Project_broken_start" 2>/dev/null & pid=$!
