@@ -181,23 +181,28 @@ client_size() { read -r l t r b <<< "$(client_area "$1")"; echo "$((r - l))x$((b
 toplevel_count() { scene | grep -c "role xdg_toplevel.*window '$1" ; }
 shown() { [ "$(toplevel_count "$1")" -ge 1 ]; }
 hidden() { [ "$(toplevel_count "$1")" -eq 0 ]; }
-# The compositor's protocol stream tells when a client has the keyboard:
-# keys sent before then would be lost, so each step waits for it.
+# The compositor's protocol stream tells when a client has the keyboard and
+# has taken up the configuration that makes it the active window (the
+# toolkit gives its controls the focus only then): keys sent before would be
+# lost, so each step waits for both.
 caption="澄岚个人所得税计算器 Ver1.0 "
 protocol=$(mktemp)
 timeout 120 weston-debug proto -o "$protocol" 2>/dev/null & dump=$!
 trap 'kill "$dump" 2>/dev/null; rm -f "$protocol"' EXIT
-keyboard_enters() {  # how often the newest calculator has had the keyboard
+# Whether the newest calculator has had the keyboard N times (its window,
+# its box ...) and has acknowledged a configuration since the last time.
+keyboard_entered() {  # N
     local client
     client=$(grep -F "set_title(\"$caption\")" "$protocol" | tail -n1 | awk '{print $4}')
-    if [ -z "$client" ]; then echo 0; return; fi
-    grep -c "client $client ev wl_keyboard@[0-9]*\.enter(" "$protocol"
+    [ -n "$client" ] || return 1
+    grep -F "client $client " "$protocol" | awk -v n="$1" '
+        /ev wl_keyboard@[0-9]+\.enter\(/ { enters++; acknowledged = 0 }
+        /rq xdg_surface@[0-9]+\.ack_configure\(/ { acknowledged = 1 }
+        END { exit !(enters >= n && acknowledged) }'
 }
-keyboard_entered() { [ "$(keyboard_enters)" -ge "$1" ]; }
 start() {
     env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland "$PROGRAM" 2>/dev/null & pid=$!
     within 400 shown "$caption"
-    xdotool windowfocus --sync "$COMPOSITOR_WINDOW"
     check "the window gets the keyboard" within 200 keyboard_entered 1
 }
 start
@@ -276,6 +281,9 @@ run_case() {  # DESKTOP SETTING
                 [ -n "$COMPOSITOR_WINDOW" ] && break; sleep 0.05
             done
             export COMPOSITOR_WINDOW
+            # The keyboard of the X server stays with the window of Weston
+            # from here on, so that only Weston moves the focus of its seat.
+            xdotool windowfocus --sync "$COMPOSITOR_WINDOW"
             bash -c "$WAYLAND_CHECKS" _ "$2"; status=$?
             kill "$compositor"; wait "$compositor"
             exit "$status"' _ "$runtime" "$setting"
