@@ -91,7 +91,7 @@ bool CaseAnswerer::Answer(std::string_view line, std::string& out) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     std::string_view salary = line;
-    std::string_view base = kDefaultBase;
+    std::string_view base = settings_.default_base;
     if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
         salary = line.substr(0, tab);
         base = line.substr(tab + 1);

@@ -50,6 +50,9 @@ struct CaseSettings {
     calc::NumberFormat format;
     calc::TaxScheduleView schedule = calc::TaxSchedule;
     unsigned flags = kBatchPlain;
+    // The base of a case that gives none: the window's, or the deduction of
+    // the table in force on a date.
+    std::string_view default_base = kDefaultBase;
 
     calc::NumberFormat OutputFormat() const noexcept {
         return (flags & kBatchJson) != 0 ? calc::kMachineFormat : format;

@@ -196,6 +196,8 @@ void AppendJsonError(std::string_view class_name, std::string_view message, std:
     out += "}}";
 }
 
+void AppendJsonString(std::string_view text, std::string& out) { out += Dump(Json(text)); }
+
 std::string ScheduleTable(calc::TaxScheduleView schedule, calc::NumberFormat format) {
     constexpr std::size_t kColumn = 13;
     const auto cell = [](std::string text) {

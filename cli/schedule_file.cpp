@@ -164,6 +164,19 @@ std::string ReadScheduleText(std::string_view name, std::string_view contents, S
     return {};
 }
 
+ScheduleFile OfficialSchedule(const law::LawTable& table) {
+    std::vector<calc::ScheduleRow> rows;
+    for (const law::LawBracket& bracket : table.brackets) {
+        std::optional<std::string_view> upper;
+        if (!bracket.upper_limit_text.empty()) upper = bracket.upper_limit_text;
+        rows.push_back({upper, bracket.rate_text, std::nullopt});
+    }
+    calc::ScheduleOutcome made = calc::MakeSchedule(rows);
+    // The official tables are whole yuan and whole percentages, which every
+    // schedule holds; a test makes each of them.
+    return ScheduleFile{std::move(made.brackets)};
+}
+
 std::string ReadScheduleFile(std::string_view path, ScheduleFile& out) {
     const std::string name(path);
     std::ifstream stream(name, std::ios::binary);

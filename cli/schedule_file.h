@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "calc/tax.h"
+#include "law/tables.h"
 
 namespace cli {
 
@@ -37,5 +38,9 @@ std::string ReadScheduleFile(std::string_view path, ScheduleFile& out);
 
 // The same for a file's contents; name stands for the file in messages.
 std::string ReadScheduleText(std::string_view name, std::string_view contents, ScheduleFile& out);
+
+// An official table's brackets, made as a schedule file's are, for the
+// window's arithmetic on a date.
+ScheduleFile OfficialSchedule(const law::LawTable& table);
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 // taxcalc: the calculator's monthly income tax for scripts and payroll runs,
 // with exactly the window's results.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,8 +17,13 @@
 #include "cli/batch.h"
 #include "cli/explain.h"
 #include "cli/io.h"
+#include "cli/law_modes.h"
 #include "cli/schedule_file.h"
+#include "law/bonus.h"
+#include "law/date.h"
+#include "law/tables.h"
 #include "messages/failure_messages.h"
+#include "messages/law_messages.h"
 #include "rtl/fpu.h"
 
 #ifndef TAX_VERSION
@@ -36,8 +42,12 @@ constexpr std::string_view kUsage =
     "       taxcalc [OPTION]... --gross NET [BASE]\n"
     "       taxcalc [OPTION]... --batch [--gross] [--bracket | --json]\n"
     "       taxcalc [OPTION]... --schedule\n"
+    "       taxcalc [--json] [--employees] [--from-january] --year [FILE]\n"
+    "       taxcalc [--explain | --json] --bonus AMOUNT --on DATE [--salary S]\n"
+    "       taxcalc [--json] --schedules\n"
     "Print the monthly income tax on SALARY less the deduction BASE (default 1000),\n"
-    "exactly as the calculator's window shows it.\n"
+    "exactly as the calculator's window shows it; or, by today's law, a year of\n"
+    "cumulative withholding and the tax of the annual bonus, exact to the fen.\n"
     "\n"
     "  --explain                  show how the tax comes about: the figures as read,\n"
     "                             the taxable amount, the bracket, the base amount,\n"
@@ -64,6 +74,33 @@ constexpr std::string_view kUsage =
     "  --bracket                  in batch mode, add the bracket (1 for the first)\n"
     "                             as a third column of OK lines: OK<TAB>TAX<TAB>BRACKET\n"
     "                             (with --gross, the bracket of the salary found)\n"
+    "  --on DATE                  use the official monthly table in force on DATE\n"
+    "                             (YYYY-MM or YYYY-MM-DD, from 1994-01-01) and its\n"
+    "                             deduction as the default BASE, in every mode above\n"
+    "  --schedules                list the official tables: in force from and to,\n"
+    "                             deduction, method, brackets and sources\n"
+    "  --year [FILE]              a resident's wages withheld cumulatively over a tax\n"
+    "                             year (from 2019), read from FILE or standard input,\n"
+    "                             one line a month: YYYY-MM SALARY [SPECIAL\n"
+    "                             [ADDITIONAL [OTHER]]] (social insurance and housing\n"
+    "                             fund, special additional and other deductions),\n"
+    "                             fields separated by blanks, tabs or commas, yuan\n"
+    "                             with at most two decimals, months consecutive from\n"
+    "                             the first month of wages; '#' lines are comments.\n"
+    "                             Prints one line a month, tab-separated: YYYY-MM,\n"
+    "                             withheld, take-home pay, then since the first month\n"
+    "                             income, deductions, taxable income, rate in percent,\n"
+    "                             quick deduction, tax and tax withheld; then a line\n"
+    "                             'total' with the year's withholding and take-home pay\n"
+    "  --employees                with --year: each line begins with an employee's key;\n"
+    "                             an employee's lines come together; a refused year is\n"
+    "                             KEY<TAB>ERR<TAB>line N: PROBLEM, the others are answered\n"
+    "  --from-january             with --year: count the basic deduction from January\n"
+    "                             (first wages of the year, allowed from 2020-07-01)\n"
+    "  --bonus AMOUNT             the tax on an annual one-time bonus taxed on its own,\n"
+    "                             paid on the DATE of --on (2005 to 2027)\n"
+    "  --salary S                 with --bonus: the month's salary; until 2018 its\n"
+    "                             shortfall below the deduction is taken off the bonus\n"
     "  --decimal-separator C      use C instead of the locale's decimal separator\n"
     "  --help                     show this help and exit\n"
     "  --version                  show the version and exit\n"
@@ -76,7 +113,10 @@ constexpr std::string_view kUsage =
     "  1  a number cannot be read, the salary overflows, or no salary reaches NET;\n"
     "     in batch mode, some line was rejected (every line is still answered);\n"
     "     or reading standard input or writing standard output failed\n"
-    "  2  wrong usage, or a schedule file that cannot be used\n";
+    "     (with --year, a line that cannot be used: nothing is printed, or with\n"
+    "     --employees only that employee's ERR line)\n"
+    "  2  wrong usage, a date that has no table or rule, or a schedule file that\n"
+    "     cannot be used\n";
 
 constexpr std::string_view kVersion = "taxcalc " TAX_VERSION "\n";
 
@@ -87,10 +127,17 @@ struct Options {
     bool gross = false;
     bool json = false;
     bool schedule = false;
+    bool schedules = false;
+    bool year = false;
+    bool employees = false;
+    bool from_january = false;
     bool help = false;
     bool version = false;
     std::optional<char> separator;
     std::optional<std::string_view> schedule_file;
+    std::optional<std::string_view> on;
+    std::optional<std::string_view> bonus;
+    std::optional<std::string_view> salary;
     std::vector<std::string_view> operands;
 };
 
@@ -133,9 +180,25 @@ struct Flag {
     bool Options::*field;
 };
 constexpr Flag kFlags[] = {
-    {"--batch", &Options::batch}, {"--bracket", &Options::bracket}, {"--explain", &Options::explain},
-    {"--gross", &Options::gross}, {"--json", &Options::json},       {"--schedule", &Options::schedule},
-    {"--help", &Options::help},   {"--version", &Options::version},
+    {"--batch", &Options::batch},         {"--bracket", &Options::bracket},
+    {"--explain", &Options::explain},     {"--gross", &Options::gross},
+    {"--json", &Options::json},           {"--schedule", &Options::schedule},
+    {"--help", &Options::help},           {"--version", &Options::version},
+    {"--schedules", &Options::schedules}, {"--year", &Options::year},
+    {"--employees", &Options::employees}, {"--from-january", &Options::from_january},
+};
+
+// The options that take a value, what they need, and where it goes.
+struct ValueOption {
+    std::string_view name;
+    std::string_view needs;
+    std::optional<std::string_view> Options::*field;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--schedule-file", "a file name", &Options::schedule_file},
+    {"--on", "a date", &Options::on},
+    {"--bonus", "an amount", &Options::bonus},
+    {"--salary", "an amount", &Options::salary},
 };
 
 std::string ReadSeparator(std::string_view value, Options& options) {
@@ -167,7 +230,11 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
             name = arg.substr(0, eq);
             inline_value = arg.substr(eq + 1);
         }
-        if (name == "--decimal-separator" || name == "--schedule-file") {
+        const ValueOption* valued = nullptr;
+        for (const ValueOption& option : kValueOptions) {
+            if (name == option.name) valued = &option;
+        }
+        if (valued != nullptr || name == "--decimal-separator") {
             std::string_view value;
             if (inline_value) {
                 value = *inline_value;
@@ -175,10 +242,10 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
                 value = argv[++i];
             } else {
                 return "option '" + std::string(name) + "' needs " +
-                       (name == "--schedule-file" ? "a file name" : "a character");
+                       std::string(valued != nullptr ? valued->needs : "a character");
             }
-            if (name == "--schedule-file") {
-                options.schedule_file = value;
+            if (valued != nullptr) {
+                options.*valued->field = value;
             } else if (auto problem = ReadSeparator(value, options); !problem.empty()) {
                 return problem;
             }
@@ -202,9 +269,9 @@ bool LooksLikeAShortOption(std::string_view text) {
            ((text[1] >= 'a' && text[1] <= 'z') || (text[1] >= 'A' && text[1] <= 'Z'));
 }
 
-int RunSingle(const Options& options, const cli::CaseSettings& settings) {
+int RunSingle(const Options& options, const cli::CaseSettings& settings, std::string_view note) {
     const std::string_view first = options.operands[0];
-    const std::string_view base = options.operands.size() > 1 ? options.operands[1] : cli::kDefaultBase;
+    const std::string_view base = options.operands.size() > 1 ? options.operands[1] : settings.default_base;
     const auto [outcome, salary_found] = cli::WorkOutCase(first, base, settings);
     if (outcome.failure) {
         const std::string message = messages::FailureMessage(outcome.failure);
@@ -224,7 +291,7 @@ int RunSingle(const Options& options, const cli::CaseSettings& settings) {
         const cli::Explainer explainer(settings.schedule, settings.OutputFormat());
         cli::Explanation explanation;
         explainer.Explain(working, salary_found, explanation);
-        if (!options.json) return PrintResult(cli::PlainExplanation(explanation));
+        if (!options.json) return PrintResult(cli::PlainExplanation(explanation) + std::string(note));
         std::string json;
         cli::AppendJsonExplanation(explanation, json);
         return PrintResult(json + "\n");
@@ -246,6 +313,103 @@ int RunBatch(const cli::CaseSettings& settings) {
     return outcome.rejected ? kExitFailure : kExitOk;
 }
 
+// The modes of today's law go with few options; what they do not take is
+// told before anything is read.
+std::string LawModeUsageProblem(const Options& o) {
+    if ((o.employees || o.from_january) && !o.year) return "--employees and --from-january go with --year";
+    if (o.salary && !o.bonus) return "--salary goes with --bonus";
+    if (o.on && o.schedule_file) {
+        return "--on chooses an official table; it does not go with --schedule-file";
+    }
+    if (o.schedules) {
+        if (o.year || o.bonus || o.on || o.batch || o.gross || o.explain || o.bracket || o.schedule ||
+            o.schedule_file || !o.operands.empty()) {
+            return "--schedules goes only with --json";
+        }
+    }
+    if (o.year) {
+        if (o.bonus || o.on || o.batch || o.gross || o.explain || o.bracket || o.schedule ||
+            o.schedule_file) {
+            return "--year goes only with --json, --employees and --from-january";
+        }
+        if (o.operands.size() > 1) return "--year reads one FILE (or standard input)";
+    }
+    if (o.bonus) {
+        if (!o.on) return "--bonus needs the date it is paid: --on DATE";
+        if (o.batch || o.gross || o.bracket || o.schedule || !o.operands.empty()) {
+            return "--bonus goes only with --on, --salary, --explain or --json";
+        }
+        if (o.explain && o.json) return "--json carries the explanation already; drop --explain";
+    }
+    return {};
+}
+
+int RunYear(const Options& options) {
+    cli::YearSettings settings;
+    settings.employees = options.employees;
+    settings.json = options.json;
+    settings.count =
+        options.from_january ? law::DeductionCount::kFromJanuary : law::DeductionCount::kFromFirstMonth;
+    int in = STDIN_FILENO;
+    std::string name = "standard input";
+    if (!options.operands.empty() && options.operands[0] != "-") {
+        name = std::string(options.operands[0]);
+        in = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) return StreamError(name, errno);
+    }
+    const cli::YearOutcome outcome = cli::RunYear(in, STDOUT_FILENO, settings);
+    const int error_number = outcome.error_number;
+    if (in != STDIN_FILENO) ::close(in);
+    switch (outcome.failure) {
+        case cli::YearOutcome::Failure::kRead:
+            return StreamError(name, error_number);
+        case cli::YearOutcome::Failure::kWrite:
+            return StreamError("standard output", error_number);
+        case cli::YearOutcome::Failure::kNone:
+            break;
+    }
+    if (!outcome.problem.empty()) {
+        if (options.json) {
+            std::string json = R"({"error":)";
+            cli::AppendJsonString(outcome.problem, json);
+            json += "}\n";
+            const int status = PrintResult(json);
+            if (status != kExitOk) return status;
+        }
+        Complain(name + ": " + outcome.problem);
+    }
+    return outcome.rejected ? kExitFailure : kExitOk;
+}
+
+// An amount of --bonus or --salary, or the complaint.
+std::optional<law::Fen> ReadOptionAmount(std::string_view option, std::string_view text) {
+    const law::AmountRead read = law::ReadYuan(text);
+    if (read.problem == law::AmountProblem::kNone) return read.fen;
+    Complain(std::string(option) + ": " + messages::AmountProblemMessage(read.problem, text));
+    return std::nullopt;
+}
+
+int RunBonus(const Options& options, law::Date paid) {
+    const auto bonus = ReadOptionAmount("--bonus", *options.bonus);
+    if (!bonus) return kExitFailure;
+    std::optional<law::Fen> salary;
+    if (options.salary) {
+        salary = ReadOptionAmount("--salary", *options.salary);
+        if (!salary) return kExitFailure;
+    }
+    const law::BonusTax tax = law::TaxBonus(paid, *bonus, salary);
+    if (tax.problem != law::BonusProblem::kNone) {
+        const auto rules = law::BonusRules();
+        return UsageError("the annual bonus is taxed on its own only from " +
+                          law::DateText(rules.front().from) + " to " + law::DateText(rules.back().to) +
+                          ", not on " + law::DateText(paid));
+    }
+    const cli::BonusForm form = options.json      ? cli::BonusForm::kJson
+                                : options.explain ? cli::BonusForm::kExplain
+                                                  : cli::BonusForm::kTax;
+    return PrintResult(cli::BonusAnswer(paid, tax, form));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,6 +421,27 @@ int main(int argc, char** argv) {
     }
     if (options.help) return PrintResult(kUsage);
     if (options.version) return PrintResult(kVersion);
+
+    if (const std::string problem = LawModeUsageProblem(options); !problem.empty()) {
+        return UsageError(problem);
+    }
+    if (options.schedules) return PrintResult(options.json ? cli::SchedulesJson() : cli::SchedulesTable());
+    if (options.year) return RunYear(options);
+
+    std::optional<law::Date> on;
+    const law::LawTable* table = nullptr;
+    if (options.on) {
+        on = law::ReadDate(*options.on);
+        if (!on)
+            return UsageError("'" + std::string(*options.on) + "' is not a date: give YYYY-MM or YYYY-MM-DD");
+        table = law::TableInForce(*on, law::Method::kMonthly);
+        if (table == nullptr && !options.bonus) {
+            const law::LawTable* first = law::FirstTable(law::Method::kMonthly);
+            return UsageError("no monthly table is in force on " + law::DateText(*on) +
+                              ": the first is from " + law::DateText(first->from));
+        }
+    }
+    if (options.bonus) return RunBonus(options, *on);
 
     // Checked before any schedule file is read: wrong usage is told first.
     if (options.schedule) {
@@ -285,6 +470,18 @@ int main(int argc, char** argv) {
     settings.format.decimal_separator = options.separator.value_or(calc::LocaleDecimalSeparator());
     settings.flags = (options.bracket ? cli::kBatchBracket : 0U) | (options.gross ? cli::kBatchGross : 0U) |
                      (options.json ? cli::kBatchJson : 0U);
+    // A table by date: its brackets as the schedule, its deduction as the
+    // default base, and the window's own arithmetic.
+    cli::ScheduleFile dated;
+    std::string dated_base;
+    std::string note;
+    if (table != nullptr) {
+        dated = cli::OfficialSchedule(*table);
+        settings.schedule = dated.View();
+        dated_base = std::to_string(table->deduction / law::kFenPerYuan);
+        settings.default_base = dated_base;
+        note = cli::OnDateNote(*on, *table);
+    }
     cli::ScheduleFile file;
     if (options.schedule_file) {
         if (std::string problem = cli::ReadScheduleFile(*options.schedule_file, file); !problem.empty()) {
@@ -299,5 +496,5 @@ int main(int argc, char** argv) {
                                         : cli::ScheduleTable(settings.schedule, settings.format));
     }
     if (options.batch) return RunBatch(settings);
-    return RunSingle(options, settings);
+    return RunSingle(options, settings, note);
 }

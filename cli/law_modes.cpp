@@ -1,0 +1,384 @@
+#include "cli/law_modes.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cli/batch.h"
+#include "cli/io.h"
+#include "law/tables.h"
+#include "law/year_lines.h"
+#include "messages/law_messages.h"
+
+namespace cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// Labels of the explanation, padded as --explain pads its own.
+constexpr std::size_t kLabelWidth = 18;
+std::string Line(std::string_view label, std::string_view value) {
+    std::string line(label);
+    line.append(line.size() < kLabelWidth ? kLabelWidth - line.size() : 1, ' ');
+    line += value;
+    line += '\n';
+    return line;
+}
+
+// A table's figure: whole yuan as the law writes them, else with decimals.
+std::string Yuan(law::Fen fen) {
+    if (fen % law::kFenPerYuan == 0) return std::to_string(fen / law::kFenPerYuan);
+    return law::WriteYuan(fen);
+}
+
+std::string_view MethodName(law::Method method) {
+    return method == law::Method::kMonthly ? "monthly" : "cumulative";
+}
+
+std::string BracketsText(const law::LawTable& table) {
+    std::string text;
+    for (const law::LawBracket& bracket : table.brackets) {
+        if (!text.empty()) text += ", ";
+        text +=
+            bracket.upper_limit_text.empty() ? std::string("above") : std::string(bracket.upper_limit_text);
+        text += ' ';
+        text += std::to_string(bracket.rate_percent);
+        text += '%';
+    }
+    return text;
+}
+
+std::string ToText(law::Date to) { return to == law::kNoEnd ? std::string("-") : law::DateText(to); }
+
+Json Sources(std::span<const law::Source> sources) {
+    Json list = Json::array();
+    for (const law::Source& source : sources) {
+        list.push_back({{"title", std::string(source.title)}, {"url", std::string(source.url)}});
+    }
+    return list;
+}
+
+Json DateOrNull(law::Date date) { return date == law::kNoEnd ? Json(nullptr) : Json(law::DateText(date)); }
+
+}  // namespace
+
+std::string SchedulesTable() {
+    constexpr std::size_t kColumn = 12;
+    const auto cell = [](std::string text) {
+        text.append(text.size() < kColumn ? kColumn - text.size() : 1, ' ');
+        return text;
+    };
+    std::string out = cell("from") + cell("to") + cell("deduction") + cell("method") + "brackets\n";
+    for (const law::LawTable& table : law::Tables()) {
+        out += cell(law::DateText(table.from)) + cell(ToText(table.to)) + cell(Yuan(table.deduction)) +
+               cell(std::string(MethodName(table.method))) + BracketsText(table) + "\n";
+        for (const law::Source& source : table.sources) {
+            out += "            source: " + std::string(source.title) + " " + std::string(source.url) + "\n";
+        }
+    }
+    return out;
+}
+
+std::string SchedulesJson() {
+    Json tables = Json::array();
+    for (const law::LawTable& table : law::Tables()) {
+        Json brackets = Json::array();
+        for (std::size_t i = 0; i < table.brackets.size(); ++i) {
+            const law::LawBracket& b = table.brackets[i];
+            brackets.push_back(
+                {{"upper_limit",
+                  b.upper_limit == law::kOpenLimit ? Json(nullptr) : Json(law::WriteYuan(b.upper_limit))},
+                 {"rate_percent", std::to_string(b.rate_percent)},
+                 {"quick_deduction", law::WriteYuan(law::QuickDeduction(table, i))}});
+        }
+        Json row = {{"file", std::string(table.file)},
+                    {"in_force_from", law::DateText(table.from)},
+                    {"in_force_to", DateOrNull(table.to)},
+                    {"method", std::string(MethodName(table.method))},
+                    {"deduction", law::WriteYuan(table.deduction)}};
+        if (table.from_january_since != law::kNoEnd) {
+            row["from_january_since"] = law::DateText(table.from_january_since);
+        }
+        row["brackets"] = std::move(brackets);
+        row["sources"] = Sources(table.sources);
+        tables.push_back(std::move(row));
+    }
+    Json rules = Json::array();
+    for (const law::BonusRule& rule : law::BonusRules()) {
+        rules.push_back({{"in_force_from", law::DateText(rule.from)},
+                         {"in_force_to", law::DateText(rule.to)},
+                         {"shortfall_first", rule.shortfall_first},
+                         {"sources", Sources(rule.sources)}});
+    }
+    return Dump(Json{{"tables", std::move(tables)}, {"annual_bonus", std::move(rules)}}) + "\n";
+}
+
+std::string OnDateNote(law::Date date, const law::LawTable& table) {
+    std::string out = Line("table:", "monthly, in force from " + law::DateText(table.from) + ", deduction " +
+                                         Yuan(table.deduction) + " (" + std::string(table.file) + ")");
+    if (law::TableInForce(date, law::Method::kCumulative) != nullptr) {
+        out += Line("note:",
+                    "this monthly table is the one for non-residents' wages and for the annual bonus; "
+                    "a resident's wages are withheld cumulatively over the tax year (taxcalc --year)");
+    }
+    return out;
+}
+
+namespace {
+
+// One person's year as it is read: the answer lines are kept until the year
+// is complete (at most twelve months), since a bad line refuses the whole
+// year.
+struct Person {
+    std::string key;
+    law::YearReader reader;
+    std::string answers;
+    law::WithholdingMonth last;
+    std::string problem;  // "line N: ..." once a line is refused
+
+    explicit Person(law::DeductionCount count) : reader(count) {}
+};
+
+void AppendKey(std::string_view key, bool json, std::string& out) {
+    if (json) {
+        out += "{\"employee\":";
+        out += Dump(Json(key));
+        out += ',';
+    } else {
+        AppendEscaped(key, out);
+        out += '\t';
+    }
+}
+
+// The cumulative columns shared by a month and the totals.
+struct Column {
+    std::string_view key;
+    law::Fen law::WithholdingMonth::*figure;
+};
+constexpr Column kCumulativeColumns[] = {
+    {"cumulative_income", &law::WithholdingMonth::cumulative_income},
+    {"cumulative_deductions", &law::WithholdingMonth::cumulative_deductions},
+    {"cumulative_taxable", &law::WithholdingMonth::cumulative_taxable},
+};
+
+void AppendFigures(const law::WithholdingMonth& m, bool json, std::string& out) {
+    const auto put = [&](std::string_view key, law::Fen fen) {
+        if (json) {
+            out += ",\"";
+            out += key;
+            out += "\":\"";
+            law::AppendYuan(fen, out);
+            out += '"';
+        } else {
+            out += '\t';
+            law::AppendYuan(fen, out);
+        }
+    };
+    put("withheld", m.withheld);
+    put("take_home", m.take_home);
+    for (const Column& column : kCumulativeColumns) put(column.key, m.*column.figure);
+    if (json) {
+        out += ",\"rate_percent\":\"";
+        out += std::to_string(m.rate_percent);
+        out += '"';
+    } else {
+        out += '\t';
+        out += std::to_string(m.rate_percent);
+    }
+    put("quick_deduction", m.quick_deduction);
+    put("cumulative_tax", m.cumulative_tax);
+    put("withheld_to_date", m.withheld_to_date);
+}
+
+void AppendMonth(const Person& person, bool employees, bool json, const law::WithholdingMonth& m,
+                 std::string& out, std::string_view label = {}) {
+    if (employees) {
+        AppendKey(person.key, json, out);
+    } else if (json) {
+        out += '{';
+    }
+    if (json) out += "\"month\":\"";
+    if (label.empty()) {
+        law::AppendMonth(m.month, out);
+    } else {
+        out += label;
+    }
+    if (json) out += '"';
+    AppendFigures(m, json, out);
+    out += json ? "}\n" : "\n";
+}
+
+// The totals line: the year's withholding and take-home pay, and the last
+// month's cumulative figures, which are the year's.
+void AppendTotals(const Person& person, bool employees, bool json, std::string& out) {
+    law::WithholdingMonth totals = person.last;
+    totals.withheld = person.reader.Totals().withheld;
+    totals.take_home = person.reader.Totals().take_home;
+    AppendMonth(person, employees, json, totals, out, "total");
+}
+
+void AppendRefusal(const Person& person, bool json, std::string& out) {
+    AppendKey(person.key, json, out);
+    if (json) {
+        out += "\"error\":";
+        out += Dump(Json(person.problem));
+        out += "}\n";
+    } else {
+        out += "ERR\t";
+        AppendEscaped(person.problem, out);
+        out += '\n';
+    }
+}
+
+// The key of a line, its first field.
+std::string_view KeyOf(std::string_view line) {
+    std::size_t start = 0;
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+    std::size_t end = start;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != ',') ++end;
+    return line.substr(start, end - start);
+}
+
+constexpr std::size_t kFlushThreshold = 1 << 16;
+
+}  // namespace
+
+YearOutcome RunYear(int in, int out, const YearSettings& settings) {
+    YearOutcome outcome;
+    LineReader reader(in, law::kMaxYearLineLength);
+    std::string written;
+    Person person(settings.count);
+    bool have_person = false;
+    const bool json = settings.json;
+
+    // The person's year is complete: its answers, or its refusal.
+    const auto finish = [&] {
+        if (!have_person) return;
+        if (!person.problem.empty()) {
+            outcome.rejected = true;
+            AppendRefusal(person, json, written);
+        } else if (person.reader.Started()) {
+            written += person.answers;
+            AppendTotals(person, true, json, written);
+        }
+    };
+    const auto fail = [&](YearOutcome::Failure failure) {
+        outcome.failure = failure;
+        outcome.error_number = errno;
+        return outcome;
+    };
+
+    std::size_t line_number = 0;
+    for (;;) {
+        std::string_view text;
+        const LineReader::Status status = reader.Next(text);
+        if (status == LineReader::Status::kEnd) break;
+        if (status == LineReader::Status::kError) return fail(YearOutcome::Failure::kRead);
+        ++line_number;
+        if (status == LineReader::Status::kLine && law::IsSkippedLine(text)) continue;
+
+        law::YearLine line;
+        law::LineReport report;
+        if (status == LineReader::Status::kTooLong) {
+            report.problem = law::LineProblem::kTooLong;
+            line.key = KeyOf(text);
+        } else {
+            report = law::ReadYearLine(text, settings.employees, line);
+            if (report && settings.employees) line.key = KeyOf(text);
+        }
+        if (settings.employees && (!have_person || line.key != person.key)) {
+            finish();
+            person = Person(settings.count);
+            person.key = line.key;
+            have_person = true;
+            if (written.size() >= kFlushThreshold || reader.BufferEmpty()) {
+                if (!WriteAll(out, written)) return fail(YearOutcome::Failure::kWrite);
+                written.clear();
+            }
+        }
+        have_person = true;
+        if (!person.problem.empty()) continue;
+        if (!report) {
+            law::WithholdingMonth month;
+            report = person.reader.Accept(line, month);
+            if (!report) {
+                AppendMonth(person, settings.employees, json, month, person.answers);
+                person.last = month;
+                continue;
+            }
+        }
+        person.problem = "line " + std::to_string(line_number) + ": " +
+                         messages::LineProblemMessage(report, settings.employees);
+        person.answers.clear();
+        if (!settings.employees) {
+            outcome.rejected = true;
+            outcome.problem = person.problem;
+            return outcome;
+        }
+    }
+    if (settings.employees) {
+        finish();
+    } else if (!person.reader.Started()) {
+        law::LineReport none;
+        none.problem = law::LineProblem::kNoMonths;
+        outcome.rejected = true;
+        outcome.problem = messages::LineProblemMessage(none, false);
+        return outcome;
+    } else {
+        written = std::move(person.answers);
+        AppendTotals(person, false, json, written);
+    }
+    if (!WriteAll(out, written)) return fail(YearOutcome::Failure::kWrite);
+    return outcome;
+}
+
+std::string BonusAnswer(law::Date paid, const law::BonusTax& b, BonusForm form) {
+    const law::LawTable& table = *b.table;
+    if (form == BonusForm::kTax) return law::WriteYuan(b.tax) + "\n";
+    const std::size_t count = table.brackets.size();
+    const law::Fen upper = table.brackets[b.bracket].upper_limit;
+    const bool has_lower = b.bracket != 0;
+    const law::Fen lower = has_lower ? table.brackets[b.bracket - 1].upper_limit : 0;
+    if (form == BonusForm::kJson) {
+        Json json = {{"date", law::DateText(paid)},
+                     {"bonus", law::WriteYuan(b.bonus)},
+                     {"shortfall", law::WriteYuan(b.shortfall)},
+                     {"taxed_amount", law::WriteYuan(b.taxed)},
+                     {"table_from", law::DateText(table.from)},
+                     {"bracket", std::to_string(b.bracket + 1)},
+                     {"lower_limit", has_lower ? Json(law::WriteYuan(lower)) : Json(nullptr)},
+                     {"upper_limit", upper == law::kOpenLimit ? Json(nullptr) : Json(law::WriteYuan(upper))},
+                     {"rate_percent", std::to_string(b.rate_percent)},
+                     {"quick_deduction", law::WriteYuan(b.quick_deduction)},
+                     {"tax", law::WriteYuan(b.tax)},
+                     {"after_tax_bonus", law::WriteYuan(b.bonus - b.tax)}};
+        return Dump(json) + "\n";
+    }
+    // The twelfth is compared exactly; it is shown to the fen, cut, with
+    // "..." where more digits follow.
+    const law::Fen twelfth = b.taxed / 12;
+    std::string quotient = law::WriteYuan(twelfth);
+    if (b.taxed % 12 != 0) quotient += "...";
+    std::string limits;
+    if (has_lower) limits += Yuan(lower) + " < ";
+    limits += "taxed amount / 12";
+    if (upper != law::kOpenLimit) limits += " <= " + Yuan(upper);
+    std::string out = Line("date:", law::DateText(paid));
+    out += Line("table:",
+                "monthly, in force from " + law::DateText(table.from) + " (" + std::string(table.file) + ")");
+    out += Line("bonus:", law::WriteYuan(b.bonus));
+    if (b.shortfall != 0)
+        out += Line("shortfall:", law::WriteYuan(b.shortfall) + " (salary below the deduction " +
+                                      Yuan(table.deduction) + ")");
+    out += Line("taxed amount:", law::WriteYuan(b.taxed));
+    out += Line("a twelfth:", quotient);
+    out += Line("bracket:", std::to_string(b.bracket + 1) + " of " + std::to_string(count) + ", " + limits);
+    out += Line("rate:", std::to_string(b.rate_percent) + "%");
+    out += Line("quick deduction:", law::WriteYuan(b.quick_deduction));
+    out +=
+        Line("tax:", law::WriteYuan(b.tax) + " (taxed amount x rate - quick deduction, half up to the fen)");
+    out += Line("after-tax bonus:", law::WriteYuan(b.bonus - b.tax));
+    return out;
+}
+
+}  // namespace cli

@@ -1,0 +1,46 @@
+#pragma once
+// The annual one-time bonus taxed on its own (2005 to 2027).
+//
+// The bonus is taxed by the monthly table in force on the day it is paid,
+// at the rate and quick deduction of the bracket that holds a twelfth of it,
+// compared exactly (a twelfth exactly on a limit belongs to the lower
+// bracket); until 2018, when the month's salary is below the month's
+// deduction, the shortfall is first taken off the bonus:
+//   tax = taxed amount x rate - quick deduction, half up to the fen, >= 0
+//   2024-12, 36000.00 -> 3000.00 a month, 3 %:  1080.00
+//   2024-12, 36000.01 -> above 3000, 10 %, 210:  3390.00
+// The famous cliff: one fen more costs 2310 yuan of tax.
+
+#include <cstddef>
+#include <optional>
+
+#include "law/date.h"
+#include "law/money.h"
+#include "law/tables.h"
+
+namespace law {
+
+enum class BonusProblem {
+    kNone,
+    kNotSeparate,  // no separate taxation of the bonus on that date
+    kNoTable,      // no monthly table in force on that date
+};
+
+struct BonusTax {
+    BonusProblem problem = BonusProblem::kNone;
+    const LawTable* table = nullptr;
+    const BonusRule* rule = nullptr;
+    Fen bonus = 0;
+    Fen shortfall = 0;  // taken off the bonus (salary below the deduction)
+    Fen taxed = 0;      // bonus - shortfall, not below zero
+    std::size_t bracket = 0;
+    int rate_percent = 0;
+    Fen quick_deduction = 0;
+    Fen tax = 0;
+};
+
+// salary: the month's salary where it is known; without it no shortfall is
+// taken off.
+BonusTax TaxBonus(Date paid, Fen bonus, std::optional<Fen> salary) noexcept;
+
+}  // namespace law

@@ -1,0 +1,38 @@
+#include "law/withholding.h"
+
+namespace law {
+
+TaxYear::TaxYear(const LawTable& table, Date first, DeductionCount count) noexcept
+    : table_(&table), first_counted_month_(count == DeductionCount::kFromJanuary ? 1 : first.month) {}
+
+WithholdingMonth TaxYear::Next(Date month, const MonthWages& wages) noexcept {
+    WithholdingMonth m;
+    m.month = month;
+    const Fen own_deductions = wages.special + wages.additional + wages.other;
+    net_income_ += wages.salary - own_deductions;
+    totals_.income += wages.salary;
+    const Fen basic = table_->deduction * (month.month - first_counted_month_ + 1);
+    own_deductions_ += own_deductions;
+
+    const Fen taxable = net_income_ - basic;
+    m.cumulative_taxable = taxable > 0 ? taxable : 0;
+    m.cumulative_income = totals_.income;
+    m.cumulative_deductions = own_deductions_ + basic;
+    const std::size_t bracket = BracketOf(*table_, m.cumulative_taxable);
+    m.rate_percent = table_->brackets[bracket].rate_percent;
+    m.quick_deduction = QuickDeduction(*table_, bracket);
+    m.cumulative_tax = TaxByBracket(*table_, bracket, m.cumulative_taxable);
+
+    const Fen due = m.cumulative_tax - totals_.withheld;
+    m.withheld = due > 0 ? due : 0;
+    totals_.withheld += m.withheld;
+    m.withheld_to_date = totals_.withheld;
+    m.take_home = wages.salary - wages.special - m.withheld;
+    totals_.take_home += m.take_home;
+    totals_.deductions = m.cumulative_deductions;
+    totals_.taxable = m.cumulative_taxable;
+    totals_.tax = m.cumulative_tax;
+    return m;
+}
+
+}  // namespace law

@@ -1,0 +1,80 @@
+#pragma once
+// A resident's wages withheld cumulatively over a tax year (since 2019).
+//
+// Month by month, from the first month of wages in the year:
+//   T = the wages so far less the special (social insurance and housing
+//       fund), special additional and other deductions so far, less the
+//       basic deduction for each month counted (from the first month, or
+//       from January for someone whose first wages of the year come later);
+//       never below zero;
+//   C = T x rate - quick deduction of the annual table's bracket holding T,
+//       rounded half up to the fen;
+//   W = C less what the earlier months withheld; never below zero, since
+//       nothing is refunded before the annual settlement.
+// The bracket is the cumulative T's, not the month's: that is what makes
+// the withholding rise in the later months of a well-paid year.
+//
+// Worked example (wages 30000 a month, special 4500, additional 2000, from
+// January; the example the State Taxation Administration gave with its
+// announcement 2018 No. 61): W = 555.00, 625.00, 1850.00 in months 1 to 3.
+
+#include "law/date.h"
+#include "law/money.h"
+#include "law/tables.h"
+
+namespace law {
+
+struct MonthWages {
+    Fen salary = 0;
+    Fen special = 0;     // social insurance and housing fund
+    Fen additional = 0;  // special additional deductions
+    Fen other = 0;
+};
+
+struct WithholdingMonth {
+    Date month;
+    Fen withheld = 0;   // W
+    Fen take_home = 0;  // salary - special - W
+    Fen cumulative_income = 0;
+    Fen cumulative_deductions = 0;  // basic, special, additional and other, so far
+    Fen cumulative_taxable = 0;     // T
+    int rate_percent = 0;
+    Fen quick_deduction = 0;
+    Fen cumulative_tax = 0;    // C
+    Fen withheld_to_date = 0;  // the sum of W so far
+};
+
+struct YearTotals {
+    Fen withheld = 0;
+    Fen take_home = 0;
+    Fen income = 0;
+    Fen deductions = 0;
+    Fen taxable = 0;  // the last month's T
+    Fen tax = 0;      // the last month's C
+};
+
+enum class DeductionCount {
+    kFromFirstMonth,  // an employee who starts in May counts from May
+    kFromJanuary,     // first wages of the year, where the law allows it
+};
+
+class TaxYear {
+public:
+    // table: the cumulative table in force in the year; first: the month of
+    // the first wages.
+    TaxYear(const LawTable& table, Date first, DeductionCount count) noexcept;
+
+    // The next month's figures; months come one after another in one year.
+    WithholdingMonth Next(Date month, const MonthWages& wages) noexcept;
+
+    const YearTotals& Totals() const noexcept { return totals_; }
+
+private:
+    const LawTable* table_;
+    int first_counted_month_;
+    Fen net_income_ = 0;      // wages less special, additional and other, so far
+    Fen own_deductions_ = 0;  // special, additional and other, so far
+    YearTotals totals_;
+};
+
+}  // namespace law

@@ -1,0 +1,95 @@
+#pragma once
+// Reading a year of wages, one line a month:
+//
+//   YYYY-MM SALARY [SPECIAL [ADDITIONAL [OTHER]]]
+//   [KEY] with a payroll of several employees, before the month
+//
+// Fields are separated by blanks or tabs, or by a comma with blanks around
+// it or not, so a spreadsheet's CSV export reads as it is; an empty field
+// between two commas, like one left out at the end, is zero. Lines that are
+// blank or begin with '#' are skipped. Amounts are yuan with at most two
+// decimals (law/money.h). The months are of one year from the first year of
+// cumulative withholding on, consecutive, each once; the first line's month
+// is the first month of wages.
+//
+// Problems are reported as data, the field's text included; the words are
+// the caller's (messages/law_messages.h).
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "law/date.h"
+#include "law/money.h"
+#include "law/tables.h"
+#include "law/withholding.h"
+
+namespace law {
+
+// A longer line is refused (kTooLong) by whoever reads the lines, without
+// keeping more of it: a month needs a few dozen bytes.
+inline constexpr std::size_t kMaxYearLineLength = 4096;
+
+enum class YearField { kKey, kMonth, kSalary, kSpecial, kAdditional, kOther };
+
+enum class LineProblem {
+    kNone,
+    kTooFewFields,
+    kTooManyFields,
+    kBadMonth,             // text: not YYYY-MM
+    kBadAmount,            // field, text, amount_problem
+    kBeforeCumulative,     // month: before the first cumulative table
+    kOtherYear,            // month, previous: not the first line's year
+    kRepeated,             // month
+    kOutOfOrder,           // month, previous
+    kMissingMonth,         // month, previous: previous + 1 is missing
+    kFromJanuaryTooEarly,  // month: the count from January is not yet law
+    kTooLong,
+    kNoMonths,  // the input holds no month at all
+};
+
+struct LineReport {
+    LineProblem problem = LineProblem::kNone;
+    YearField field = YearField::kMonth;
+    AmountProblem amount_problem = AmountProblem::kNone;
+    std::string_view text;  // the field's text, a view of the line
+    Date month;
+    Date previous;
+    // With kFromJanuaryTooEarly and kBeforeCumulative: the date the rule
+    // began.
+    Date since;
+
+    explicit operator bool() const noexcept { return problem != LineProblem::kNone; }
+};
+
+struct YearLine {
+    std::string_view key;  // with keys only
+    Date month;
+    MonthWages wages;
+};
+
+// Whether a line is skipped (blank, or a comment).
+bool IsSkippedLine(std::string_view line) noexcept;
+
+// Splits and reads one line (without its newline; a trailing CR is dropped).
+LineReport ReadYearLine(std::string_view line, bool with_key, YearLine& out) noexcept;
+
+// One person's year, line by line: checks the order of the months and works
+// out each month.
+class YearReader {
+public:
+    explicit YearReader(DeductionCount count) noexcept : count_(count) {}
+
+    // The month's withholding, or the problem with the line.
+    LineReport Accept(const YearLine& line, WithholdingMonth& out) noexcept;
+
+    bool Started() const noexcept { return year_.has_value(); }
+    const YearTotals& Totals() const noexcept { return year_->Totals(); }
+
+private:
+    DeductionCount count_;
+    std::optional<TaxYear> year_;
+    Date previous_;
+};
+
+}  // namespace law

@@ -1,0 +1,93 @@
+#include "messages/law_messages.h"
+
+#include <string_view>
+
+namespace messages {
+namespace {
+
+std::string_view FieldName(law::YearField field) {
+    switch (field) {
+        case law::YearField::kKey:
+            return "KEY";
+        case law::YearField::kMonth:
+            return "YYYY-MM";
+        case law::YearField::kSalary:
+            return "SALARY";
+        case law::YearField::kSpecial:
+            return "SPECIAL";
+        case law::YearField::kAdditional:
+            return "ADDITIONAL";
+        case law::YearField::kOther:
+            break;
+    }
+    return "OTHER";
+}
+
+std::string Month(law::Date date) {
+    std::string text;
+    law::AppendMonth(date, text);
+    return text;
+}
+
+}  // namespace
+
+std::string AmountProblemMessage(law::AmountProblem problem, std::string_view text) {
+    const std::string quoted = "'" + std::string(text) + "'";
+    switch (problem) {
+        case law::AmountProblem::kEmpty:
+            return "is empty";
+        case law::AmountProblem::kNegative:
+            return quoted + " is negative";
+        case law::AmountProblem::kTooManyDecimals:
+            return quoted + " has more than two decimals";
+        case law::AmountProblem::kTooLarge:
+            return quoted + " is too large (at most 999999999999.99)";
+        case law::AmountProblem::kNotAnAmount:
+        case law::AmountProblem::kNone:
+            break;
+    }
+    return quoted + " is not an amount in yuan (such as 8000 or 8000.50)";
+}
+
+std::string LineProblemMessage(const law::LineReport& report, bool with_key) {
+    using law::LineProblem;
+    const std::string form = with_key ? "KEY YYYY-MM SALARY [SPECIAL [ADDITIONAL [OTHER]]]"
+                                      : "YYYY-MM SALARY [SPECIAL [ADDITIONAL [OTHER]]]";
+    const std::string month = Month(report.month);
+    switch (report.problem) {
+        case LineProblem::kTooFewFields:
+            return "too few fields: expected " + form;
+        case LineProblem::kTooManyFields:
+            return "too many fields: expected " + form;
+        case LineProblem::kBadMonth:
+            return "'" + std::string(report.text) + "' is not a month YYYY-MM";
+        case LineProblem::kBadAmount:
+            return std::string(FieldName(report.field)) + " " +
+                   AmountProblemMessage(report.amount_problem, report.text);
+        case LineProblem::kBeforeCumulative:
+            return month + " is before cumulative withholding began in " + Month(report.since);
+        case LineProblem::kOtherYear:
+            return month + " is not in " + std::to_string(report.previous.year) +
+                   ", the year of the lines before: one year at a time";
+        case LineProblem::kRepeated:
+            return month + " comes twice";
+        case LineProblem::kOutOfOrder:
+            return month + " comes after " + Month(report.previous) + ": months go in order";
+        case LineProblem::kMissingMonth: {
+            law::Date missing = report.previous;
+            ++missing.month;
+            return month + " follows " + Month(report.previous) + ": " + Month(missing) + " is missing";
+        }
+        case LineProblem::kFromJanuaryTooEarly:
+            return month + ": the deduction is counted from January only from " + law::DateText(report.since);
+        case LineProblem::kTooLong:
+            return "longer than " + std::to_string(law::kMaxYearLineLength) + " bytes";
+        case LineProblem::kNoMonths:
+            return "no month of wages in the input";
+        case LineProblem::kNone:
+            break;
+    }
+    return {};
+}
+
+}  // namespace messages

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Turns the law's data files (schedules/*.json) into C++ constants.
+
+The tables, their dates, deductions and sources are written once, in the data
+files; the core is built with them, so nothing is read at run time. This
+script only transcribes: it checks the files strictly (an unknown key, a
+malformed date or amount stops the build) and leaves every rule, quick
+deductions included, to the core, where the tests check them.
+
+    gen_law_tables.py --out law_tables.inc schedules/*.json
+"""
+
+import argparse
+import json
+import re
+import sys
+from pathlib import Path
+
+TABLE_KEYS = {"in_force_from", "in_force_to", "method", "deduction", "sources", "brackets",
+              "from_january_since"}
+BRACKET_KEYS = {"upper_limit", "rate_percent"}
+SOURCE_KEYS = {"title", "url"}
+BONUS_KEYS = {"in_force_from", "in_force_to", "shortfall_first", "sources"}
+DATE = re.compile(r"^(\d{4})-(\d{2})-(\d{2})$")
+WHOLE_YUAN = re.compile(r"^[1-9]\d{0,11}$")
+PERCENT = re.compile(r"^(100|[1-9]?\d)$")
+
+
+class DataError(Exception):
+    pass
+
+
+def check_keys(obj, allowed, required, where):
+    if not isinstance(obj, dict):
+        raise DataError(f"{where}: an object is expected")
+    for key in obj:
+        if key not in allowed:
+            raise DataError(f"{where}: unknown field \"{key}\"")
+    for key in required:
+        if key not in obj:
+            raise DataError(f"{where}: \"{key}\" is missing")
+
+
+def text(value, where):
+    if not isinstance(value, str) or not value:
+        raise DataError(f"{where}: a non-empty string is expected")
+    if any(ord(c) < 0x20 for c in value) or '"' in value or "\\" in value:
+        raise DataError(f"{where}: control characters, quotes and backslashes are not allowed")
+    return value
+
+
+def date(value, where):
+    m = DATE.match(text(value, where))
+    if not m:
+        raise DataError(f"{where}: a date YYYY-MM-DD is expected")
+    return "{%d, %d, %d}" % (int(m[1]), int(m[2]), int(m[3]))
+
+
+def sources(value, where):
+    if not isinstance(value, list) or not value:
+        raise DataError(f"{where}: at least one source is expected")
+    out = []
+    for i, source in enumerate(value):
+        place = f"{where}[{i}]"
+        check_keys(source, SOURCE_KEYS, SOURCE_KEYS, place)
+        url = text(source["url"], place + ".url")
+        if not url.startswith("https://"):
+            raise DataError(f"{place}.url: a public https address is expected")
+        out.append('{"%s", "%s"}' % (text(source["title"], place + ".title"), url))
+    return out
+
+
+def table(path, data, index):
+    where = path.name
+    check_keys(data, TABLE_KEYS, TABLE_KEYS - {"from_january_since"}, where)
+    method = data["method"]
+    if method not in ("monthly", "cumulative"):
+        raise DataError(f"{where}: \"method\" is monthly or cumulative")
+    deduction = text(data["deduction"], where + ".deduction")
+    if not WHOLE_YUAN.match(deduction):
+        raise DataError(f"{where}: \"deduction\" is a whole number of yuan")
+    brackets = data["brackets"]
+    if not isinstance(brackets, list) or not brackets:
+        raise DataError(f"{where}: \"brackets\" holds no bracket")
+    rows = []
+    for i, bracket in enumerate(brackets):
+        place = f"{where}: bracket {i + 1}"
+        check_keys(bracket, BRACKET_KEYS, BRACKET_KEYS, place)
+        last = i + 1 == len(brackets)
+        upper = bracket["upper_limit"]
+        if last != (upper is None):
+            raise DataError(f"{place}: only the last bracket is open (null)")
+        rate = text(bracket["rate_percent"], place)
+        if not PERCENT.match(rate):
+            raise DataError(f"{place}: \"rate_percent\" is a whole percentage")
+        if upper is None:
+            rows.append('{kOpenLimit, %s, {}, "%s"}' % (rate, rate))
+        else:
+            if not WHOLE_YUAN.match(text(upper, place)):
+                raise DataError(f"{place}: \"upper_limit\" is a whole number of yuan")
+            rows.append('{%s00, %s, "%s", "%s"}' % (upper, rate, upper, rate))
+    to = data["in_force_to"]
+    since = data.get("from_january_since")
+    lines = [
+        f"inline constexpr LawBracket kBrackets{index}[] = {{\n    " + ",\n    ".join(rows) + "};",
+        f"inline constexpr Source kSources{index}[] = {{\n    "
+        + ",\n    ".join(sources(data["sources"], where + ".sources")) + "};",
+    ]
+    entry = ("{%s, %s, %s, %s00, kBrackets%d, kSources%d, %s, \"%s\"}" % (
+        date(data["in_force_from"], where + ".in_force_from"),
+        "kNoEnd" if to is None else date(to, where + ".in_force_to"),
+        "Method::kMonthly" if method == "monthly" else "Method::kCumulative",
+        deduction, index, index,
+        "kNoEnd" if since is None else date(since, where + ".from_january_since"),
+        path.name))
+    return lines, entry
+
+
+def bonus(path, data):
+    check_keys(data, {"annual_bonus"}, {"annual_bonus"}, path.name)
+    lines, entries = [], []
+    for i, rule in enumerate(data["annual_bonus"]):
+        where = f"{path.name}: rule {i + 1}"
+        check_keys(rule, BONUS_KEYS, BONUS_KEYS, where)
+        if not isinstance(rule["shortfall_first"], bool):
+            raise DataError(f"{where}: \"shortfall_first\" is true or false")
+        lines.append(f"inline constexpr Source kBonusSources{i}[] = {{\n    "
+                     + ",\n    ".join(sources(rule["sources"], where)) + "};")
+        entries.append("{%s, %s, %s, kBonusSources%d}" % (
+            date(rule["in_force_from"], where), date(rule["in_force_to"], where),
+            "true" if rule["shortfall_first"] else "false", i))
+    return lines, entries
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", required=True)
+    parser.add_argument("files", nargs="+")
+    args = parser.parse_args()
+    body, tables, rules = [], [], []
+    try:
+        for name in sorted(args.files, key=lambda f: Path(f).name):
+            path = Path(name)
+            data = json.loads(path.read_text(encoding="utf-8"))
+            if isinstance(data, dict) and "annual_bonus" in data:
+                lines, entries = bonus(path, data)
+                rules += entries
+            else:
+                lines, entry = table(path, data, len(tables))
+                tables.append(entry)
+            body += lines
+    except (DataError, json.JSONDecodeError, OSError) as error:
+        print(f"gen_law_tables: {error}", file=sys.stderr)
+        return 1
+    if not tables or not rules:
+        print("gen_law_tables: no tables or no bonus rules", file=sys.stderr)
+        return 1
+    out = ["// Made by tools/gen_law_tables.py from the files in schedules/; edit those.", ""]
+    out += body
+    out.append("inline constexpr LawTable kTables[] = {\n    " + ",\n    ".join(tables) + "};")
+    out.append("inline constexpr BonusRule kBonusRules[] = {\n    " + ",\n    ".join(rules) + "};")
+    Path(args.out).write_text("\n".join(out) + "\n", encoding="utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
