@@ -1,0 +1,252 @@
+// taxcalc's modes of today's law as a user runs them: a table by date in
+// every mode, a year of withholding, a payroll, the bonus, the list of
+// tables, and the mistakes a user can make with them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+
+namespace {
+
+using cli_test::ProcessResult;
+using cli_test::RunProcess;
+
+const std::string kTaxcalc = TAXCALC_PATH;
+
+ProcessResult Taxcalc(const std::vector<std::string>& args, const std::string& input = {}) {
+    return RunProcess(kTaxcalc, args, input, {"LC_ALL=C"});
+}
+
+struct LawCase {
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    std::string err;
+    int exit_code;
+};
+
+void PrintTo(const LawCase& c, std::ostream* os) {
+    for (const auto& a : c.args) *os << '[' << a << ']';
+}
+
+class LawRun : public testing::TestWithParam<LawCase> {};
+
+TEST_P(LawRun, PrintsAndExits) {
+    const LawCase& c = GetParam();
+    const ProcessResult r = Taxcalc(c.args, c.input);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+}
+
+const std::string kTryHelp = "Try 'taxcalc --help' for more information.\n";
+
+// The table in force on a date, with the window's arithmetic and writer:
+// its deduction is the default base, a typed base still wins.
+INSTANTIATE_TEST_SUITE_P(
+    OnDate, LawRun,
+    testing::Values(
+        LawCase{{"--on", "2006-05", "3600"}, "", "175\n", "", 0},
+        LawCase{{"--on", "2012-01", "8000"}, "", "345\n", "", 0},
+        LawCase{{"--on", "1994-01-01", "1000"}, "", "10\n", "", 0},
+        LawCase{{"--on", "2024-05-31", "10000"}, "", "290\n", "", 0},
+        LawCase{{"--on=2024-05", "10000", "3500"}, "", "440\n", "", 0},
+        LawCase{{"--on", "2024-05", "--gross", "9710"}, "", "10000\n", "", 0},
+        LawCase{{"--on", "2024-05", "--batch", "--bracket"},
+                "10000\n8000\t3500\n",
+                "OK\t290\t2\nOK\t240\t2\n",
+                "",
+                0},
+        LawCase{
+            {"--on", "1993-12-31", "5000"},
+            "",
+            "",
+            "taxcalc: no monthly table is in force on 1993-12-31: the first is from 1994-01-01\n" + kTryHelp,
+            2},
+        LawCase{{"--on", "2007-02-29", "5000"},
+                "",
+                "",
+                "taxcalc: '2007-02-29' is not a date: give YYYY-MM or YYYY-MM-DD\n" + kTryHelp,
+                2},
+        LawCase{{"--on", "2024-05", "--schedule-file", "x.json", "5000"},
+                "",
+                "",
+                "taxcalc: --on chooses an official table; it does not go with --schedule-file\n" + kTryHelp,
+                2}));
+
+// A year read from standard input, in order, with a line of totals.
+INSTANTIATE_TEST_SUITE_P(
+    Year, LawRun,
+    testing::Values(
+        LawCase{{"--year"},
+                "# 2019, the announcement's example\n2019-01 30000 4500 2000\n2019-02,30000,4500,2000\n\n"
+                "2019-03\t30000\t4500\t2000\n",
+                "2019-01\t555.00\t24945.00\t30000.00\t11500.00\t18500.00\t3\t0.00\t555.00\t555.00\n"
+                "2019-02\t625.00\t24875.00\t60000.00\t23000.00\t37000.00\t10\t2520.00\t1180.00\t1180.00\n"
+                "2019-03\t1850.00\t23650.00\t90000.00\t34500.00\t55500.00\t10\t2520.00\t3030.00\t3030.00\n"
+                "total\t3030.00\t73470.00\t90000.00\t34500.00\t55500.00\t10\t2520.00\t3030.00\t3030.00\n",
+                "",
+                0},
+        LawCase{{"--year", "--from-january"},
+                "2024-11 20000\n",
+                "2024-11\t0.00\t20000.00\t20000.00\t55000.00\t0.00\t3\t0.00\t0.00\t0.00\n"
+                "total\t0.00\t20000.00\t20000.00\t55000.00\t0.00\t3\t0.00\t0.00\t0.00\n",
+                "",
+                0},
+        // One bad line refuses the year: nothing is printed.
+        LawCase{{"--year"},
+                "2024-01 10000\n2024-03 10000\n",
+                "",
+                "taxcalc: standard input: line 2: 2024-03 follows 2024-01: 2024-02 is missing\n",
+                1},
+        LawCase{{"--year", "--json"},
+                "2024-01 10000.001\n",
+                "{\"error\":\"line 1: SALARY '10000.001' has more than two decimals\"}\n",
+                "taxcalc: standard input: line 1: SALARY '10000.001' has more than two decimals\n",
+                1},
+        LawCase{{"--year"},
+                "# nothing yet\n",
+                "",
+                "taxcalc: standard input: no month of wages in the input\n",
+                1},
+        LawCase{{"--year"},
+                std::string(5000, '9') + "\n",
+                "",
+                "taxcalc: standard input: line 1: longer than 4096 bytes\n",
+                1},
+        LawCase{{"--year", "/nonexistent/wages.csv"},
+                "",
+                "",
+                "taxcalc: /nonexistent/wages.csv: No such file or directory\n",
+                1},
+        LawCase{{"--employees", "5000"},
+                "",
+                "",
+                "taxcalc: --employees and --from-january go with --year\n" + kTryHelp,
+                2},
+        LawCase{{"--year", "--on", "2024-01"},
+                "",
+                "",
+                "taxcalc: --year goes only with --json, --employees and --from-january\n" + kTryHelp,
+                2}));
+
+// A payroll: each employee's year on its own; a refused one is one ERR line
+// (its key escaped as batch mode escapes), the others are answered.
+INSTANTIATE_TEST_SUITE_P(
+    Payroll, LawRun,
+    testing::Values(
+        LawCase{{"--year", "--employees"},
+                "ann 2024-01 8000\nann 2024-02 8000\nbob\x1b 2024-01 x\nbob\x1b 2024-02 "
+                "9000\ncy,2024-12,5000.01\n",
+                "ann\t2024-01\t90.00\t7910.00\t8000.00\t5000.00\t3000.00\t3\t0.00\t90.00\t90.00\n"
+                "ann\t2024-02\t90.00\t7910.00\t16000.00\t10000.00\t6000.00\t3\t0.00\t180.00\t180.00\n"
+                "ann\ttotal\t180.00\t15820.00\t16000.00\t10000.00\t6000.00\t3\t0.00\t180.00\t180.00\n"
+                "bob\\x1b\tERR\tline 3: SALARY 'x' is not an amount in yuan (such as 8000 or 8000.50)\n"
+                "cy\t2024-12\t0.00\t5000.01\t5000.01\t5000.00\t0.01\t3\t0.00\t0.00\t0.00\n"
+                "cy\ttotal\t0.00\t5000.01\t5000.01\t5000.00\t0.01\t3\t0.00\t0.00\t0.00\n",
+                "",
+                1},
+        LawCase{
+            {"--year", "--employees", "--json"},
+            "ann 2024-01 8000\nbob 2024-01\n",
+            "{\"employee\":\"ann\",\"month\":\"2024-01\",\"withheld\":\"90.00\",\"take_home\":\"7910.00\","
+            "\"cumulative_income\":\"8000.00\",\"cumulative_deductions\":\"5000.00\",\"cumulative_taxable\":"
+            "\"3000.00\",\"rate_percent\":\"3\",\"quick_deduction\":\"0.00\",\"cumulative_tax\":\"90.00\","
+            "\"withheld_to_date\":\"90.00\"}\n"
+            "{\"employee\":\"ann\",\"month\":\"total\",\"withheld\":\"90.00\",\"take_home\":\"7910.00\","
+            "\"cumulative_income\":\"8000.00\",\"cumulative_deductions\":\"5000.00\",\"cumulative_taxable\":"
+            "\"3000.00\",\"rate_percent\":\"3\",\"quick_deduction\":\"0.00\",\"cumulative_tax\":\"90.00\","
+            "\"withheld_to_date\":\"90.00\"}\n"
+            "{\"employee\":\"bob\",\"error\":\"line 2: too few fields: expected KEY YYYY-MM SALARY [SPECIAL "
+            "[ADDITIONAL [OTHER]]]\"}\n",
+            "",
+            1}));
+
+// The annual bonus on its own, by the monthly table of the day it is paid.
+INSTANTIATE_TEST_SUITE_P(
+    Bonus, LawRun,
+    testing::Values(
+        LawCase{{"--bonus", "36000", "--on", "2024-12"}, "", "1080.00\n", "", 0},
+        LawCase{{"--bonus", "36000.01", "--on", "2024-12-31"}, "", "3390.00\n", "", 0},
+        LawCase{{"--bonus", "24000", "--on", "2010-12", "--salary", "1400"}, "", "2315.00\n", "", 0},
+        LawCase{{"--bonus", "36000.01", "--on", "2024-12", "--json"},
+                "",
+                "{\"date\":\"2024-12-01\",\"bonus\":\"36000.01\",\"shortfall\":\"0.00\",\"taxed_amount\":"
+                "\"36000.01\","
+                "\"table_from\":\"2018-10-01\",\"bracket\":\"2\",\"lower_limit\":\"3000.00\",\"upper_limit\":"
+                "\"12000.00\",\"rate_percent\":\"10\",\"quick_deduction\":\"210.00\",\"tax\":\"3390.00\","
+                "\"after_tax_bonus\":\"32610.01\"}\n",
+                "",
+                0},
+        LawCase{{"--bonus", "1000", "--on", "2028-01-01"},
+                "",
+                "",
+                "taxcalc: the annual bonus is taxed on its own only from 2005-01-01 to 2027-12-31, not on "
+                "2028-01-01\n" +
+                    kTryHelp,
+                2},
+        LawCase{{"--bonus", "1000", "--on", "1999-06"},
+                "",
+                "",
+                "taxcalc: the annual bonus is taxed on its own only from 2005-01-01 to 2027-12-31, not on "
+                "1999-06-01\n" +
+                    kTryHelp,
+                2},
+        LawCase{{"--bonus", "1000"},
+                "",
+                "",
+                "taxcalc: --bonus needs the date it is paid: --on DATE\n" + kTryHelp,
+                2},
+        LawCase{{"--bonus", "-5", "--on", "2024-12"}, "", "", "taxcalc: --bonus: '-5' is negative\n", 1},
+        LawCase{{"--salary", "5", "5000"}, "", "", "taxcalc: --salary goes with --bonus\n" + kTryHelp, 2}));
+
+TEST(LawModes, ExplainOnADateNamesTheTableAndWhatItIsForSince2019) {
+    const ProcessResult today = Taxcalc({"--on", "2024-05", "--explain", "10000"});
+    EXPECT_NE(today.out.find("table:            monthly, in force from 2018-10-01, deduction 5000"),
+              std::string::npos);
+    EXPECT_NE(today.out.find("non-residents' wages and for the annual bonus"), std::string::npos);
+    EXPECT_NE(today.out.find("(taxcalc --year)"), std::string::npos);
+    const ProcessResult old = Taxcalc({"--on", "2012-01", "--explain", "8000"});
+    EXPECT_NE(old.out.find("deduction 3500"), std::string::npos);
+    EXPECT_EQ(old.out.find("non-residents"), std::string::npos);
+    // The JSON object keeps its keys.
+    EXPECT_EQ(Taxcalc({"--on", "2012-01", "--json", "8000"}).out,
+              Taxcalc({"--json", "8000", "3500", "--schedule-file",
+                       std::string(SCHEDULES_DIR) + "/2011-09-01-monthly.json"})
+                  .out);
+}
+
+TEST(LawModes, SchedulesListsEveryTableWithItsSource) {
+    const ProcessResult r = Taxcalc({"--schedules"});
+    EXPECT_EQ(r.exit_code, 0);
+    for (const char* row :
+         {"1994-01-01  2005-12-31  800", "2006-01-01  2008-02-29  1600", "2008-03-01  2011-08-31  2000",
+          "2011-09-01  2018-09-30  3500", "2018-10-01  -           5000        monthly",
+          "2019-01-01  -           5000        cumulative", "36000 3%, 144000 10%", "source: ", "https://"}) {
+        EXPECT_NE(r.out.find(row), std::string::npos) << row;
+    }
+    const ProcessResult json = Taxcalc({"--schedules", "--json"});
+    EXPECT_NE(json.out.find(R"({"upper_limit":null,"rate_percent":"45","quick_deduction":"181920.00"})"),
+              std::string::npos);
+}
+
+// Each installed table file is a schedule file too, and the table by date
+// gives the same answers as the file.
+TEST(LawModes, EveryTableFileReadsAsAScheduleFile) {
+    for (const char* file :
+         {"1994-01-01-monthly.json", "2006-01-01-monthly.json", "2008-03-01-monthly.json",
+          "2011-09-01-monthly.json", "2018-10-01-monthly.json", "2019-01-01-cumulative.json"}) {
+        const ProcessResult r =
+            Taxcalc({"--schedule-file", std::string(SCHEDULES_DIR) + "/" + file, "--schedule"});
+        EXPECT_EQ(r.exit_code, 0) << file << r.err;
+    }
+    EXPECT_EQ(Taxcalc({"--on", "2010-01", "--batch"}, "3000\n9999.99\n123456\n").out,
+              Taxcalc({"--schedule-file", std::string(SCHEDULES_DIR) + "/2008-03-01-monthly.json", "--batch"},
+                      "3000\t2000\n9999.99\t2000\n123456\t2000\n")
+                  .out);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The law's data and its arithmetic: the tables as the files give them, the
+// published quick deductions, amounts in fen, dates and the bonus.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "law/bonus.h"
+#include "law/date.h"
+#include "law/money.h"
+#include "law/tables.h"
+#include "messages/law_messages.h"
+
+namespace {
+
+using law::Date;
+using law::Fen;
+
+constexpr Fen Yuan(Fen yuan) { return yuan * law::kFenPerYuan; }
+
+Date NextDay(Date d) {
+    // A day past the month's end is no date; the next is then the 1st.
+    if (const auto next = law::ReadDate(law::DateText({d.year, d.month, d.day + 1}))) return *next;
+    return d.month == 12 ? Date{d.year + 1, 1, 1} : Date{d.year, d.month + 1, 1};
+}
+
+TEST(LawTables, MonthlyTablesFollowEachOtherWithoutGapOrOverlapSince1994) {
+    std::vector<const law::LawTable*> monthly;
+    for (const law::LawTable& t : law::Tables()) {
+        if (t.method == law::Method::kMonthly) monthly.push_back(&t);
+    }
+    ASSERT_FALSE(monthly.empty());
+    EXPECT_EQ(monthly.front()->from, (Date{1994, 1, 1}));
+    for (std::size_t i = 0; i + 1 < monthly.size(); ++i) {
+        EXPECT_EQ(NextDay(monthly[i]->to), monthly[i + 1]->from) << monthly[i]->file;
+    }
+    EXPECT_EQ(monthly.back()->to, law::kNoEnd);
+    EXPECT_EQ(law::FirstTable(law::Method::kCumulative)->from, (Date{2019, 1, 1}));
+}
+
+TEST(LawTables, EveryTableIsWellFormedAndCitesItsSources) {
+    for (const law::LawTable& t : law::Tables()) {
+        SCOPED_TRACE(std::string(t.file));
+        EXPECT_LE(t.from, t.to);
+        EXPECT_FALSE(t.sources.empty());
+        for (const law::Source& s : t.sources) {
+            EXPECT_FALSE(s.title.empty());
+            EXPECT_EQ(s.url.substr(0, 8), "https://");
+        }
+        for (std::size_t i = 0; i + 1 < t.brackets.size(); ++i) {
+            EXPECT_LT(t.brackets[i].upper_limit, t.brackets[i + 1].upper_limit);
+            EXPECT_LT(t.brackets[i].rate_percent, t.brackets[i + 1].rate_percent);
+        }
+        EXPECT_EQ(t.brackets.back().upper_limit, law::kOpenLimit);
+    }
+}
+
+struct Published {
+    Date on;
+    law::Method method;
+    Fen deduction;
+    std::vector<Fen> quick_deductions;  // yuan
+};
+
+class PublishedQuickDeductions : public testing::TestWithParam<Published> {};
+
+// The quick deductions follow from the limits and rates; these are the ones
+// the law and the notices print beside their tables.
+TEST_P(PublishedQuickDeductions, FollowFromLimitsAndRates) {
+    const Published& p = GetParam();
+    const law::LawTable* t = law::TableInForce(p.on, p.method);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->deduction, Yuan(p.deduction));
+    ASSERT_EQ(t->brackets.size(), p.quick_deductions.size());
+    for (std::size_t i = 0; i < t->brackets.size(); ++i) {
+        EXPECT_EQ(law::QuickDeductionHundredths(*t, i) % 100, 0) << "bracket " << i + 1;
+        EXPECT_EQ(law::QuickDeduction(*t, i), Yuan(p.quick_deductions[i])) << "bracket " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PublishedQuickDeductions,
+    testing::Values(
+        Published{
+            {1994, 1, 1}, law::Method::kMonthly, 800, {0, 25, 125, 375, 1375, 3375, 6375, 10375, 15375}},
+        Published{
+            {2007, 6, 1}, law::Method::kMonthly, 1600, {0, 25, 125, 375, 1375, 3375, 6375, 10375, 15375}},
+        Published{
+            {2008, 3, 1}, law::Method::kMonthly, 2000, {0, 25, 125, 375, 1375, 3375, 6375, 10375, 15375}},
+        Published{{2011, 9, 1}, law::Method::kMonthly, 3500, {0, 105, 555, 1005, 2755, 5505, 13505}},
+        Published{{2018, 10, 1}, law::Method::kMonthly, 5000, {0, 210, 1410, 2660, 4410, 7160, 15160}},
+        Published{{2026, 12, 16}, law::Method::kMonthly, 5000, {0, 210, 1410, 2660, 4410, 7160, 15160}},
+        Published{
+            {2019, 1, 1}, law::Method::kCumulative, 5000, {0, 2520, 16920, 31920, 52920, 85920, 181920}}));
+
+TEST(LawTables, DatesOnEitherSideOfEachChangeChooseTheRightTable) {
+    const auto deduction_on = [](Date d) {
+        const law::LawTable* t = law::TableInForce(d, law::Method::kMonthly);
+        return t == nullptr ? Fen{-1} : t->deduction / law::kFenPerYuan;
+    };
+    EXPECT_EQ(deduction_on({1993, 12, 31}), -1);
+    EXPECT_EQ(deduction_on({1994, 1, 1}), 800);
+    EXPECT_EQ(deduction_on({2005, 12, 31}), 800);
+    EXPECT_EQ(deduction_on({2006, 1, 1}), 1600);
+    EXPECT_EQ(deduction_on({2008, 2, 29}), 1600);
+    EXPECT_EQ(deduction_on({2008, 3, 1}), 2000);
+    EXPECT_EQ(deduction_on({2011, 8, 31}), 2000);
+    EXPECT_EQ(deduction_on({2011, 9, 1}), 3500);
+    EXPECT_EQ(deduction_on({2018, 9, 30}), 3500);
+    EXPECT_EQ(deduction_on({2018, 10, 1}), 5000);
+    EXPECT_EQ(law::TableInForce({2018, 12, 31}, law::Method::kCumulative), nullptr);
+}
+
+struct AmountCase {
+    std::string text;
+    law::AmountProblem problem;
+    Fen fen;
+};
+
+class Amounts : public testing::TestWithParam<AmountCase> {};
+
+TEST_P(Amounts, ReadExactlyInFen) {
+    const AmountCase& c = GetParam();
+    const law::AmountRead read = law::ReadYuan(c.text);
+    EXPECT_EQ(read.problem, c.problem);
+    if (c.problem == law::AmountProblem::kNone) {
+        EXPECT_EQ(read.fen, c.fen);
+        // Written back with two decimals it reads the same.
+        EXPECT_EQ(law::ReadYuan(law::WriteYuan(read.fen)).fen, read.fen);
+    }
+}
+
+using law::AmountProblem;
+INSTANTIATE_TEST_SUITE_P(Yuan, Amounts,
+                         testing::Values(AmountCase{"10000", AmountProblem::kNone, 1000000},
+                                         AmountCase{"0.5", AmountProblem::kNone, 50},
+                                         AmountCase{"0.05", AmountProblem::kNone, 5},
+                                         AmountCase{"007.10", AmountProblem::kNone, 710},
+                                         AmountCase{"999999999999.99", AmountProblem::kNone, law::kMaxAmount},
+                                         AmountCase{"0000000000000001", AmountProblem::kNone, 100},
+                                         AmountCase{"1000000000000", AmountProblem::kTooLarge, 0},
+                                         AmountCase{"1.234", AmountProblem::kTooManyDecimals, 0},
+                                         AmountCase{"-1", AmountProblem::kNegative, 0},
+                                         AmountCase{"-x", AmountProblem::kNotAnAmount, 0},
+                                         AmountCase{"", AmountProblem::kEmpty, 0},
+                                         AmountCase{"5.", AmountProblem::kNotAnAmount, 0},
+                                         AmountCase{".5", AmountProblem::kNotAnAmount, 0},
+                                         AmountCase{"+5", AmountProblem::kNotAnAmount, 0},
+                                         AmountCase{"1e3", AmountProblem::kNotAnAmount, 0},
+                                         AmountCase{"1,000", AmountProblem::kNotAnAmount, 0},
+                                         AmountCase{"5 ", AmountProblem::kNotAnAmount, 0}));
+
+TEST(Money, WritesTwoDecimalsAndRoundsHalfUp) {
+    EXPECT_EQ(law::WriteYuan(0), "0.00");
+    EXPECT_EQ(law::WriteYuan(-5), "-0.05");
+    EXPECT_EQ(law::WriteYuan(123456), "1234.56");
+    EXPECT_EQ(law::RoundHalfUpToFen(149), 1);
+    EXPECT_EQ(law::RoundHalfUpToFen(150), 2);  // half a fen goes up
+    EXPECT_EQ(law::RoundHalfUpToFen(-150), -1);
+    EXPECT_EQ(law::RoundHalfUpToFen(-151), -2);
+}
+
+TEST(Dates, ReadRealDaysOnly) {
+    EXPECT_EQ(law::ReadDate("2006-05"), (Date{2006, 5, 1}));
+    EXPECT_EQ(law::ReadDate("2008-02-29"), (Date{2008, 2, 29}));
+    EXPECT_EQ(law::ReadDate("2000-02-29"), (Date{2000, 2, 29}));
+    for (const char* bad : {"2007-02-29", "1900-02-29", "2024-13", "2024-00", "2024-04-31", "2024-1", "24-01",
+                            "2024/01", "2024-01-", "2024-01-1", "２０２４-01", ""}) {
+        EXPECT_FALSE(law::ReadDate(bad).has_value()) << bad;
+    }
+    EXPECT_FALSE(law::ReadMonth("2024-01-01").has_value());
+    EXPECT_EQ(law::DateText({1994, 1, 1}), "1994-01-01");
+}
+
+struct BonusCase {
+    Date paid;
+    Fen bonus;  // fen
+    std::optional<Fen> salary;
+    Fen tax;  // fen
+    int rate;
+};
+
+class Bonuses : public testing::TestWithParam<BonusCase> {};
+
+TEST_P(Bonuses, TaxedByATwelfthsBracket) {
+    const BonusCase& c = GetParam();
+    const law::BonusTax b = law::TaxBonus(c.paid, c.bonus, c.salary);
+    ASSERT_EQ(b.problem, law::BonusProblem::kNone);
+    EXPECT_EQ(b.tax, c.tax);
+    EXPECT_EQ(b.rate_percent, c.rate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Bonuses,
+                         testing::Values(
+                             // A twelfth exactly on a limit belongs to the lower bracket; one fen
+                             // more moves the whole bonus up a bracket (the cliff).
+                             BonusCase{{2024, 12, 31}, Yuan(36000), std::nullopt, Yuan(1080), 3},
+                             BonusCase{{2024, 12, 31}, Yuan(36000) + 1, std::nullopt, Yuan(3390), 10},
+                             BonusCase{{2024, 12, 31}, Yuan(144000), std::nullopt, Yuan(14190), 10},
+                             BonusCase{{2024, 12, 31}, Yuan(144000) + 1, std::nullopt, Yuan(27390), 20},
+                             // Half a fen rounds up: 0.15 x 3 % = 0.0045 -> 0.00; 0.50 x 3 % = 0.015 -> 0.02.
+                             BonusCase{{2024, 12, 31}, 15, std::nullopt, 0, 3},
+                             BonusCase{{2024, 12, 31}, 50, std::nullopt, 2, 3},
+                             // Until 2018 a salary below the deduction leaves a shortfall that is
+                             // taken off the bonus first; from 2019 it is not.
+                             BonusCase{{2010, 12, 31}, Yuan(24000), Yuan(1400), Yuan(2315), 10},
+                             BonusCase{{2010, 12, 31}, Yuan(24000), Yuan(2500), Yuan(2375), 10},
+                             BonusCase{{2018, 12, 31}, Yuan(1000), Yuan(0), 0, 3},
+                             BonusCase{{2019, 1, 31}, Yuan(24000), Yuan(1400), Yuan(720), 3},
+                             BonusCase{{2005, 1, 1}, Yuan(6000), std::nullopt, Yuan(300), 5},
+                             BonusCase{{2027, 12, 31}, Yuan(1200000), std::nullopt, Yuan(524840), 45}));
+
+TEST(Bonuses, OnlyWhileTheSeparateTaxationLasts) {
+    EXPECT_EQ(law::TaxBonus({2004, 12, 31}, Yuan(1000), std::nullopt).problem,
+              law::BonusProblem::kNotSeparate);
+    EXPECT_EQ(law::TaxBonus({2028, 1, 1}, Yuan(1000), std::nullopt).problem, law::BonusProblem::kNotSeparate);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""An independent reference for today's law: a year of cumulative withholding
+and the annual bonus, in exact fractions of a yuan.
+
+It shares nothing with the C++ core but the law itself, and takes that from
+the published form of the tables (rates with the quick deductions printed
+beside them), not from the data files the core is built from.
+
+  yearref.py --check PATH/TO/taxcalc [--employees N] [--bonuses M] [--seed S]
+      generates N employees' years (new starters, unpaid months, deductions
+      above the wages, cumulative amounts on and next to every limit), runs
+      `taxcalc --year --employees` on them at once, and M bonuses through
+      `taxcalc --bonus`, and compares every figure; exits 1 at the first
+      disagreement.
+"""
+import argparse
+import random
+import subprocess
+import sys
+from datetime import date, timedelta
+from fractions import Fraction
+
+# Upper limit (None: open), rate in percent, published quick deduction.
+ANNUAL = [(36000, 3, 0), (144000, 10, 2520), (300000, 20, 16920), (420000, 25, 31920),
+          (660000, 30, 52920), (960000, 35, 85920), (None, 45, 181920)]
+MONTHLY_2018 = [(3000, 3, 0), (12000, 10, 210), (25000, 20, 1410), (35000, 25, 2660),
+                (55000, 30, 4410), (80000, 35, 7160), (None, 45, 15160)]
+MONTHLY_2011 = [(1500, 3, 0), (4500, 10, 105), (9000, 20, 555), (35000, 25, 1005),
+                (55000, 30, 2755), (80000, 35, 5505), (None, 45, 13505)]
+MONTHLY_1994 = [(500, 5, 0), (2000, 10, 25), (5000, 15, 125), (20000, 20, 375), (40000, 25, 1375),
+                (60000, 30, 3375), (80000, 35, 6375), (100000, 40, 10375), (None, 45, 15375)]
+# From (inclusive), monthly table, deduction.
+MONTHLY = [(date(1994, 1, 1), MONTHLY_1994, 800), (date(2006, 1, 1), MONTHLY_1994, 1600),
+           (date(2008, 3, 1), MONTHLY_1994, 2000), (date(2011, 9, 1), MONTHLY_2011, 3500),
+           (date(2018, 10, 1), MONTHLY_2018, 5000)]
+BASIC = 5000
+CENT = Fraction(1, 100)
+
+
+def half_up(x):
+    """x rounded half up to the fen."""
+    return Fraction((x * 100 + Fraction(1, 2)).__floor__(), 100)
+
+
+def bracket(table, amount):
+    for upper, rate, quick in table:
+        if upper is None or amount <= upper:
+            return rate, quick
+    raise AssertionError
+
+
+def yuan(x):
+    sign = "-" if x < 0 else ""
+    fen = abs(x) * 100
+    assert fen.denominator == 1
+    return f"{sign}{fen.numerator // 100}.{fen.numerator % 100:02d}"
+
+
+def year_lines(key, months):
+    """The expected output lines for one employee's months
+    [(year, month, salary, special, additional, other)]."""
+    out = []
+    first = months[0][1]
+    income = deductions = net = withheld = take_home_total = Fraction(0)
+    for year, month, salary, special, additional, other in months:
+        own = special + additional + other
+        net += salary - own
+        income += salary
+        deductions += own
+        basic = BASIC * (month - first + 1)
+        taxable = max(Fraction(0), net - basic)
+        rate, quick = bracket(ANNUAL, taxable)
+        tax = half_up(taxable * rate / 100 - quick)
+        w = max(Fraction(0), tax - withheld)
+        withheld += w
+        take_home = salary - special - w
+        take_home_total += take_home
+        last = [yuan(income), yuan(deductions + basic), yuan(taxable), str(rate), yuan(Fraction(quick)),
+                yuan(tax), yuan(withheld)]
+        out.append("\t".join([key, f"{year}-{month:02d}", yuan(w), yuan(take_home)] + last))
+    out.append("\t".join([key, "total", yuan(withheld), yuan(take_home_total)] + last))
+    return out
+
+
+def amount(rng, scale):
+    return Fraction(rng.randrange(0, int(scale * 100) + 1), 100)
+
+
+def random_year(rng):
+    year = rng.randrange(2019, 2028)
+    first = 1 if rng.random() < 0.6 else rng.randrange(1, 13)
+    last = 12 if rng.random() < 0.7 else rng.randrange(first, 13)
+    kind = rng.random()
+    months = []
+    running = Fraction(0)
+    for m in range(first, last + 1):
+        if kind < 0.3:
+            # Aim the cumulative taxable amount at a limit, exactly or a fen off.
+            limit = rng.choice([a for a, _, _ in ANNUAL if a is not None])
+            target = Fraction(limit) + rng.choice([0, 0, CENT, -CENT])
+            salary = max(Fraction(0), target + BASIC * (m - first + 1) - running)
+            salary = min(salary, Fraction(10**7))
+            special = additional = other = Fraction(0)
+        else:
+            scale = rng.choice([3000, 12000, 40000, 200000, 2000000])
+            salary = Fraction(0) if rng.random() < 0.08 else amount(rng, scale)
+            special = amount(rng, scale / 4) if rng.random() < 0.7 else Fraction(0)
+            additional = Fraction(rng.choice([0, 1000, 1500, 2000, 3000, 4500]))
+            other = amount(rng, 2000) if rng.random() < 0.2 else Fraction(0)
+        running += salary - special - additional - other
+        months.append((year, m, salary, special, additional, other))
+    return months
+
+
+def line_text(rng, key, entry):
+    year, month, *figures = entry
+    separator = rng.choice([" ", "\t", ",", ", "])
+    texts = []
+    for i, figure in enumerate(figures):
+        if separator == "," and i > 0 and figure == 0 and rng.random() < 0.3:
+            texts.append("")  # an empty cell of a spreadsheet
+        elif figure.denominator == 1 and rng.random() < 0.5:
+            texts.append(str(figure.numerator))
+        else:
+            texts.append(yuan(figure))
+    n = len(texts)
+    while n > 1 and figures[n - 1] == 0 and rng.random() < 0.5:
+        n -= 1  # trailing deductions left out
+    return separator.join([key, f"{year}-{month:02d}"] + texts[:n])
+
+
+def check_years(taxcalc, rng, count):
+    lines, expected = [], []
+    for i in range(count):
+        key = f"e{i}"
+        months = random_year(rng)
+        if i % 97 == 5 and len(months) > 2:
+            # A missing month refuses that employee's year, and only it.
+            bad = rng.randrange(1, len(months) - 1)
+            start = len(lines) + 1
+            for j, entry in enumerate(months[:bad] + months[bad + 1:]):
+                lines.append(line_text(rng, key, entry))
+            expected.append(f"{key}\tERR\tline {start + bad}: ")
+            continue
+        lines += [line_text(rng, key, entry) for entry in months]
+        expected += year_lines(key, months)
+    result = subprocess.run([taxcalc, "--year", "--employees"], input="\n".join(lines) + "\n",
+                            capture_output=True, text=True, check=False)
+    got = result.stdout.splitlines()
+    if len(got) != len(expected):
+        print(f"yearref: {len(got)} lines, expected {len(expected)}", file=sys.stderr)
+        return False
+    for want, have in zip(expected, got):
+        if want.split("\t")[1] == "ERR" and have.startswith(want):
+            continue
+        if want != have:
+            print(f"yearref: expected\n  {want}\ngot\n  {have}", file=sys.stderr)
+            return False
+    refused = any("\tERR\t" in line for line in expected)
+    if result.returncode != (1 if refused else 0):
+        print(f"yearref: exit status {result.returncode}", file=sys.stderr)
+        return False
+    print(f"yearref: {count} years, {len(lines)} month lines agree")
+    return True
+
+
+def bonus_tax(paid, bonus, salary):
+    table, deduction = None, None
+    for start, t, d in MONTHLY:
+        if paid >= start:
+            table, deduction = t, d
+    taxed = bonus
+    if paid <= date(2018, 12, 31) and salary is not None and salary < deduction:
+        taxed = max(Fraction(0), bonus - (deduction - salary))
+    rate, quick = bracket(table, taxed / 12)
+    return max(Fraction(0), half_up(taxed * rate / 100 - quick))
+
+
+def check_bonuses(taxcalc, rng, count):
+    start, end = date(2005, 1, 1), date(2027, 12, 31)
+    for _ in range(count):
+        paid = start + timedelta(days=rng.randrange((end - start).days + 1))
+        table = [t for s, t, _ in MONTHLY if paid >= s][-1]
+        limits = [u for u, _, _ in table if u is not None]
+        if rng.random() < 0.6:
+            bonus = Fraction(rng.choice(limits) * 12) + rng.choice([0, CENT, -CENT, 12 * CENT])
+        else:
+            bonus = amount(rng, rng.choice([10000, 100000, 3000000]))
+        salary = amount(rng, 6000) if rng.random() < 0.5 else None
+        args = [taxcalc, "--bonus", yuan(bonus), "--on", paid.isoformat()]
+        if salary is not None:
+            args += ["--salary", yuan(salary)]
+        result = subprocess.run(args, capture_output=True, text=True, check=False)
+        want = yuan(bonus_tax(paid, bonus, salary)) + "\n"
+        if result.stdout != want or result.returncode != 0:
+            print(f"yearref: {' '.join(args[1:])}: expected {want!r}, got {result.stdout!r} {result.stderr!r}",
+                  file=sys.stderr)
+            return False
+    print(f"yearref: {count} bonuses agree")
+    return True
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--check", metavar="TAXCALC", required=True)
+    parser.add_argument("--employees", type=int, default=2000)
+    parser.add_argument("--bonuses", type=int, default=200)
+    parser.add_argument("--seed", type=int, default=20261216)
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
+    ok = check_years(args.check, rng, args.employees)
+    ok = ok and check_bonuses(args.check, rng, args.bonuses)
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
