@@ -332,7 +332,8 @@ YearOutcome RunYear(int in, int out, const YearSettings& settings) {
     return outcome;
 }
 
-std::string BonusAnswer(law::Date paid, const law::BonusTax& b, BonusForm form) {
+std::string BonusAnswer(law::Date paid, const law::BonusTax& bonus, BonusForm form) {
+    const law::BonusTax& b = bonus;
     const law::LawTable& table = *b.table;
     if (form == BonusForm::kTax) return law::WriteYuan(b.tax) + "\n";
     const std::size_t count = table.brackets.size();

@@ -47,6 +47,6 @@ YearOutcome RunYear(int in, int out, const YearSettings& settings);
 // The bonus's answer: the tax; with explain, how it comes about; as JSON,
 // one object.
 enum class BonusForm { kTax, kExplain, kJson };
-std::string BonusAnswer(law::Date paid, const law::BonusTax& tax, BonusForm form);
+std::string BonusAnswer(law::Date paid, const law::BonusTax& bonus, BonusForm form);
 
 }  // namespace cli

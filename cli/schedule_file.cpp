@@ -120,6 +120,15 @@ std::string ReadScheduleText(std::string_view name, std::string_view contents, S
     if (!json.is_object() || !json.contains("brackets") || !json["brackets"].is_array()) {
         return file + "a schedule is an object with an array \"brackets\"";
     }
+    // The law's table files (schedules/) say when, how and by what law they
+    // apply; a schedule file may carry the same, and nothing else.
+    for (const auto& item : json.items()) {
+        const std::string& key = item.key();
+        if (key != "brackets" && key != "in_force_from" && key != "in_force_to" && key != "method" &&
+            key != "deduction" && key != "sources" && key != "from_january_since") {
+            return file + "unknown field \"" + key + '"';
+        }
+    }
     const Json& brackets = json["brackets"];
     if (brackets.size() > calc::kMaxBrackets) {
         return file + "more than " + std::to_string(calc::kMaxBrackets) + " brackets";

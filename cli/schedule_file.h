@@ -10,7 +10,10 @@
 //     {"upper_limit": null, "rate_percent": "15"}
 //   ]}
 //
-// What `taxcalc --schedule --json` prints is such a file (its "bracket" and
+// The law's table files in schedules/ are such files too: their other
+// fields (in_force_from, in_force_to, method, deduction, sources,
+// from_january_since) are allowed and not used here; any other field is an
+// error. What `taxcalc --schedule --json` prints is such a file (its "bracket" and
 // "lower_limit" fields are checked against the order and the limits). See
 // calc/custom_schedule.h for how the texts become the schedule's values.
 

@@ -80,6 +80,10 @@ add_custom_target(compressed_docs ALL DEPENDS ${compressed})
 
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/${TAX_PACKAGE_NAME})
 install(TARGETS taxcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The law's tables with their sources, as taxcalc was built with them: to
+# read, or to copy as a schedule file.
+file(GLOB law_data ${PROJECT_SOURCE_DIR}/schedules/*.json)
+install(FILES ${law_data} DESTINATION ${CMAKE_INSTALL_DATADIR}/${TAX_PACKAGE_NAME}/schedules)
 install(FILES ${generated}/taxcalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${generated}/changelog.gz DESTINATION ${docdir})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/built-in-schedule.json ${PROJECT_SOURCE_DIR}/examples/three-brackets.json

@@ -31,7 +31,7 @@ AmountRead ReadYuan(std::string_view text) noexcept {
         const std::size_t decimals = i - first_decimal;
         if (decimals == 0 || i != text.size()) return {AmountProblem::kNotAnAmount, 0};
         if (decimals > 2) return {AmountProblem::kTooManyDecimals, 0};
-        fen += (text[first_decimal] - '0') * 10;
+        fen += Fen{text[first_decimal] - '0'} * 10;
         if (decimals == 2) fen += text[first_decimal + 1] - '0';
     }
     return {AmountProblem::kNone, fen};

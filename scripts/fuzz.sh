@@ -10,15 +10,16 @@ build=build-fuzz
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAX_BUILD_FUZZ=ON -DTAX_BUILD_TESTS=OFF -DTAX_BUILD_GUI=OFF \
     -DTAX_SANITIZE="fuzzer-no-link,address,undefined" >/dev/null
-targets=(read_real_fuzz read_integer_fuzz tax_fuzz explain_fuzz schedule_fuzz)
+targets=(read_real_fuzz read_integer_fuzz tax_fuzz explain_fuzz schedule_fuzz year_fuzz)
 if ! log=$(cmake --build "$build" --target "${targets[@]}" 2>&1); then echo "$log" | tail -n 30; exit 1; fi
 for target in "${targets[@]}"; do
     corpus="$build/corpus-$target"
     mkdir -p "$corpus"
-    # The schedule reader starts from the example schedules, the others
-    # from the cases in fuzz/corpus.
+    # The schedule reader starts from the example schedules, the year
+    # reader from a few years, the others from the cases in fuzz/corpus.
     inputs=fuzz/corpus
     [ "$target" = schedule_fuzz ] && inputs=examples
+    [ "$target" = year_fuzz ] && inputs=fuzz/corpus-year
     echo "fuzzing $target for ${seconds}s"
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
         -max_len=4096 -print_final_stats=0 "$corpus" "$inputs" 2>&1 | tail -n 2

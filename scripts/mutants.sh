@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Plants one-line faults in the calculation core and the schedule reader, one
-# at a time, and says for
+# Plants one-line faults in the calculation core, the schedule reader and
+# today's law, one at a time, and says for
 # each whether the tests catch it. A fault the tests miss is a hole in them.
 #
 #   scripts/mutants.sh           every fault in the table below
@@ -72,13 +72,20 @@ equal limits allowed      | calc/custom_schedule.cpp | !(bracket.upper_limit > *
 rate above 100 allowed    | calc/custom_schedule.cpp | rate.Denominator()) > 0) { | rate.Denominator()) > 1) {
 open bracket in the middle| calc/custom_schedule.cpp | } else if (!last) { | } else if (false) {
 file lower limit unchecked| cli/schedule_file.cpp | if (!has_lower) return {}; | return {};
+year bracket by the month | law/withholding.cpp | BracketOf(*table_, m.cumulative_taxable); | BracketOf(*table_, wages.salary - own_deductions - table_->deduction);
+negative month refunded   | law/withholding.cpp | m.withheld = due > 0 ? due : 0; | m.withheld = due;
+fen rounded down          | law/money.h | const std::int64_t shifted = hundredths + 50; | const std::int64_t shifted = hundredths;
+new starter from January  | law/withholding.cpp | first_counted_month_(count == DeductionCount::kFromJanuary ? 1 : first.month) | first_counted_month_(1)
+monthly table for a year  | law/year_lines.cpp | TableInForce(line.month, Method::kCumulative); | TableInForce(line.month, Method::kMonthly);
+bonus rate by the whole   | law/bonus.cpp | BracketOf(table, result.taxed, kMonthsInYear); | BracketOf(table, result.taxed);
+bonus shortfall ignored   | law/bonus.cpp | result.rule->shortfall_first && salary | false && salary
 TABLE
 
 work=$(mktemp -d /tmp/tax-mutants-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 git ls-files -co --exclude-standard -z | tar --null -T - -cf - | tar -xf - -C "$work"
 cmake -S "$work" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAX_BUILD_GUI=OFF >/dev/null
-targets=(calc_tests cli_tests messages_tests rtl_tests taxcalc)
+targets=(calc_tests cli_tests law_tests messages_tests rtl_tests taxcalc)
 run_tests() {
     cmake --build "$work/build" --target "${targets[@]}" >/dev/null 2>&1 || return 2
     # The software extended type has its own differential test; it is not built here.

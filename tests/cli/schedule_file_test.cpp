@@ -136,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "cannot be read as JSON: number overflow parsing '1e400'"},
         Unusable{"[]", "a schedule is an object with an array \"brackets\""},
         Unusable{R"({"brackets": []})", "\"brackets\" holds no bracket"},
+        // The law's own files add their dates and sources; nothing else.
+        Unusable{R"({"brackets": [{"rate_percent": "5"}], "valid_from": "2024-01-01"})",
+                 "unknown field \"valid_from\""},
         Unusable{R"({"brackets": [5]})", "bracket 1: a bracket is an object"},
         Unusable{R"({"brackets": [{"upper_limit": "500", "rate_percent": "5"}, {"rate": "10"}]})",
                  "bracket 2: unknown field \"rate\""},

@@ -26,6 +26,7 @@ std::vector<law::WithholdingMonth> Year(int year, const std::vector<Month>& mont
                                         law::DeductionCount count = law::DeductionCount::kFromFirstMonth) {
     law::YearReader reader(count);
     std::vector<law::WithholdingMonth> out;
+    out.reserve(months.size());
     for (const Month& m : months) {
         law::YearLine line{{}, {year, m.month, 1}, {m.salary, m.special, m.additional, m.other}};
         law::WithholdingMonth figures;

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The payroll's throughput: `taxcalc --year --employees` over a generated
+# file of 200 000 employees' years (2.4 million month lines) on one core,
+# beside the batch mode over as many lines in the same run. Each figure is
+# the best of five runs.
+#   bench/year.sh [BUILD-DIR]     (default build-bench, a Release build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-bench}
+if [ ! -x "$build/cli/taxcalc" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAX_BUILD_TESTS=OFF -DTAX_BUILD_GUI=OFF >/dev/null
+fi
+cmake --build "$build" --target taxcalc >/dev/null
+pin=()
+command -v taskset >/dev/null && pin=(taskset -c 0)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 - "$work" <<'PY'
+import random, sys
+rng = random.Random(1)
+with open(sys.argv[1] + "/year", "w") as year, open(sys.argv[1] + "/batch", "w") as batch:
+    for e in range(200000):
+        salary = rng.randrange(300000, 6000000) / 100
+        special = round(salary * 0.105, 2)
+        for m in range(1, 13):
+            year.write(f"E{e:06d},2024-{m:02d},{salary:.2f},{special:.2f},{rng.choice([0, 1000, 2000])}\n")
+            batch.write(f"{salary:.2f}\t5000\n")
+PY
+lines=$(wc -l < "$work/year")
+best() {  # COMMAND... < input: the best wall time of five runs, in seconds
+    local best=999999
+    for _ in 1 2 3 4 5; do
+        local start end
+        start=$(date +%s.%N)
+        "$@" > /dev/null || [ $? -eq 1 ]
+        end=$(date +%s.%N)
+        best=$(python3 -c "print(min($best, $end - $start))")
+    done
+    echo "$best"
+}
+year=$(best "${pin[@]}" "$build/cli/taxcalc" --year --employees "$work/year")
+batch=$(best sh -c "${pin[*]} $build/cli/taxcalc --batch < $work/batch")
+python3 - "$lines" "$year" "$batch" <<'PY'
+import sys
+lines, year, batch = int(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
+print(f"{lines} month lines: --year --employees {lines / year / 1e6:.2f} M lines/s "
+      f"({year:.2f} s); --batch {lines / batch / 1e6:.2f} M lines/s ({batch:.2f} s); "
+      f"ratio {batch / year:.2f}")
+PY

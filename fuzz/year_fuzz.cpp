@@ -1,0 +1,53 @@
+// The year reader: any bytes, read as a year's lines with and without keys,
+// are either refused line by line with a message, or give months whose
+// figures keep the law's invariants: nothing negative withheld, the total
+// withheld the highest cumulative tax so far, the take-home pay the wages
+// less the special deductions and the withholding.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "law/year_lines.h"
+#include "messages/law_messages.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void ReadYear(std::string_view text, bool with_key, law::DeductionCount count) {
+    law::YearReader reader(count);
+    law::Fen highest_tax = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (law::IsSkippedLine(line)) continue;
+        law::YearLine parsed;
+        law::LineReport report = law::ReadYearLine(line, with_key, parsed);
+        law::WithholdingMonth m;
+        if (!report) report = reader.Accept(parsed, m);
+        if (report) {
+            Check(!messages::LineProblemMessage(report, with_key).empty());
+            return;  // a refused line refuses the year
+        }
+        Check(m.withheld >= 0 && m.cumulative_taxable >= 0 && m.cumulative_tax >= 0);
+        highest_tax = std::max(highest_tax, m.cumulative_tax);
+        Check(m.withheld_to_date == highest_tax);
+        Check(m.take_home == parsed.wages.salary - parsed.wages.special - m.withheld);
+        Check(m.rate_percent >= 3 && m.rate_percent <= 45);
+        Check(m.cumulative_tax <= m.cumulative_taxable);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    ReadYear(text, false, law::DeductionCount::kFromFirstMonth);
+    ReadYear(text, false, law::DeductionCount::kFromJanuary);
+    ReadYear(text, true, law::DeductionCount::kFromFirstMonth);
+    return 0;
+}
