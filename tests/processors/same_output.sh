@@ -11,7 +11,8 @@
 # The cases are the independent reference's generated ones (salaries of every
 # magnitude, valid and invalid bases) plus a few that once told processors
 # apart; each is answered in every batch mode: plain, bracket, gross from
-# net (with and without the bracket) and JSON (of the tax and of the gross),
+# net (with and without the bracket), JSON (of the tax and of the gross) and
+# by the official table of 2012 (--on 2012-01, its deduction the default base),
 # or in the modes MODES names ("plain,--gross", say), for a command that
 # answers only some.
 set -euo pipefail
@@ -31,7 +32,7 @@ printf '%s\n' $'51551.232402377165\t1000' $'4595.435\t3500' $'76867.320272899\t0
     $'1e4932\t0' $'1.18973149535723176502e+4932\t0' $'1.7976931348623157e308\t1000' >>"$work/cases"
 
 status=0
-IFS=, read -ra modes <<<"${MODES:-plain,--bracket,--gross,--gross --bracket,--json,--gross --json}"
+IFS=, read -ra modes <<<"${MODES:-plain,--bracket,--gross,--gross --bracket,--json,--gross --json,--on 2012-01}"
 for mode in "${modes[@]}"; do
     [ "$mode" = plain ] && mode=""
     # Batch mode exits 1 when a line was rejected; both must agree on that too.
