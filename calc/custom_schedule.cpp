@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "calc/big_unsigned.h"
 #include "calc/exact_decimal.h"
@@ -16,6 +18,9 @@ using detail::BigUnsigned;
 
 constexpr int kSignificandBits = 64;
 constexpr int kExtendedBias = 16383;
+// The biased exponents of normal finite extended values.
+constexpr int kMinNormalExponent = 1;
+constexpr int kMaxFiniteExponent = 0x7FFE;
 
 // An exact value numerator / (2^twos * 10^tens): every limit (a double) and
 // every decimal rate is one, and so are their products and sums, with
@@ -35,9 +40,10 @@ struct Rational {
 
 // The extended value nearest a rational, ties to even, found by long
 // division to 64 bits and one comparison of the remainder with half the
-// divisor. The values here (base amounts, rates) lie far inside the normal
-// extended range.
-Extended NearestExtended(const Rational& value) {
+// divisor; nothing for a value outside the normal extended range (a rate
+// of 1E-4940 percent, a base amount of 1E5000), which the schedule
+// refuses: its bits would not pack into the format.
+std::optional<Extended> NearestExtended(const Rational& value) {
     const BigUnsigned& n = value.numerator.magnitude;
     const BigUnsigned d = value.Denominator();
     if (n.IsZero()) return ExtendedFromBits(false, 0, 0);
@@ -79,6 +85,7 @@ Extended NearestExtended(const Rational& value) {
             ++exponent;
         }
     }
+    if (exponent < kMinNormalExponent || exponent > kMaxFiniteExponent) return std::nullopt;
     return ExtendedFromBits(value.numerator.negative, static_cast<std::uint16_t>(exponent), quotient);
 }
 
@@ -152,6 +159,13 @@ std::optional<ExactDecimal> ReadScheduleNumber(std::string_view text) {
 
 bool SameShownFigure(double a, double b) { return ShownFigure(a) == ShownFigure(b); }
 
+// Whether an extended value narrows to a finite double, so that the writer
+// and the tax's narrowing can hold it.
+bool FitsDouble(Extended value) { return !std::isinf(static_cast<double>(value)); }
+
+// The largest double as an exact rational.
+Rational LargestDouble() { return RationalOf(std::numeric_limits<double>::max()); }
+
 }  // namespace
 
 std::optional<Extended> NearestExtendedOf(std::string_view text) {
@@ -199,21 +213,26 @@ ScheduleOutcome MakeSchedule(std::span<const ScheduleRow> rows) {
         if (rate.numerator.negative || Compare(rate.numerator.magnitude, rate.Denominator()) > 0) {
             return fail(ScheduleProblem::kRateOutOfRange, i);
         }
-        bracket.rate = NearestExtended(rate);
+        const auto nearest_rate = NearestExtended(rate);
+        if (!nearest_rate) return fail(ScheduleProblem::kRateTooSmall, i);
+        bracket.rate = *nearest_rate;
 
         // The first bracket taxes T from zero; every later one starts from
-        // the tax at its lower limit.
-        const Extended derived = lower ? NearestExtended(tax_at_lower) : ExtendedFromBits(false, 0, 0);
-        bracket.base_amount = derived;
+        // the tax at its lower limit, which must be a figure the writer can
+        // show (a double).
+        const auto derived = lower ? NearestExtended(tax_at_lower) : ExtendedFromBits(false, 0, 0);
+        if (!derived || !FitsDouble(*derived)) return fail(ScheduleProblem::kBaseAmountOutOfRange, i);
+        bracket.base_amount = *derived;
         if (row.base_amount) {
             const auto given = ReadScheduleNumber(*row.base_amount);
             if (!given) return fail(ScheduleProblem::kBadBaseAmount, i);
-            const Extended value = NearestExtended(RationalOf(*given));
-            if (!SameShownFigure(static_cast<double>(value), static_cast<double>(derived))) {
-                outcome.expected_base_amount = static_cast<double>(derived);
+            const auto value = NearestExtended(RationalOf(*given));
+            if (!value || !FitsDouble(*value)) return fail(ScheduleProblem::kBadBaseAmount, i);
+            if (!SameShownFigure(static_cast<double>(*value), static_cast<double>(*derived))) {
+                outcome.expected_base_amount = static_cast<double>(*derived);
                 return fail(ScheduleProblem::kBaseAmountBreaksContinuity, i);
             }
-            bracket.base_amount = value;
+            bracket.base_amount = *value;
         }
 
         if (!last) {
@@ -222,6 +241,19 @@ ScheduleOutcome MakeSchedule(std::span<const ScheduleRow> rows) {
             if (lower) width = Plus(width, Negated(RationalOf(*lower)));
             tax_at_lower = Plus(tax_at_lower, Times(width, rate));
             lower = bracket.upper_limit;
+        } else {
+            // The open bracket's tax grows with T up to the largest double:
+            // there it must still be a double.
+            Rational width = LargestDouble();
+            if (lower) width = Plus(width, Negated(RationalOf(*lower)));
+            const Rational top = Plus(lower ? tax_at_lower : Rational{}, Times(width, rate));
+            const Rational largest = LargestDouble();
+            const int twos = std::max(top.twos, largest.twos);
+            const int tens = std::max(top.tens, largest.tens);
+            BigSigned excess = Widened(top, twos, tens);
+            excess.Add(Widened(Negated(largest), twos, tens));
+            if (!excess.negative && !excess.magnitude.IsZero())
+                return fail(ScheduleProblem::kTaxOutOfRange, i);
         }
         outcome.brackets.push_back(bracket);
     }

@@ -10,7 +10,10 @@
 // exact tax at the bracket's lower limit (the sum of each lower bracket's
 // width times its decimal rate), rounded once to the nearest extended value,
 // so that the tax is continuous. A base amount given must agree with that
-// tax to the 15 digits the calculator shows.
+// tax to the 15 digits the calculator shows. Every figure must be one the
+// arithmetic and the writer hold: a rate is zero or within the extended
+// range, base amounts are doubles, and the tax of the largest taxable amount
+// is still a double; a schedule that breaks this is refused.
 //
 //   {"500", "5"}, {"2000", "10"}, {none, "15"}
 //     -> limits 500 and 2000, rates 0.05 0.1 0.15, base amounts 0, 25, 175
@@ -46,7 +49,10 @@ enum class ScheduleProblem {
     kLastBracketNotOpen,          // the last bracket has an upper limit
     kBadRate,                     // not a number of the salary's form
     kRateOutOfRange,              // below 0 or above 100 percent
-    kBadBaseAmount,               // not a number of the salary's form
+    kRateTooSmall,                // not zero, but below the extended range
+    kBadBaseAmount,               // not a number of the salary's form, or beyond the double range
+    kBaseAmountOutOfRange,        // the tax at the lower limit is beyond the double range
+    kTaxOutOfRange,               // the open bracket's tax goes beyond the double range
     kBaseAmountBreaksContinuity,  // differs from the tax at the lower limit
 };
 

@@ -18,7 +18,6 @@ using detail::SkipBlanksAndSign;
 constexpr int kNegligibleGap = 21;
 // Room for both terms aligned: 15 digits plus the largest gap, plus a carry.
 constexpr int kMaxAlignedDigits = kShownDigits + kNegligibleGap + 2;
-constexpr int kFigureDigits = 18;
 
 // Decimal digits, least significant first.
 using Digits = std::array<std::uint8_t, kMaxAlignedDigits>;
@@ -86,8 +85,6 @@ DecimalFigure RoundLikeTheWriter(bool negative, const Digits& digits, int unit_e
     return FigureOfEighteenDigits(negative, figure, exponent);
 }
 
-constexpr int kFastDigits = 18;
-
 int DigitCount(std::uint64_t value) noexcept {
     int count = 0;
     for (; value != 0; value /= 10) ++count;
@@ -112,7 +109,7 @@ DecimalFigure ShownDifference(const DecimalFigure& a, const DecimalFigure& b) no
 
     // Most pays: both fit in 18 digits of that unit, so the difference is
     // exact in 64 bits and needs no first rounding.
-    if (std::max(a.exponent, b.exponent) - unit <= kFastDigits) {
+    if (std::max(a.exponent, b.exponent) - unit <= kFigureDigits) {
         const std::uint64_t x = a.digits * kUint64PowersOfTen[static_cast<std::size_t>(unit_a - unit)];
         const std::uint64_t y = b.digits * kUint64PowersOfTen[static_cast<std::size_t>(unit_b - unit)];
         bool negative = a.negative;

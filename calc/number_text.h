@@ -83,6 +83,10 @@ struct DecimalFigure {
 
 // The most significant digits the writer shows.
 inline constexpr int kShownDigits = 15;
+// The significant digits of the writer's first rounding, before it reduces
+// them to kShownDigits (see write_general.cpp for why twice); a figure of
+// this many digits also fits a 64-bit integer.
+inline constexpr int kFigureDigits = 18;
 
 // The figure of a finite double: its digits rounded first to 18 and then to
 // 15 significant digits (see write_general.cpp for why twice).

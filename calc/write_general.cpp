@@ -15,8 +15,8 @@ namespace {
 // the 15 it shows. Because the 18-digit figure is itself rounded, the second
 // step can round up a value that lies just below a 15-digit half-way point:
 // the double nearest -3.617999999999995 becomes "-3.618". That double rounding
-// is the calculator's documented output, not an accident to be fixed.
-constexpr int kFigureDigits = 18;
+// is the calculator's documented output, not an accident to be fixed. The
+// 18 is kFigureDigits (number_text.h), shared with the exact differences.
 // 10^18 and 10^17, both exact in extended precision.
 constexpr Extended kFigureLimit = kPowersOfTenUnits[kFigureDigits];
 constexpr Extended kFigureFloor = kPowersOfTenUnits[kFigureDigits - 1];

@@ -18,7 +18,6 @@
 namespace cli {
 namespace {
 
-constexpr std::size_t kChunkSize = 1 << 16;
 // Answers are collected and written in blocks of about this size, or sooner
 // when the input has nothing more waiting.
 constexpr std::size_t kFlushThreshold = 1 << 16;
@@ -31,14 +30,6 @@ bool InputWaiting(int fd) {
         const int ready = ::poll(&p, 1, 0);
         if (ready >= 0) return ready > 0;
         if (errno != EINTR) return false;
-    }
-}
-
-template <std::size_t N>
-ssize_t ReadSome(int fd, char (&buffer)[N]) {
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, N);
-        if (got >= 0 || errno != EINTR) return got;
     }
 }
 
@@ -130,6 +121,21 @@ bool CaseAnswerer::Answer(std::string_view line, std::string& out) {
     return accepted;
 }
 
+bool CaseAnswerer::AnswerTooLong(std::string& out) {
+    const std::string message = "the line is longer than " + std::to_string(kMaxBatchLineLength) +
+                                " bytes; the rest of it was skipped";
+    if ((settings_.flags & kBatchJson) != 0) {
+        AppendJsonError(kLineTooLongClass, message, out);
+    } else {
+        out += "ERR\t";
+        out += kLineTooLongClass;
+        out += '\t';
+        out += message;
+    }
+    out += '\n';
+    return false;
+}
+
 BatchOutcome RunBatch(int in, int out, const CaseSettings& settings) {
     BatchOutcome outcome;
     const auto fail = [&outcome](BatchOutcome::Failure failure) {
@@ -137,53 +143,29 @@ BatchOutcome RunBatch(int in, int out, const CaseSettings& settings) {
         outcome.error_number = errno;
         return outcome;
     };
-    // A buffer of known size, so that the fortified read checks its length.
-    char chunk[kChunkSize];
-    std::string pending;  // a line that continues into the next chunk
+    LineReader lines(in, kMaxBatchLineLength);
     std::string answers;
     answers.reserve(kFlushThreshold + 256);
     CaseAnswerer answerer(settings);
-    const auto answer = [&](std::string_view line) {
-        if (!answerer.Answer(line, answers)) outcome.rejected = true;
-    };
 
     for (;;) {
         // Whoever sent the lines answered so far may be waiting for them.
-        if (!answers.empty() && !InputWaiting(in)) {
+        if (!answers.empty() && lines.BufferEmpty() && !InputWaiting(in)) {
             if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
             answers.clear();
         }
-        const ssize_t got = ReadSome(in, chunk);
-        if (got < 0) return fail(BatchOutcome::Failure::kRead);
-        if (got == 0) break;
-
-        const char* p = chunk;
-        const char* const end = p + got;
-        while (p != end) {
-            const auto* newline =
-                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-            if (newline == nullptr) {
-                pending.append(p, end);
-                break;
-            }
-            if (pending.empty()) {
-                answer(std::string_view(p, static_cast<std::size_t>(newline - p)));
-            } else {
-                pending.append(p, newline);
-                answer(pending);
-                pending.clear();
-            }
-            p = newline + 1;
-            if (answers.size() >= kFlushThreshold) {
-                if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
-                answers.clear();
-            }
+        std::string_view line;
+        const LineReader::Status status = lines.Next(line);
+        if (status == LineReader::Status::kEnd) break;
+        if (status == LineReader::Status::kError) return fail(BatchOutcome::Failure::kRead);
+        const bool accepted = status == LineReader::Status::kLine ? answerer.Answer(line, answers)
+                                                                  : answerer.AnswerTooLong(answers);
+        if (!accepted) outcome.rejected = true;
+        if (answers.size() >= kFlushThreshold) {
+            if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
+            answers.clear();
         }
-        // A very long line may have grown the carry; give the memory back.
-        if (pending.empty() && pending.capacity() > kChunkSize) pending.shrink_to_fit();
     }
-    // A last line without its newline is still a case.
-    if (!pending.empty()) answer(pending);
     if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
     return outcome;
 }

@@ -20,6 +20,11 @@
 // salary found. In JSON Lines, each answer is the JSON object of
 // ExplainTaxJson, or {"error":{"class":CLASS,"message":MESSAGE}}.
 //
+// A line longer than kMaxBatchLineLength bytes is answered with
+//   ERR<TAB>ELineTooLong<TAB>the line is longer than 1048576 bytes; ...
+// and the rest of it is skipped without being kept, so that memory does not
+// grow with the input, whatever it holds.
+//
 // Answers reach the output as soon as no more input is waiting, so a program
 // that writes one line and waits for its answer gets it at once, while a file
 // streams in large blocks.
@@ -35,6 +40,8 @@
 namespace cli {
 
 inline constexpr std::string_view kDefaultBase = "1000";
+inline constexpr std::size_t kMaxBatchLineLength = 1 << 20;
+inline constexpr std::string_view kLineTooLongClass = "ELineTooLong";
 
 // What an answer line carries besides the result; combined with bit-or.
 enum BatchFlags : unsigned {
@@ -88,6 +95,8 @@ public:
     // The answer line for one input line (without its newline), appended to
     // out. Returns whether the case was accepted (an OK line).
     bool Answer(std::string_view line, std::string& out);
+    // The answer to a line longer than kMaxBatchLineLength; always refused.
+    bool AnswerTooLong(std::string& out);
 
 private:
     CaseSettings settings_;

@@ -220,15 +220,15 @@ std::string ScheduleJson(calc::TaxScheduleView schedule) {
     for (std::size_t i = 0; i < schedule.size(); ++i) {
         const BracketTexts texts = BracketTextsOf(schedule, i, calc::kMachineFormat);
         Json row;
-        row["bracket"] = std::to_string(i + 1);
-        row["lower_limit"] = OrNull(texts.lower_limit);
-        row["upper_limit"] = OrNull(texts.upper_limit);
-        row["rate_percent"] = texts.rate_percent;
-        row["base_amount"] = texts.base_amount;
+        row[kBracketKey] = std::to_string(i + 1);
+        row[kLowerLimitKey] = OrNull(texts.lower_limit);
+        row[kUpperLimitKey] = OrNull(texts.upper_limit);
+        row[kRatePercentKey] = texts.rate_percent;
+        row[kBaseAmountKey] = texts.base_amount;
         brackets.push_back(std::move(row));
     }
     Json json;
-    json["brackets"] = std::move(brackets);
+    json[kBracketsKey] = std::move(brackets);
     return Dump(json);
 }
 

@@ -52,15 +52,24 @@ struct FigureRow {
     std::string_view key;
     std::string_view label;
 };
+// The keys a bracket has in JSON, in an explanation and in a schedule file
+// (cli/schedule_file.h) alike.
+inline constexpr std::string_view kBracketsKey = "brackets";
+inline constexpr std::string_view kBracketKey = "bracket";
+inline constexpr std::string_view kLowerLimitKey = "lower_limit";
+inline constexpr std::string_view kUpperLimitKey = "upper_limit";
+inline constexpr std::string_view kRatePercentKey = "rate_percent";
+inline constexpr std::string_view kBaseAmountKey = "base_amount";
+
 inline constexpr std::array<FigureRow, kFigureCount> kFigureRows{{
     {"salary", "salary:"},
     {"base", "base:"},
     {"taxable_amount", "taxable amount:"},
-    {"bracket", "bracket:"},
-    {"lower_limit", ""},
-    {"upper_limit", ""},
-    {"rate_percent", ""},
-    {"base_amount", "base amount:"},
+    {kBracketKey, "bracket:"},
+    {kLowerLimitKey, ""},
+    {kUpperLimitKey, ""},
+    {kRatePercentKey, ""},
+    {kBaseAmountKey, "base amount:"},
     {"tax", "tax:"},
     {"after_tax_pay", "after-tax pay:"},
     {"marginal_rate_percent", "marginal rate:"},

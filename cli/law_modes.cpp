@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/batch.h"
+#include "cli/explain.h"
 #include "cli/io.h"
 #include "law/tables.h"
 #include "law/year_lines.h"
@@ -86,9 +87,9 @@ std::string SchedulesJson() {
         for (std::size_t i = 0; i < table.brackets.size(); ++i) {
             const law::LawBracket& b = table.brackets[i];
             brackets.push_back(
-                {{"upper_limit",
+                {{kUpperLimitKey,
                   b.upper_limit == law::kOpenLimit ? Json(nullptr) : Json(law::WriteYuan(b.upper_limit))},
-                 {"rate_percent", std::to_string(b.rate_percent)},
+                 {kRatePercentKey, std::to_string(b.rate_percent)},
                  {"quick_deduction", law::WriteYuan(law::QuickDeduction(table, i))}});
         }
         Json row = {{"file", std::string(table.file)},
@@ -99,7 +100,7 @@ std::string SchedulesJson() {
         if (table.from_january_since != law::kNoEnd) {
             row["from_january_since"] = law::DateText(table.from_january_since);
         }
-        row["brackets"] = std::move(brackets);
+        row[kBracketsKey] = std::move(brackets);
         row["sources"] = Sources(table.sources);
         tables.push_back(std::move(row));
     }
@@ -349,7 +350,7 @@ std::string BonusAnswer(law::Date paid, const law::BonusTax& bonus, BonusForm fo
                      {"bracket", std::to_string(b.bracket + 1)},
                      {"lower_limit", has_lower ? Json(law::WriteYuan(lower)) : Json(nullptr)},
                      {"upper_limit", upper == law::kOpenLimit ? Json(nullptr) : Json(law::WriteYuan(upper))},
-                     {"rate_percent", std::to_string(b.rate_percent)},
+                     {kRatePercentKey, std::to_string(b.rate_percent)},
                      {"quick_deduction", law::WriteYuan(b.quick_deduction)},
                      {"tax", law::WriteYuan(b.tax)},
                      {"after_tax_bonus", law::WriteYuan(b.bonus - b.tax)}};

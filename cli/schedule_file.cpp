@@ -9,17 +9,14 @@
 
 #include "calc/custom_schedule.h"
 #include "calc/number_text.h"
+#include "cli/explain.h"
 
 namespace cli {
 namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view kBracketKey = "bracket";
-constexpr std::string_view kLowerLimitKey = "lower_limit";
-constexpr std::string_view kUpperLimitKey = "upper_limit";
-constexpr std::string_view kRateKey = "rate_percent";
-constexpr std::string_view kBaseAmountKey = "base_amount";
+constexpr std::string_view kRateKey = kRatePercentKey;
 
 std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
@@ -63,8 +60,14 @@ std::string ProblemText(const calc::ScheduleOutcome& outcome) {
             return place + Quoted(kRateKey) + " must be a decimal number such as \"15\" or \"12.5\"";
         case ScheduleProblem::kRateOutOfRange:
             return place + Quoted(kRateKey) + " must be from 0 to 100";
+        case ScheduleProblem::kRateTooSmall:
+            return place + Quoted(kRateKey) + " is too small to be held: give 0 or at least 1E-4900";
         case ScheduleProblem::kBadBaseAmount:
-            return place + Quoted(kBaseAmountKey) + " is not a number";
+            return place + Quoted(kBaseAmountKey) + " is not a number within the range of a double";
+        case ScheduleProblem::kBaseAmountOutOfRange:
+            return place + "the tax at the bracket's lower limit is beyond the range of a double";
+        case ScheduleProblem::kTaxOutOfRange:
+            return place + "the tax of the largest taxable amount would be beyond the range of a double";
         case ScheduleProblem::kBaseAmountBreaksContinuity:
             return place + Quoted(kBaseAmountKey) + " must be the tax at the bracket's lower limit, " +
                    calc::WriteGeneralNumber(outcome.expected_base_amount, calc::kMachineFormat) +
@@ -117,19 +120,23 @@ std::string ReadScheduleText(std::string_view name, std::string_view contents, S
         const bool syntax = dynamic_cast<const Json::parse_error*>(&error) != nullptr;
         return file + (syntax ? "not JSON: " : "cannot be read as JSON: ") + what;
     }
-    if (!json.is_object() || !json.contains("brackets") || !json["brackets"].is_array()) {
+    if (!json.is_object() || !json.contains(kBracketsKey) || !json[kBracketsKey].is_array()) {
         return file + "a schedule is an object with an array \"brackets\"";
     }
     // The law's table files (schedules/) say when, how and by what law they
     // apply; a schedule file may carry the same, and nothing else.
     for (const auto& item : json.items()) {
         const std::string& key = item.key();
-        if (key != "brackets" && key != "in_force_from" && key != "in_force_to" && key != "method" &&
+        if (key != kBracketsKey && key != "in_force_from" && key != "in_force_to" && key != "method" &&
             key != "deduction" && key != "sources" && key != "from_january_since") {
-            return file + "unknown field \"" + key + '"';
+            std::string problem = file;
+            problem += "unknown field \"";
+            problem += key;
+            problem += '"';
+            return problem;
         }
     }
-    const Json& brackets = json["brackets"];
+    const Json& brackets = json[kBracketsKey];
     if (brackets.size() > calc::kMaxBrackets) {
         return file + "more than " + std::to_string(calc::kMaxBrackets) + " brackets";
     }

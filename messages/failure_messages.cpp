@@ -1,5 +1,6 @@
 #include "messages/failure_messages.h"
 
+#include "rtl/exceptions.h"
 #include "rtl/string_table.h"
 
 namespace messages {
@@ -10,11 +11,11 @@ std::string_view FailureClassName(TaxFailure failure) noexcept {
     switch (failure) {
         case TaxFailure::kInvalidSalary:
         case TaxFailure::kInvalidBase:
-            return "EConvertError";
+            return rtl::EConvertError::kName;
         case TaxFailure::kSalaryOverflow:
-            return "EOverflow";
+            return rtl::EOverflow::kName;
         case TaxFailure::kNetUnreachable:
-            return "ERangeError";
+            return rtl::ERangeError::kName;
         case TaxFailure::kNone:
             break;
     }

@@ -19,7 +19,8 @@ public:
 
     const std::string& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
-    virtual const char* ClassName() const noexcept { return "Exception"; }
+    static constexpr const char* kName = "Exception";
+    virtual const char* ClassName() const noexcept { return kName; }
     const void* RaiseAddress() const noexcept { return raise_address_; }
 
 private:
@@ -32,7 +33,8 @@ private:
     class Name : public Base {                                            \
     public:                                                               \
         using Base::Base;                                                 \
-        const char* ClassName() const noexcept override { return #Name; } \
+        static constexpr const char* kName = #Name;                       \
+        const char* ClassName() const noexcept override { return kName; } \
     }
 
 // A silent failure: it unwinds the event that raised it and is never shown.

@@ -18,11 +18,13 @@ for target in "${targets[@]}"; do
     # The schedule reader starts from the example schedules, the year
     # reader from a few years, the others from the cases in fuzz/corpus.
     inputs=fuzz/corpus
-    [ "$target" = schedule_fuzz ] && inputs=examples
+    dict=()
+    [ "$target" = schedule_fuzz ] && inputs="examples fuzz/corpus-schedule" && dict=(-dict=fuzz/schedule.dict)
     [ "$target" = year_fuzz ] && inputs=fuzz/corpus-year
     echo "fuzzing $target for ${seconds}s"
+    # shellcheck disable=SC2086  # the schedule reader starts from two folders
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
-        -max_len=4096 -print_final_stats=0 "$corpus" "$inputs" 2>&1 | tail -n 2
+        -max_len=4096 -print_final_stats=0 "${dict[@]}" "$corpus" $inputs 2>&1 | tail -n 2
     # libFuzzer exits non-zero on any finding, which fails this script.
 done
 echo "fuzz: ${#targets[@]} passed, 0 failed"

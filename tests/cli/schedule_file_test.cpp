@@ -135,6 +135,23 @@ INSTANTIATE_TEST_SUITE_P(
         Unusable{R"({"brackets": [{"upper_limit": 1e400}]})",
                  "cannot be read as JSON: number overflow parsing '1e400'"},
         Unusable{"[]", "a schedule is an object with an array \"brackets\""},
+        // Figures the arithmetic or the writer cannot hold (they once printed
+        // a rate as INF% and a tax as 0E309, or cast an infinity to an integer).
+        Unusable{
+            R"({"brackets": [{"upper_limit": "1000", "rate_percent": "1e-4940"}, {"rate_percent": "10"}]})",
+            "bracket 1: \"rate_percent\" is too small to be held: give 0 or at least 1E-4900"},
+        Unusable{
+            R"({"brackets": [{"upper_limit": "1000", "rate_percent": "1e-4999"}, {"rate_percent": "10"}]})",
+            "bracket 1: \"rate_percent\" is too small to be held: give 0 or at least 1E-4900"},
+        Unusable{R"({"brackets": [{"upper_limit": "-1e308", "rate_percent": "0"},
+                                 {"upper_limit": "1e308", "rate_percent": "100"}, {"rate_percent": "1"}]})",
+                 "bracket 3: the tax at the bracket's lower limit is beyond the range of a double"},
+        Unusable{R"({"brackets": [{"upper_limit": "1000", "rate_percent": "5", "base_amount": "1e400"},
+                                 {"rate_percent": "10"}]})",
+                 "bracket 1: \"base_amount\" is not a number within the range of a double"},
+        Unusable{
+            R"({"brackets": [{"upper_limit": "-1.7e308", "rate_percent": "0"}, {"rate_percent": "100"}]})",
+            "bracket 2: the tax of the largest taxable amount would be beyond the range of a double"},
         Unusable{R"({"brackets": []})", "\"brackets\" holds no bracket"},
         // The law's own files add their dates and sources; nothing else.
         Unusable{R"({"brackets": [{"rate_percent": "5"}], "valid_from": "2024-01-01"})",

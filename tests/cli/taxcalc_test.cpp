@@ -238,13 +238,31 @@ TEST(TaxcalcBatch, ManyLinesAndHugeLines) {
             expected += "ERR\tEConvertError\t'x' is not a valid floating point value\n";
         }
     }
+    // A line of the longest length is a case; one byte more is refused
+    // without being kept, and the next line is answered as usual.
     const std::string digits(1 << 20, '7');
     input += digits + "\n5000\n";
     expected += "ERR\tEConvertError\t'" + digits + "' is not a valid floating point value\nOK\t475\n";
+    input += digits + "7\n5000\n" + digits + "77";
+    const std::string too_long =
+        "ERR\tELineTooLong\tthe line is longer than 1048576 bytes; the rest of it was skipped\n";
+    expected += too_long + "OK\t475\n" + too_long;
     const ProcessResult r = Taxcalc({"--batch"}, input);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(r.out == expected) << "output differs; " << r.out.size() << " vs " << expected.size()
                                    << " bytes";
+}
+
+// A line that never ends (here 64 MiB of zero bytes) is one refused line,
+// answered once its end comes; what is kept of it stays at the limit.
+TEST(TaxcalcBatch, ALineWithoutEndIsRefusedNotStored) {
+    const ProcessResult r = Taxcalc({"--batch", "--json"}, std::string(64 << 20, '\0') + "\n5000\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(
+        r.out.substr(0, r.out.find('\n')),
+        R"({"error":{"class":"ELineTooLong","message":"the line is longer than 1048576 bytes; the rest )"
+        R"(of it was skipped"}})");
+    EXPECT_NE(r.out.find("\"tax\":\"475\""), std::string::npos);
 }
 
 TEST(TaxcalcBatch, HonoursTheSeparatorOption) {

@@ -39,6 +39,7 @@ std::vector<law::WithholdingMonth> Year(int year, const std::vector<Month>& mont
 
 std::vector<Fen> Withheld(const std::vector<law::WithholdingMonth>& months) {
     std::vector<Fen> w;
+    w.reserve(months.size());
     for (const auto& m : months) w.push_back(m.withheld);
     return w;
 }
