@@ -242,6 +242,40 @@ std::string_view KeyOf(std::string_view line) {
 
 constexpr std::size_t kFlushThreshold = 1 << 16;
 
+void AppendBonusChoice(law::Fen bonus, const law::BonusChoice& c, bool json, std::string& out) {
+    const bool separate = c.problem == law::BonusProblem::kNone;
+    const std::string_view cheaper = !separate || c.combined < c.separately ? "combined"
+                                     : c.separately < c.combined            ? "separately"
+                                                                            : "equal";
+    if (json) {
+        Json object = {{"amount", law::WriteYuan(bonus)},
+                       {"bonus_tax", separate ? Json(law::WriteYuan(c.bonus.tax)) : Json(nullptr)},
+                       {"wages_tax", law::WriteYuan(c.tax_on_wages)},
+                       {"separately", separate ? Json(law::WriteYuan(c.separately)) : Json(nullptr)},
+                       {"combined", law::WriteYuan(c.combined)},
+                       {"cheaper", std::string(cheaper)},
+                       {"edge", c.edge_leaves_more ? Json{{"amount", law::WriteYuan(c.edge)},
+                                                          {"after_tax", law::WriteYuan(c.edge_after_tax)}}
+                                                   : Json(nullptr)}};
+        out += Dump(Json{{"bonus", std::move(object)}});
+        out += '\n';
+        return;
+    }
+    const auto line = [&out](std::string_view name, std::string_view value) {
+        out += name;
+        out += '\t';
+        out += value;
+        out += '\n';
+    };
+    line("bonus", law::WriteYuan(bonus));
+    line("bonus_tax", separate ? law::WriteYuan(c.bonus.tax) : "-");
+    line("wages_tax", law::WriteYuan(c.tax_on_wages));
+    line("separately", separate ? law::WriteYuan(c.separately) : "-");
+    line("combined", law::WriteYuan(c.combined));
+    line("cheaper", cheaper);
+    if (c.edge_leaves_more) line("edge", law::WriteYuan(c.edge) + "\t" + law::WriteYuan(c.edge_after_tax));
+}
+
 }  // namespace
 
 YearOutcome RunYear(int in, int out, const YearSettings& settings) {
@@ -328,6 +362,13 @@ YearOutcome RunYear(int in, int out, const YearSettings& settings) {
     } else {
         written = std::move(person.answers);
         AppendTotals(person, false, json, written);
+        if (settings.bonus) {
+            const law::YearTotals& totals = person.reader.Totals();
+            AppendBonusChoice(
+                *settings.bonus,
+                law::ChooseBonusTaxation(totals.year, totals.income, totals.own_deductions, *settings.bonus),
+                json, written);
+        }
     }
     if (!WriteAll(out, written)) return fail(YearOutcome::Failure::kWrite);
     return outcome;

@@ -43,6 +43,7 @@ constexpr std::string_view kUsage =
     "       taxcalc [OPTION]... --batch [--gross] [--bracket | --json]\n"
     "       taxcalc [OPTION]... --schedule\n"
     "       taxcalc [--json] [--employees] [--from-january] --year [FILE]\n"
+    "       taxcalc [--json] [--from-january] --year [FILE] --bonus AMOUNT\n"
     "       taxcalc [--explain | --json] --bonus AMOUNT --on DATE [--salary S]\n"
     "       taxcalc [--json] --schedules\n"
     "Print the monthly income tax on SALARY less the deduction BASE (default 1000),\n"
@@ -98,7 +99,12 @@ constexpr std::string_view kUsage =
     "  --from-january             with --year: count the basic deduction from January\n"
     "                             (first wages of the year, allowed from 2020-07-01)\n"
     "  --bonus AMOUNT             the tax on an annual one-time bonus taxed on its own,\n"
-    "                             paid on the DATE of --on (2005 to 2027)\n"
+    "                             paid on the DATE of --on (2005 to 2027); with --year,\n"
+    "                             after the year, the bonus taxed on its own against\n"
+    "                             added to the year's wages at the annual settlement:\n"
+    "                             lines bonus, bonus_tax, wages_tax, separately,\n"
+    "                             combined, cheaper, and edge when a bonus at the\n"
+    "                             bracket's edge below would leave more after tax\n"
     "  --salary S                 with --bonus: the month's salary; until 2018 its\n"
     "                             shortfall below the deduction is taken off the bonus\n"
     "  --decimal-separator C      use C instead of the locale's decimal separator\n"
@@ -328,13 +334,14 @@ std::string LawModeUsageProblem(const Options& o) {
         }
     }
     if (o.year) {
-        if (o.bonus || o.on || o.batch || o.gross || o.explain || o.bracket || o.schedule ||
-            o.schedule_file) {
-            return "--year goes only with --json, --employees and --from-january";
+        if (o.bonus && o.employees) return "--bonus with --year is for one person's year, not --employees";
+        if (o.salary) return "--salary goes with --bonus alone, not with --year";
+        if (o.on || o.batch || o.gross || o.explain || o.bracket || o.schedule || o.schedule_file) {
+            return "--year goes only with --json, --employees, --from-january and --bonus";
         }
         if (o.operands.size() > 1) return "--year reads one FILE (or standard input)";
     }
-    if (o.bonus) {
+    if (o.bonus && !o.year) {
         if (!o.on) return "--bonus needs the date it is paid: --on DATE";
         if (o.batch || o.gross || o.bracket || o.schedule || !o.operands.empty()) {
             return "--bonus goes only with --on, --salary, --explain or --json";
@@ -344,12 +351,24 @@ std::string LawModeUsageProblem(const Options& o) {
     return {};
 }
 
+// An amount of --bonus or --salary, or the complaint.
+std::optional<law::Fen> ReadOptionAmount(std::string_view option, std::string_view text) {
+    const law::AmountRead read = law::ReadYuan(text);
+    if (read.problem == law::AmountProblem::kNone) return read.fen;
+    Complain(std::string(option) + ": " + messages::AmountProblemMessage(read.problem, text));
+    return std::nullopt;
+}
+
 int RunYear(const Options& options) {
     cli::YearSettings settings;
     settings.employees = options.employees;
     settings.json = options.json;
     settings.count =
         options.from_january ? law::DeductionCount::kFromJanuary : law::DeductionCount::kFromFirstMonth;
+    if (options.bonus) {
+        settings.bonus = ReadOptionAmount("--bonus", *options.bonus);
+        if (!settings.bonus) return kExitFailure;
+    }
     int in = STDIN_FILENO;
     std::string name = "standard input";
     if (!options.operands.empty() && options.operands[0] != "-") {
@@ -379,14 +398,6 @@ int RunYear(const Options& options) {
         Complain(name + ": " + outcome.problem);
     }
     return outcome.rejected ? kExitFailure : kExitOk;
-}
-
-// An amount of --bonus or --salary, or the complaint.
-std::optional<law::Fen> ReadOptionAmount(std::string_view option, std::string_view text) {
-    const law::AmountRead read = law::ReadYuan(text);
-    if (read.problem == law::AmountProblem::kNone) return read.fen;
-    Complain(std::string(option) + ": " + messages::AmountProblemMessage(read.problem, text));
-    return std::nullopt;
 }
 
 int RunBonus(const Options& options, law::Date paid) {

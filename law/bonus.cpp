@@ -32,4 +32,36 @@ BonusTax TaxBonus(Date paid, Fen bonus, std::optional<Fen> salary) noexcept {
     return result;
 }
 
+BonusChoice ChooseBonusTaxation(int year, Fen wages, Fen deductions, Fen bonus) noexcept {
+    BonusChoice choice;
+    const Date last_day{year, 12, 31};
+    const LawTable* annual = TableInForce(last_day, Method::kCumulative);
+    if (annual == nullptr) {
+        choice.problem = BonusProblem::kNoTable;
+        return choice;
+    }
+    const auto annual_tax = [annual](Fen taxable) {
+        if (taxable < 0) taxable = 0;
+        return TaxByBracket(*annual, BracketOf(*annual, taxable), taxable);
+    };
+    const Fen taxable = wages - annual->deduction * kMonthsInYear - deductions;
+    choice.taxable_wages = taxable > 0 ? taxable : 0;
+    choice.tax_on_wages = annual_tax(taxable);
+    choice.combined = annual_tax(taxable + bonus);
+    choice.bonus = TaxBonus(last_day, bonus, std::nullopt);
+    choice.problem = choice.bonus.problem;
+    if (choice.problem != BonusProblem::kNone) return choice;
+    choice.separately = choice.tax_on_wages + choice.bonus.tax;
+    if (choice.bonus.bracket > 0) {
+        const Fen edge = choice.bonus.table->brackets[choice.bonus.bracket - 1].upper_limit * kMonthsInYear;
+        const Fen edge_after_tax = edge - TaxBonus(last_day, edge, std::nullopt).tax;
+        if (edge_after_tax > bonus - choice.bonus.tax) {
+            choice.edge_leaves_more = true;
+            choice.edge = edge;
+            choice.edge_after_tax = edge_after_tax;
+        }
+    }
+    return choice;
+}
+
 }  // namespace law

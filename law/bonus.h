@@ -43,4 +43,27 @@ struct BonusTax {
 // taken off.
 BonusTax TaxBonus(Date paid, Fen bonus, std::optional<Fen> salary) noexcept;
 
+// The bonus of a tax year at the annual settlement: taxed on its own, or
+// added to the year's wages, each on the settlement's terms (the annual
+// table, the year's basic deduction of 12 x 5000, each tax half up to the
+// fen):
+//   on its own: annual tax on (wages - 60000 - deductions) + the bonus's tax
+//   added:      annual tax on (wages - 60000 - deductions + bonus)
+// and whether the bonus sits just above a bracket's edge, so that the edge
+// itself would leave more after tax (36000.01 leaves 32610.01, 36000 leaves
+// 34920).
+struct BonusChoice {
+    BonusProblem problem = BonusProblem::kNone;  // kNotSeparate: only added to the wages
+    Fen taxable_wages = 0;                       // wages - 60000 - deductions, >= 0
+    Fen tax_on_wages = 0;
+    BonusTax bonus;      // taxed on its own (paid on the year's last day)
+    Fen separately = 0;  // tax_on_wages + bonus.tax
+    Fen combined = 0;    // the annual tax with the bonus added
+    bool edge_leaves_more = false;
+    Fen edge = 0;            // 12 x the lower limit of the bonus's bracket
+    Fen edge_after_tax = 0;  // edge - its tax
+};
+
+BonusChoice ChooseBonusTaxation(int year, Fen wages, Fen deductions, Fen bonus) noexcept;
+
 }  // namespace law

@@ -29,6 +29,8 @@ WithholdingMonth TaxYear::Next(Date month, const MonthWages& wages) noexcept {
     m.withheld_to_date = totals_.withheld;
     m.take_home = wages.salary - wages.special - m.withheld;
     totals_.take_home += m.take_home;
+    totals_.year = month.year;
+    totals_.own_deductions = own_deductions_;
     totals_.deductions = m.cumulative_deductions;
     totals_.taxable = m.cumulative_taxable;
     totals_.tax = m.cumulative_tax;

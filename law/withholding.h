@@ -45,12 +45,14 @@ struct WithholdingMonth {
 };
 
 struct YearTotals {
+    int year = 0;
     Fen withheld = 0;
     Fen take_home = 0;
     Fen income = 0;
-    Fen deductions = 0;
-    Fen taxable = 0;  // the last month's T
-    Fen tax = 0;      // the last month's C
+    Fen own_deductions = 0;  // special, special additional and other
+    Fen deductions = 0;      // those and the basic deduction
+    Fen taxable = 0;         // the last month's T
+    Fen tax = 0;             // the last month's C
 };
 
 enum class DeductionCount {

@@ -82,6 +82,8 @@ fen rounded down          | law/money.h | const std::int64_t shifted = hundredth
 new starter from January  | law/withholding.cpp | first_counted_month_(count == DeductionCount::kFromJanuary ? 1 : first.month) | first_counted_month_(1)
 monthly table for a year  | law/year_lines.cpp | TableInForce(line.month, Method::kCumulative); | TableInForce(line.month, Method::kMonthly);
 bonus rate by the whole   | law/bonus.cpp | BracketOf(table, result.taxed, kMonthsInYear); | BracketOf(table, result.taxed);
+choice with one month off | law/bonus.cpp | wages - annual->deduction * kMonthsInYear - deductions | wages - annual->deduction - deductions
+bonus edge never warned   | law/bonus.cpp | if (edge_after_tax > bonus - choice.bonus.tax) { | if (edge_after_tax < bonus - choice.bonus.tax) {
 bonus shortfall ignored   | law/bonus.cpp | result.rule->shortfall_first && salary | false && salary
 TABLE
 

@@ -122,6 +122,39 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "taxcalc: /nonexistent/wages.csv: No such file or directory\n",
                 1},
+        LawCase{
+            {"--year", "--bonus", "36000.01"},
+            "2024-01,30000,4500,2000\n2024-02,30000,4500,2000\n",
+            "2024-01\t555.00\t24945.00\t30000.00\t11500.00\t18500.00\t3\t0.00\t555.00\t555.00\n"
+            "2024-02\t625.00\t24875.00\t60000.00\t23000.00\t37000.00\t10\t2520.00\t1180.00\t1180.00\n"
+            "total\t1180.00\t49820.00\t60000.00\t23000.00\t37000.00\t10\t2520.00\t1180.00\t1180.00\n"
+            "bonus\t36000.01\nbonus_tax\t3390.00\nwages_tax\t0.00\nseparately\t3390.00\ncombined\t690.00\n"
+            "cheaper\tcombined\nedge\t36000.00\t34920.00\n",
+            "",
+            0},
+        // A well-paid year: the bonus on its own costs less.
+        LawCase{{"--year", "--json", "--bonus", "36000"},
+                "2024-01 360000\n",
+                "{\"month\":\"2024-01\",\"withheld\":\"56830.00\",\"take_home\":\"303170.00\",\"cumulative_"
+                "income\":"
+                "\"360000.00\",\"cumulative_deductions\":\"5000.00\",\"cumulative_taxable\":\"355000.00\","
+                "\"rate_percent\":\"25\",\"quick_deduction\":\"31920.00\",\"cumulative_tax\":\"56830.00\","
+                "\"withheld_to_date\":\"56830.00\"}\n"
+                "{\"month\":\"total\",\"withheld\":\"56830.00\",\"take_home\":\"303170.00\",\"cumulative_"
+                "income\":"
+                "\"360000.00\",\"cumulative_deductions\":\"5000.00\",\"cumulative_taxable\":\"355000.00\","
+                "\"rate_percent\":\"25\",\"quick_deduction\":\"31920.00\",\"cumulative_tax\":\"56830.00\","
+                "\"withheld_to_date\":\"56830.00\"}\n"
+                "{\"bonus\":{\"amount\":\"36000.00\",\"bonus_tax\":\"1080.00\",\"wages_tax\":\"43080.00\","
+                "\"separately\":\"44160.00\",\"combined\":\"52080.00\",\"cheaper\":\"separately\",\"edge\":"
+                "null}}\n",
+                "",
+                0},
+        LawCase{{"--year", "--employees", "--bonus", "1"},
+                "",
+                "",
+                "taxcalc: --bonus with --year is for one person's year, not --employees\n" + kTryHelp,
+                2},
         LawCase{{"--employees", "5000"},
                 "",
                 "",
@@ -130,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         LawCase{{"--year", "--on", "2024-01"},
                 "",
                 "",
-                "taxcalc: --year goes only with --json, --employees and --from-january\n" + kTryHelp,
+                "taxcalc: --year goes only with --json, --employees, --from-january and --bonus\n" + kTryHelp,
                 2}));
 
 // A payroll: each employee's year on its own; a refused one is one ERR line

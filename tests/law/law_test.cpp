@@ -211,6 +211,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, Bonuses,
                              BonusCase{{2005, 1, 1}, Yuan(6000), std::nullopt, Yuan(300), 5},
                              BonusCase{{2027, 12, 31}, Yuan(1200000), std::nullopt, Yuan(524840), 45}));
 
+TEST(BonusChoice, ComparesBothWaysOnTheSettlementsTerms) {
+    // A well-paid year: 360000 of wages, 300000 taxable at 20 % (43080); the
+    // bonus on its own at 3 % (1080) costs less than at the wages' 25 %.
+    const law::BonusChoice high = law::ChooseBonusTaxation(2024, Yuan(360000), 0, Yuan(36000));
+    EXPECT_EQ(high.tax_on_wages, Yuan(43080));
+    EXPECT_EQ(high.separately, Yuan(43080 + 1080));
+    EXPECT_EQ(high.combined, Yuan(84000 - 31920));
+    EXPECT_FALSE(high.edge_leaves_more);
+    // Wages under the deductions: added, the bonus fills the unused 13000
+    // first; on its own, one fen past 36000 costs 2310 more and leaves less
+    // than 36000 would.
+    const law::BonusChoice low = law::ChooseBonusTaxation(2024, Yuan(60000), Yuan(13000), Yuan(36000) + 1);
+    EXPECT_EQ(low.taxable_wages, 0);
+    EXPECT_EQ(low.combined, Yuan(690));
+    EXPECT_EQ(low.separately, Yuan(3390));
+    EXPECT_TRUE(low.edge_leaves_more);
+    EXPECT_EQ(low.edge, Yuan(36000));
+    EXPECT_EQ(low.edge_after_tax, Yuan(34920));
+    // Past the dead zone above the edge the bonus leaves more again.
+    EXPECT_FALSE(law::ChooseBonusTaxation(2024, 0, 0, Yuan(38567)).edge_leaves_more);
+    // From 2028 there is no choice: the bonus is added to the wages.
+    const law::BonusChoice later = law::ChooseBonusTaxation(2028, Yuan(30000), 0, Yuan(500000));
+    EXPECT_EQ(later.problem, law::BonusProblem::kNotSeparate);
+    EXPECT_EQ(later.combined, Yuan(88080));
+}
+
 TEST(Bonuses, OnlyWhileTheSeparateTaxationLasts) {
     EXPECT_EQ(law::TaxBonus({2004, 12, 31}, Yuan(1000), std::nullopt).problem,
               law::BonusProblem::kNotSeparate);

@@ -6,12 +6,13 @@ It shares nothing with the C++ core but the law itself, and takes that from
 the published form of the tables (rates with the quick deductions printed
 beside them), not from the data files the core is built from.
 
-  yearref.py --check PATH/TO/taxcalc [--employees N] [--bonuses M] [--seed S]
+  yearref.py --check PATH/TO/taxcalc [--employees N] [--bonuses M] [--choices C] [--seed S]
       generates N employees' years (new starters, unpaid months, deductions
       above the wages, cumulative amounts on and next to every limit), runs
-      `taxcalc --year --employees` on them at once, and M bonuses through
-      `taxcalc --bonus`, and compares every figure; exits 1 at the first
-      disagreement.
+      `taxcalc --year --employees` on them at once, M bonuses through
+      `taxcalc --bonus`, and C years with a bonus through `taxcalc --year
+      --bonus` (taxed on its own against added to the wages), and compares
+      every figure; exits 1 at the first disagreement.
 """
 import argparse
 import random
@@ -200,16 +201,68 @@ def check_bonuses(taxcalc, rng, count):
     return True
 
 
+def annual_tax(taxable):
+    taxable = max(Fraction(0), taxable)
+    rate, quick = bracket(ANNUAL, taxable)
+    return half_up(taxable * rate / 100 - quick)
+
+
+def check_choices(taxcalc, rng, count):
+    """The bonus taxed on its own against added to the year's wages."""
+    for _ in range(count):
+        months = random_year(rng)
+        year = months[0][0]
+        limits = [u for u, _, _ in MONTHLY_2018 if u is not None]
+        if rng.random() < 0.6:
+            bonus = Fraction(rng.choice(limits) * 12) + rng.choice([0, CENT, 100 * CENT, 2000])
+        else:
+            bonus = amount(rng, rng.choice([20000, 200000, 2000000]))
+        wages = sum(m[2] for m in months)
+        deductions = sum(m[3] + m[4] + m[5] for m in months)
+        taxable = wages - 60000 - deductions
+        wages_tax = annual_tax(taxable)
+        combined = annual_tax(taxable + bonus)
+        lines = {"bonus": yuan(bonus), "wages_tax": yuan(wages_tax), "combined": yuan(combined)}
+        if year <= 2027:
+            own = bonus_tax(date(year, 12, 31), bonus, None)
+            separately = wages_tax + own
+            lines.update(bonus_tax=yuan(own), separately=yuan(separately),
+                         cheaper="equal" if separately == combined else
+                         "separately" if separately < combined else "combined")
+            # The edge below the bonus: twelve times its bracket's lower limit.
+            index = next(i for i, (u, _, _) in enumerate(MONTHLY_2018) if u is None or bonus / 12 <= u)
+            lower = limits[index - 1] if index > 0 else 0
+            if lower:
+                edge = Fraction(lower * 12)
+                edge_after = edge - bonus_tax(date(year, 12, 31), edge, None)
+                if edge_after > bonus - own:
+                    lines["edge"] = yuan(edge) + "\t" + yuan(edge_after)
+        else:
+            lines.update(bonus_tax="-", separately="-", cheaper="combined")
+        text = "\n".join(line_text(rng, "", m)[1:] for m in months) + "\n"
+        result = subprocess.run([taxcalc, "--year", "--bonus", yuan(bonus)], input=text,
+                                capture_output=True, text=True, check=False)
+        got = dict(line.split("\t", 1) for line in result.stdout.splitlines()[len(months) + 1:])
+        if got != lines or result.returncode != 0:
+            print(f"yearref: bonus {yuan(bonus)} after\n{text}expected {lines}\ngot {got} {result.stderr}",
+                  file=sys.stderr)
+            return False
+    print(f"yearref: {count} choices of the bonus's taxation agree")
+    return True
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", metavar="TAXCALC", required=True)
     parser.add_argument("--employees", type=int, default=2000)
     parser.add_argument("--bonuses", type=int, default=200)
+    parser.add_argument("--choices", type=int, default=100)
     parser.add_argument("--seed", type=int, default=20261216)
     args = parser.parse_args()
     rng = random.Random(args.seed)
     ok = check_years(args.check, rng, args.employees)
     ok = ok and check_bonuses(args.check, rng, args.bonuses)
+    ok = ok and check_choices(args.check, rng, args.choices)
     return 0 if ok else 1
 
 
