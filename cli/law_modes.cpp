@@ -7,6 +7,7 @@
 #include "cli/io.h"
 #include "law/tables.h"
 #include "law/year_lines.h"
+#include "messages/law_answers.h"
 #include "messages/law_messages.h"
 
 namespace cli {
@@ -151,46 +152,6 @@ void AppendKey(std::string_view key, bool json, std::string& out) {
     }
 }
 
-// The cumulative columns shared by a month and the totals.
-struct Column {
-    std::string_view key;
-    law::Fen law::WithholdingMonth::*figure;
-};
-constexpr Column kCumulativeColumns[] = {
-    {"cumulative_income", &law::WithholdingMonth::cumulative_income},
-    {"cumulative_deductions", &law::WithholdingMonth::cumulative_deductions},
-    {"cumulative_taxable", &law::WithholdingMonth::cumulative_taxable},
-};
-
-void AppendFigures(const law::WithholdingMonth& m, bool json, std::string& out) {
-    const auto put = [&](std::string_view key, law::Fen fen) {
-        if (json) {
-            out += ",\"";
-            out += key;
-            out += "\":\"";
-            law::AppendYuan(fen, out);
-            out += '"';
-        } else {
-            out += '\t';
-            law::AppendYuan(fen, out);
-        }
-    };
-    put("withheld", m.withheld);
-    put("take_home", m.take_home);
-    for (const Column& column : kCumulativeColumns) put(column.key, m.*column.figure);
-    if (json) {
-        out += ",\"rate_percent\":\"";
-        out += std::to_string(m.rate_percent);
-        out += '"';
-    } else {
-        out += '\t';
-        out += std::to_string(m.rate_percent);
-    }
-    put("quick_deduction", m.quick_deduction);
-    put("cumulative_tax", m.cumulative_tax);
-    put("withheld_to_date", m.withheld_to_date);
-}
-
 void AppendMonth(const Person& person, bool employees, bool json, const law::WithholdingMonth& m,
                  std::string& out, std::string_view label = {}) {
     if (employees) {
@@ -205,17 +166,15 @@ void AppendMonth(const Person& person, bool employees, bool json, const law::Wit
         out += label;
     }
     if (json) out += '"';
-    AppendFigures(m, json, out);
+    messages::AppendMonthFigures(m, json ? messages::AnswerForm::kJson : messages::AnswerForm::kText, out);
     out += json ? "}\n" : "\n";
 }
 
 // The totals line: the year's withholding and take-home pay, and the last
 // month's cumulative figures, which are the year's.
 void AppendTotals(const Person& person, bool employees, bool json, std::string& out) {
-    law::WithholdingMonth totals = person.last;
-    totals.withheld = person.reader.Totals().withheld;
-    totals.take_home = person.reader.Totals().take_home;
-    AppendMonth(person, employees, json, totals, out, "total");
+    AppendMonth(person, employees, json, messages::TotalsAsMonth(person.last, person.reader.Totals()), out,
+                messages::kTotalLabel);
 }
 
 void AppendRefusal(const Person& person, bool json, std::string& out) {
@@ -241,40 +200,6 @@ std::string_view KeyOf(std::string_view line) {
 }
 
 constexpr std::size_t kFlushThreshold = 1 << 16;
-
-void AppendBonusChoice(law::Fen bonus, const law::BonusChoice& c, bool json, std::string& out) {
-    const bool separate = c.problem == law::BonusProblem::kNone;
-    const std::string_view cheaper = !separate || c.combined < c.separately ? "combined"
-                                     : c.separately < c.combined            ? "separately"
-                                                                            : "equal";
-    if (json) {
-        Json object = {{"amount", law::WriteYuan(bonus)},
-                       {"bonus_tax", separate ? Json(law::WriteYuan(c.bonus.tax)) : Json(nullptr)},
-                       {"wages_tax", law::WriteYuan(c.tax_on_wages)},
-                       {"separately", separate ? Json(law::WriteYuan(c.separately)) : Json(nullptr)},
-                       {"combined", law::WriteYuan(c.combined)},
-                       {"cheaper", std::string(cheaper)},
-                       {"edge", c.edge_leaves_more ? Json{{"amount", law::WriteYuan(c.edge)},
-                                                          {"after_tax", law::WriteYuan(c.edge_after_tax)}}
-                                                   : Json(nullptr)}};
-        out += Dump(Json{{"bonus", std::move(object)}});
-        out += '\n';
-        return;
-    }
-    const auto line = [&out](std::string_view name, std::string_view value) {
-        out += name;
-        out += '\t';
-        out += value;
-        out += '\n';
-    };
-    line("bonus", law::WriteYuan(bonus));
-    line("bonus_tax", separate ? law::WriteYuan(c.bonus.tax) : "-");
-    line("wages_tax", law::WriteYuan(c.tax_on_wages));
-    line("separately", separate ? law::WriteYuan(c.separately) : "-");
-    line("combined", law::WriteYuan(c.combined));
-    line("cheaper", cheaper);
-    if (c.edge_leaves_more) line("edge", law::WriteYuan(c.edge) + "\t" + law::WriteYuan(c.edge_after_tax));
-}
 
 }  // namespace
 
@@ -364,10 +289,10 @@ YearOutcome RunYear(int in, int out, const YearSettings& settings) {
         AppendTotals(person, false, json, written);
         if (settings.bonus) {
             const law::YearTotals& totals = person.reader.Totals();
-            AppendBonusChoice(
+            messages::AppendBonusChoice(
                 *settings.bonus,
                 law::ChooseBonusTaxation(totals.year, totals.income, totals.own_deductions, *settings.bonus),
-                json, written);
+                json ? messages::AnswerForm::kJson : messages::AnswerForm::kText, written);
         }
     }
     if (!WriteAll(out, written)) return fail(YearOutcome::Failure::kWrite);

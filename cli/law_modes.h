@@ -27,17 +27,8 @@ std::string OnDateNote(law::Date date, const law::LawTable& table);
 //   total    (the year's W and take-home; the other columns as the last month's)
 // the cumulative figures being those since the first month; with employees
 // every line begins with the key.
-//
-// With a bonus (one person's year only), the choice of its taxation follows
-// the totals, one figure a line, each line its name and the figure:
-//   bonus       the bonus
-//   bonus_tax   taxed on its own ("-" in a year without that choice)
-//   wages_tax   the annual tax on the year's wages less 60000 and deductions
-//   separately  wages_tax + bonus_tax ("-" likewise)
-//   combined    the annual tax with the bonus added to the wages
-//   cheaper     separately, combined or equal
-//   edge        EDGE<TAB>AFTER-TAX, only when the bracket's edge below the
-//               bonus would leave more after tax than the bonus does
+// (messages/law_answers.h). With a bonus (one person's year only), the
+// choice of its taxation follows the totals.
 struct YearSettings {
     bool employees = false;
     bool json = false;

@@ -8,9 +8,9 @@ page=${1:-build-wasm/web/tax-calculator.html}
 out=${2:-docs/page-screenshot.png}
 profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT
-# The page's body has a 16-pixel margin; the picture is the form and that
-# margin, 273 x 237 plus 2 x 16.
+# The window view: the way to the year view above the form, the form (273 x
+# 237) and the line under it, in the body's 16-pixel margin.
 chromium --headless=new --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
     --disable-component-update --disable-sync --hide-scrollbars --user-data-dir="$profile" \
-    --window-size=305,269 --screenshot="$(realpath -m "$out")" "file://$(realpath "$page")" 2>/dev/null
+    --window-size=400,440 --screenshot="$(realpath -m "$out")" "file://$(realpath "$page")" 2>/dev/null
 echo "screenshot: $out"

@@ -172,6 +172,7 @@ def error_box_markup():
 
 def page(title, markup, css, scripts, head_extra=""):
     script_tags = "".join("<script>%s</script>\n" % s for s in scripts)
+    # The views around the window: a way to each, and the year view.
     return ('<!DOCTYPE html>\n<html lang="zh-CN">\n<head>\n<meta charset="utf-8">\n'
             '<meta name="viewport" content="width=device-width, initial-scale=1">\n'
             '<title>%s</title>\n%s<style>%s</style>\n</head>\n<body>\n%s\n%s\n%s</body>\n</html>\n') % (
@@ -187,18 +188,24 @@ def main():
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
-    title, markup = form_markup(args.ui)
+    title, window_markup = form_markup(args.ui)
+    # The year view and the way between the views, around the window.
+    views = open(os.path.join(args.web, "year.html"), encoding="utf-8").read()
+    if views.count("<!-- the window -->") != 1:
+        raise SystemExit("gen_page: year.html must mark the window's place once")
+    markup = views.replace("<!-- the window -->", window_markup)
     css = open(os.path.join(args.web, "page.css"), encoding="utf-8").read()
     behaviour = open(os.path.join(args.web, "page.js"), encoding="utf-8").read()
+    year = open(os.path.join(args.web, "year.js"), encoding="utf-8").read()
     core = open(args.core, encoding="utf-8").read()
     # A script must not close its own tag early.
-    for script in (core, behaviour):
+    for script in (core, behaviour, year):
         if re.search(r"</script", script, re.IGNORECASE):
             raise SystemExit("gen_page: a script holds </script")
 
     os.makedirs(os.path.join(args.out, "site"), exist_ok=True)
     with open(os.path.join(args.out, "tax-calculator.html"), "w", encoding="utf-8") as f:
-        f.write(page(title, markup, css, [core, behaviour]))
+        f.write(page(title, markup, css, [core, behaviour, year]))
     with open(os.path.join(args.out, "markup-only.html"), "w", encoding="utf-8") as f:
         f.write(page(title, markup, css, []))
 
@@ -218,7 +225,7 @@ def main():
     # Served from a host, the page puts in its service worker for offline use.
     register = ("if ('serviceWorker' in navigator && location.protocol !== 'file:') "
                 "navigator.serviceWorker.register('sw.js');")
-    index = page(title, markup, css, [core, behaviour, register], head)
+    index = page(title, markup, css, [core, behaviour, year, register], head)
     files = {"index.html": index, "manifest.webmanifest": json.dumps(manifest, ensure_ascii=False, indent=1)}
     for name, text in files.items():
         with open(os.path.join(args.out, "site", name), "w", encoding="utf-8") as f:

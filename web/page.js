@@ -16,6 +16,8 @@
     // --- the core ------------------------------------------------------------
 
     const coreReady = createTaxCore();
+    // The year view computes with the same core.
+    window.taxCalculatorCore = coreReady;
     let core = null;
 
     // The decimal separator of the browser's language: one ASCII character
@@ -153,8 +155,10 @@
     // --- the keys --------------------------------------------------------------
 
     document.addEventListener('keydown', (event) => {
-        if (errorBox.open || document.body.classList.contains('closed')) return;
+        if (errorBox.open || document.body.classList.contains('closed') || form.hidden) return;
         const focused = document.activeElement;
+        // The window's keys are the window's: a link beside it keeps its own.
+        if (focused !== document.body && !form.contains(focused)) return;
         const alt = event.altKey;
         const modified = event.shiftKey || event.ctrlKey || alt || event.metaKey;
         switch (event.key) {
@@ -188,7 +192,7 @@
 
     // --- start ---------------------------------------------------------------
 
-    cycle[0].focus();
+    if (!form.hidden) cycle[0].focus();
     coreReady.then((module) => {
         core = module;
         separator = separatorOfLanguage();

@@ -1,17 +1,25 @@
 // The page's entry into the core: two texts and a decimal separator in, the
 // tax text or the failure (its class and message) out, through a C ABI that
-// the page's script calls. The core reports failures as data and raises
+// the page's script calls; and today's law: a year of withholding and the
+// bonus, answered as taxcalc answers them. The core reports failures as data and raises
 // nothing, so no exception is constructed on the page's path.
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "calc/number_format.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
+#include "law/bonus.h"
+#include "law/money.h"
+#include "law/year_lines.h"
 #include "messages/failure_messages.h"
+#include "messages/law_answers.h"
+#include "messages/law_messages.h"
 
 namespace {
 
@@ -47,6 +55,83 @@ EMSCRIPTEN_KEEPALIVE int tax_calculate(const char* salary, const char* base, int
 
 EMSCRIPTEN_KEEPALIVE const char* tax_text() { return g_answer.text.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* tax_failure_class() { return g_answer.class_name.c_str(); }
+
+// Whether an amount of today's law (yuan, at most two decimals) can be read:
+// 1, or 0 with what is wrong with it in tax_text(), as taxcalc words it.
+EMSCRIPTEN_KEEPALIVE int tax_amount_problem(const char* text) {
+    const std::string_view amount(text);
+    const law::AmountRead read = law::ReadYuan(amount);
+    g_answer.class_name.clear();
+    if (read.problem == law::AmountProblem::kNone) {
+        g_answer.text.clear();
+        return 1;
+    }
+    g_answer.text = messages::AmountProblemMessage(read.problem, amount);
+    return 0;
+}
+
+// A person's tax year of cumulative withholding from its lines, as taxcalc
+// --year reads them, with the bonus's choice when bonus is not empty.
+// Returns 1 with the answer in tax_text(), exactly as taxcalc --year prints
+// it; 0 with "line N: problem" (or the bonus's problem) there.
+EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const char* bonus) {
+    g_answer.class_name.clear();
+    g_answer.text.clear();
+    std::optional<law::Fen> bonus_fen;
+    if (*bonus != '\0') {
+        const law::AmountRead read = law::ReadYuan(bonus);
+        if (read.problem != law::AmountProblem::kNone) {
+            g_answer.text = messages::AmountProblemMessage(read.problem, bonus);
+            return 0;
+        }
+        bonus_fen = read.fen;
+    }
+    law::YearReader reader(from_january != 0 ? law::DeductionCount::kFromJanuary
+                                             : law::DeductionCount::kFromFirstMonth);
+    std::string_view text(lines);
+    std::string answer;
+    law::WithholdingMonth last;
+    for (std::size_t number = 1; !text.empty(); ++number) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (law::IsSkippedLine(line)) continue;
+        law::YearLine parsed;
+        law::LineReport report;
+        if (line.size() > law::kMaxYearLineLength) {
+            report.problem = law::LineProblem::kTooLong;
+        } else {
+            report = law::ReadYearLine(line, false, parsed);
+        }
+        if (!report) report = reader.Accept(parsed, last);
+        if (report) {
+            g_answer.text =
+                "line " + std::to_string(number) + ": " + messages::LineProblemMessage(report, false);
+            return 0;
+        }
+        law::AppendMonth(last.month, answer);
+        messages::AppendMonthFigures(last, messages::AnswerForm::kText, answer);
+        answer += '\n';
+    }
+    if (!reader.Started()) {
+        law::LineReport none;
+        none.problem = law::LineProblem::kNoMonths;
+        g_answer.text = messages::LineProblemMessage(none, false);
+        return 0;
+    }
+    const law::YearTotals& totals = reader.Totals();
+    answer += messages::kTotalLabel;
+    messages::AppendMonthFigures(messages::TotalsAsMonth(last, totals), messages::AnswerForm::kText, answer);
+    answer += '\n';
+    if (bonus_fen) {
+        messages::AppendBonusChoice(
+            *bonus_fen,
+            law::ChooseBonusTaxation(totals.year, totals.income, totals.own_deductions, *bonus_fen),
+            messages::AnswerForm::kText, answer);
+    }
+    g_answer.text = std::move(answer);
+    return 1;
+}
 
 // Whether a character can be the separator (the page falls back to "."
 // for any other the browser's language gives).

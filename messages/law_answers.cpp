@@ -1,0 +1,93 @@
+#include "messages/law_answers.h"
+
+namespace messages {
+namespace {
+
+// Names and figures, as text or JSON members: every value here is a figure
+// or one of our words, so nothing needs escaping.
+class Members {
+public:
+    Members(AnswerForm form, std::string& out) : json_(form == AnswerForm::kJson), out_(out) {}
+
+    void Text(std::string_view name, std::string_view value) {
+        if (json_) {
+            out_ += ",\"";
+            out_ += name;
+            out_ += "\":\"";
+            out_ += value;
+            out_ += '"';
+        } else {
+            out_ += '\t';
+            out_ += value;
+        }
+    }
+    void Yuan(std::string_view name, law::Fen fen) { Text(name, law::WriteYuan(fen)); }
+
+private:
+    bool json_;
+    std::string& out_;
+};
+
+}  // namespace
+
+void AppendMonthFigures(const law::WithholdingMonth& m, AnswerForm form, std::string& out) {
+    Members members(form, out);
+    members.Yuan("withheld", m.withheld);
+    members.Yuan("take_home", m.take_home);
+    members.Yuan("cumulative_income", m.cumulative_income);
+    members.Yuan("cumulative_deductions", m.cumulative_deductions);
+    members.Yuan("cumulative_taxable", m.cumulative_taxable);
+    members.Text("rate_percent", std::to_string(m.rate_percent));
+    members.Yuan("quick_deduction", m.quick_deduction);
+    members.Yuan("cumulative_tax", m.cumulative_tax);
+    members.Yuan("withheld_to_date", m.withheld_to_date);
+}
+
+law::WithholdingMonth TotalsAsMonth(const law::WithholdingMonth& last, const law::YearTotals& totals) {
+    law::WithholdingMonth month = last;
+    month.withheld = totals.withheld;
+    month.take_home = totals.take_home;
+    return month;
+}
+
+void AppendBonusChoice(law::Fen bonus, const law::BonusChoice& c, AnswerForm form, std::string& out) {
+    const bool separate = c.problem == law::BonusProblem::kNone;
+    const std::string_view cheaper = !separate || c.combined < c.separately ? "combined"
+                                     : c.separately < c.combined            ? "separately"
+                                                                            : "equal";
+    if (form == AnswerForm::kJson) {
+        const auto yuan_or_null = [](bool present, law::Fen fen) {
+            return present ? "\"" + law::WriteYuan(fen) + "\"" : std::string("null");
+        };
+        out += R"({"bonus":{"amount":")" + law::WriteYuan(bonus) + "\"";
+        out += R"(,"bonus_tax":)" + yuan_or_null(separate, c.bonus.tax);
+        out += R"(,"wages_tax":")" + law::WriteYuan(c.tax_on_wages) + "\"";
+        out += R"(,"separately":)" + yuan_or_null(separate, c.separately);
+        out += R"(,"combined":")" + law::WriteYuan(c.combined) + "\"";
+        out += R"(,"cheaper":")" + std::string(cheaper) + "\"";
+        out += R"(,"edge":)";
+        if (c.edge_leaves_more) {
+            out += R"({"amount":")" + law::WriteYuan(c.edge) + R"(","after_tax":")" +
+                   law::WriteYuan(c.edge_after_tax) + "\"}";
+        } else {
+            out += "null";
+        }
+        out += "}}\n";
+        return;
+    }
+    const auto line = [&out](std::string_view name, std::string_view value) {
+        out += name;
+        out += '\t';
+        out += value;
+        out += '\n';
+    };
+    line("bonus", law::WriteYuan(bonus));
+    line("bonus_tax", separate ? law::WriteYuan(c.bonus.tax) : "-");
+    line("wages_tax", law::WriteYuan(c.tax_on_wages));
+    line("separately", separate ? law::WriteYuan(c.separately) : "-");
+    line("combined", law::WriteYuan(c.combined));
+    line("cheaper", cheaper);
+    if (c.edge_leaves_more) line("edge", law::WriteYuan(c.edge) + "\t" + law::WriteYuan(c.edge_after_tax));
+}
+
+}  // namespace messages

@@ -1,0 +1,47 @@
+#pragma once
+// How the answers of today's law are written: a month of cumulative
+// withholding and the year's totals, and the choice of the bonus's
+// taxation; written once here for taxcalc and the page's core.
+//
+// A month, as text (tab-separated, after its label) and as JSON members
+// (after "month"), every amount with two decimals and a point:
+//   2019-01  555.00  24945.00  30000.00  11500.00  18500.00  3  0.00  555.00  555.00
+//   month    withheld take_home cumulative_income cumulative_deductions
+//            cumulative_taxable rate_percent quick_deduction cumulative_tax withheld_to_date
+// The totals are a month labelled "total": the year's withholding and
+// take-home pay, and the last month's cumulative figures, which are the
+// year's.
+
+#include <string>
+#include <string_view>
+
+#include "law/bonus.h"
+#include "law/withholding.h"
+
+namespace messages {
+
+enum class AnswerForm { kText, kJson };
+
+inline constexpr std::string_view kTotalLabel = "total";
+
+// The month's figures: "\tW\t...\tWITHHELD-TO-DATE" as text, or
+// ,"withheld":"...",...,"withheld_to_date":"..." as JSON.
+void AppendMonthFigures(const law::WithholdingMonth& month, AnswerForm form, std::string& out);
+
+// The totals as a month (see above).
+law::WithholdingMonth TotalsAsMonth(const law::WithholdingMonth& last, const law::YearTotals& totals);
+
+// The choice of the bonus's taxation. As text, one figure a line, its name
+// first:
+//   bonus       the bonus
+//   bonus_tax   taxed on its own ("-" in a year without that choice)
+//   wages_tax   the annual tax on the year's wages less 60000 and deductions
+//   separately  wages_tax + bonus_tax ("-" likewise)
+//   combined    the annual tax with the bonus added to the wages
+//   cheaper     separately, combined or equal
+//   edge        EDGE<TAB>AFTER-TAX, only when the bracket's edge below the
+//               bonus would leave more after tax than the bonus does
+// As JSON, one line {"bonus":{"amount":...,"bonus_tax":...,...,"edge":null}}.
+void AppendBonusChoice(law::Fen bonus, const law::BonusChoice& choice, AnswerForm form, std::string& out);
+
+}  // namespace messages

@@ -1,0 +1,209 @@
+// The year view in a real browser: the inputs found by their accessible
+// names, typed by the keyboard, and every figure shown compared with
+// taxcalc --year (and --bonus) on the same year. TAXCALC names the tool
+// (default: the default build's).
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import path from 'node:path';
+import {after, before, describe, it} from 'node:test';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pageDir = process.env.TAX_PAGE_DIR ?? path.join(here, '../../build-wasm/web');
+const yearUrl = pathToFileURL(path.join(pageDir, 'tax-calculator.html')).href + '#year';
+const taxcalc = process.env.TAXCALC ?? path.join(here, '../../build/cli/taxcalc');
+
+let browser;
+before(async () => {
+    browser = await puppeteer.launch({
+        executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+        headless: true,
+        args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+               '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', '--lang=zh-CN'],
+    });
+});
+after(async () => { await browser?.close(); });
+
+async function openYear(viewport) {
+    const page = await browser.newPage();
+    if (viewport) await page.setViewport(viewport);
+    await page.goto(yearUrl);
+    await page.waitForSelector('body[data-ready="true"]');
+    return page;
+}
+
+// A control by the name and role a screen reader reads for it.
+const field = (page, name, role) => page.$(`aria/${name}` + (role ? `[role="${role}"]` : ''));
+
+// Types over a field's text as a user would: focus, select all, type.
+async function type(page, name, text) {
+    const element = await field(page, name, 'textbox');
+    assert.ok(element, `a field named ${name}`);
+    await element.focus();
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    if (text === '') await page.keyboard.press('Backspace');
+    else await page.keyboard.type(text);
+}
+
+async function choose(page, name, value) {
+    const element = await field(page, name, 'combobox');
+    await element.select(String(value));
+}
+
+// Every row of the result table as its cells' texts.
+const resultRows = (page) => page.$$eval('#YearTable tbody tr, #YearTable tfoot tr',
+    (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+
+function taxcalcYear(lines, bonus) {
+    const args = ['--year', ...(bonus ? ['--bonus', bonus] : [])];
+    return execFileSync(taxcalc, args, {input: lines, encoding: 'utf8'});
+}
+
+// The rows the page shows for taxcalc's answer: month, withholding,
+// take-home pay, cumulative taxable income, rate.
+function expectedRows(answer) {
+    return answer.trimEnd().split('\n').map((l) => l.split('\t'))
+        .filter((r) => /^\d{4}-\d{2}$/.test(r[0]) || r[0] === 'total')
+        .map((r) => [r[0] === 'total' ? '合计' : Number(r[0].slice(5)) + '月', r[1], r[2], r[5], r[6] + '%']);
+}
+
+function randomAmount(random, scale) {
+    const fen = Math.floor(random() * scale * 100);
+    return fen % 3 === 0 ? String(Math.floor(fen / 100)) : (fen / 100).toFixed(2);
+}
+
+// A small seeded generator, so that a failure can be repeated.
+function generator(seed) {
+    let s = seed;
+    return () => {
+        s = (s * 1103515245 + 12345) % 2147483648;
+        return s / 2147483648;
+    };
+}
+
+describe('year view', () => {
+    it('opens at #year with its fields named for screen readers', async () => {
+        const page = await openYear();
+        for (const name of ['年度', '起始月份', '月薪', '社保公积金', '专项附加扣除', '其他扣除', '年终奖', '计算全年']) {
+            assert.ok(await field(page, name), name);
+        }
+        assert.equal(await page.$eval('#Form1', (e) => e.hidden), true);
+        assert.equal(await page.$eval('main:not([hidden]) h1', (e) => e.textContent), '全年个人所得税预扣');
+        await page.close();
+    });
+
+    it('shows for random years exactly what taxcalc --year prints', async () => {
+        const random = generator(20261216);
+        const page = await openYear();
+        for (let round = 0; round < 8; ++round) {
+            const year = 2019 + Math.floor(random() * 8);
+            const start = 1 + Math.floor(random() * 12);
+            const scale = [8000, 30000, 150000][Math.floor(random() * 3)];
+            const figures = [randomAmount(random, scale), randomAmount(random, scale / 5),
+                             String([0, 1000, 2000, 3000][Math.floor(random() * 4)]), randomAmount(random, 500)];
+            const bonus = random() < 0.5 ? String(36000 + Math.floor(random() * 3) * 0.01) : '';
+            await choose(page, '年度', year);
+            await choose(page, '起始月份', start);
+            for (const [i, name] of ['月薪', '社保公积金', '专项附加扣除', '其他扣除'].entries()) await type(page, name, figures[i]);
+            await type(page, '年终奖', bonus);
+            // A month with a raise, when it is in the year.
+            const raised = Math.max(start, 1 + Math.floor(random() * 12));
+            const raise = randomAmount(random, scale * 2);
+            await page.$eval('#YearMonths', (d) => { d.open = true; });
+            await type(page, `${raised}月 月薪`, raise);
+            await press(page, 'Enter');
+            await page.waitForFunction((y) => document.querySelector('#YearStatus').textContent.startsWith(y), {}, String(year));
+
+            const lines = [];
+            for (let m = start; m <= 12; ++m) {
+                lines.push(`${year}-${String(m).padStart(2, '0')} ${m === raised ? raise : figures[0]} ${figures.slice(1).join(' ')}`);
+            }
+            const answer = taxcalcYear(lines.join('\n') + '\n', bonus);
+            assert.deepEqual(await resultRows(page), expectedRows(answer), `${year} from ${start}, ${figures}`);
+            const named = Object.fromEntries(answer.split('\n').map((l) => l.split('\t')).filter((r) => r.length > 1 && /^[a-z_]+$/.test(r[0]) && r[0] !== 'total'));
+            const bonusText = await page.$eval('#YearBonusResult', (e) => e.textContent);
+            if (bonus) {
+                assert.ok(bonusText.includes(`全年税额 ${named.combined}`), bonusText);
+                if (named.separately !== '-') assert.ok(bonusText.includes(`全年税额 ${named.separately}`), bonusText);
+            } else {
+                assert.equal(bonusText, '');
+            }
+            await type(page, `${raised}月 月薪`, '');
+        }
+        await page.close();
+    });
+
+    it('shows a wrong amount next to its field in taxcalc\'s words', async () => {
+        const page = await openYear();
+        await type(page, '月薪', '8000.123');
+        await press(page, 'Enter');
+        await page.waitForFunction(() => document.querySelector('#YearSalaryProblem').textContent !== '');
+        assert.equal(await page.$eval('#YearSalaryProblem', (e) => e.textContent), "'8000.123' has more than two decimals");
+        assert.equal(await page.$eval('#YearSalary', (e) => e.getAttribute('aria-invalid')), 'true');
+        assert.equal(await page.$eval('#YearResult', (e) => e.hidden), true);
+        // Mended, the year is computed and the mark goes.
+        await type(page, '月薪', '8000.12');
+        await press(page, 'Enter');
+        await page.waitForSelector('#YearResult:not([hidden])');
+        assert.equal(await page.$eval('#YearSalaryProblem', (e) => e.textContent), '');
+        await page.close();
+    });
+
+    it('computes by the keyboard alone and announces the result', async () => {
+        const page = await openYear();
+        await choose(page, '年度', 2019);
+        await type(page, '月薪', '30000');
+        await type(page, '社保公积金', '4500');
+        await type(page, '专项附加扣除', '2000');
+        // Enter on the year's chooser computes too.
+        await (await field(page, '年度', 'combobox')).focus();
+        await press(page, 'Enter');
+        await page.waitForSelector('#YearResult:not([hidden])');
+        const rows = await resultRows(page);
+        assert.deepEqual(rows.slice(0, 3).map((r) => r[1]), ['555.00', '625.00', '1850.00']);
+        assert.equal(await page.$eval('#YearStatus', (e) => e.textContent), '2019 年全年预扣 27480.00 元，到手 278520.00 元。');
+        // The chart says in words what its bars show.
+        assert.ok((await page.$eval('#YearChartCaption', (e) => e.textContent)).startsWith('每月预扣税额（元）：1月 555.00，2月 625.00'));
+        await page.close();
+    });
+
+    it('fits a phone: no sideways scrolling, text of 16 px, targets of 44 px', async () => {
+        const page = await openYear({width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 3});
+        await page.tap('#YearCompute');
+        await page.waitForSelector('#YearResult:not([hidden])');
+        assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
+        const sizes = await page.$$eval('#Year input.amount:not(#YearMonthTable input), #Year select, #Year button, #Year label',
+            (elements) => elements.map((e) => [e.id || e.textContent, parseFloat(getComputedStyle(e).fontSize),
+                                               e.getBoundingClientRect().height]));
+        for (const [name, font, height] of sizes) {
+            assert.ok(font >= 16, `${name}: ${font}px text`);
+            if (!/^[\u4e00-\u9fff]/.test(name) || name === '计算全年') assert.ok(height >= 44, `${name}: ${height}px tall`);
+        }
+        assert.equal(await page.$eval('#YearSalary', (e) => e.inputMode), 'decimal');
+        await page.close();
+    });
+
+    it('is reached from the window view and leads back to it', async () => {
+        const page = await browser.newPage();
+        await page.goto(yearUrl.replace('#year', ''));
+        await page.waitForSelector('body[data-ready="true"]');
+        assert.equal(await page.$eval('#Year', (e) => e.hidden), true);
+        await page.click('#WindowNote a');
+        await page.waitForFunction(() => !document.querySelector('#Year').hidden);
+        await page.click('#ToWindow');
+        await page.waitForFunction(() => !document.querySelector('#Form1').hidden);
+        // The window behaves as before.
+        await page.focus('#Edit1');
+        await page.$eval('#Edit1', (e) => e.select());
+        await page.keyboard.type('5000');
+        await press(page, 'Enter');
+        assert.equal(await page.$eval('#Edit3', (e) => e.value), '475');
+        await page.close();
+    });
+});
+
+async function press(page, key) { await page.keyboard.press(key); }

@@ -1,0 +1,286 @@
+'use strict';
+// The year view: a resident's tax year of cumulative withholding and the
+// annual bonus, by today's law. Every figure comes from the core, as
+// taxcalc --year prints it; this script only gathers the inputs into the
+// year's lines and shows the answer.
+(function () {
+    const byId = (id) => document.getElementById(id);
+    const view = byId('Year');
+    const windowView = byId('Form1');
+    const yearForm = byId('YearForm');
+    const amountFields = ['YearSalary', 'YearSpecial', 'YearAdditional', 'YearOther'].map(byId);
+    const monthBody = byId('YearMonthTable').tBodies[0];
+    const status = byId('YearStatus');
+
+    // --- the two views ---------------------------------------------------------
+
+    function showView() {
+        const year = location.hash === '#year';
+        view.hidden = !year;
+        windowView.hidden = year;
+        byId('WindowNote').hidden = year;
+        byId('ToYear').toggleAttribute('aria-current', year);
+        byId('ToWindow').toggleAttribute('aria-current', !year);
+        if (year) byId('ToYear').setAttribute('aria-current', 'page');
+        else byId('ToWindow').setAttribute('aria-current', 'page');
+    }
+    window.addEventListener('hashchange', () => {
+        showView();
+        if (!view.hidden) byId('YearHeading').focus();
+    });
+    byId('YearHeading').tabIndex = -1;
+
+    // --- the inputs ------------------------------------------------------------
+
+    const thisYear = new Date().getFullYear();
+    for (let y = 2019; y <= Math.max(2019, thisYear); ++y) byId('YearYear').add(new Option(String(y), String(y)));
+    byId('YearYear').value = String(Math.max(2019, thisYear));
+    for (let m = 1; m <= 12; ++m) byId('YearStart').add(new Option(m + '月', String(m)));
+
+    // One row a month; an empty cell takes the common figure above.
+    const monthCells = [];
+    for (let m = 1; m <= 12; ++m) {
+        const row = monthBody.insertRow();
+        row.dataset.month = String(m);
+        const head = document.createElement('th');
+        head.scope = 'row';
+        head.textContent = m + '月';
+        row.appendChild(head);
+        const cells = amountFields.map((field) => {
+            const input = document.createElement('input');
+            input.className = 'amount';
+            input.inputMode = 'decimal';
+            input.autocomplete = 'off';
+            input.setAttribute('aria-label', m + '月 ' + field.labels[0].textContent);
+            row.insertCell().appendChild(input);
+            return input;
+        });
+        monthCells.push(cells);
+    }
+    function showMonths() {
+        const start = Number(byId('YearStart').value);
+        for (const row of monthBody.rows) row.hidden = Number(row.dataset.month) < start;
+        amountFields.forEach((field, i) => {
+            for (const cells of monthCells) cells[i].placeholder = field.value;
+        });
+    }
+    byId('YearStart').addEventListener('change', showMonths);
+    for (const field of amountFields) field.addEventListener('input', showMonths);
+    showMonths();
+
+    // --- the core ---------------------------------------------------------------
+
+    const coreReady = window.taxCalculatorCore;
+    let core = null;
+    coreReady.then((module) => { core = module; });
+
+    function withCoreText(text, use) {
+        const size = core.lengthBytesUTF8(text) + 1;
+        const pointer = core._malloc(size);
+        try {
+            core.stringToUTF8(text, pointer, size);
+            return use(pointer);
+        } finally {
+            core._free(pointer);
+        }
+    }
+    const coreText = () => core.UTF8ToString(core._tax_text());
+    // What is wrong with an amount, in taxcalc's words, or ''.
+    const amountProblem = (text) => (withCoreText(text, (t) => core._tax_amount_problem(t)) ? '' : coreText());
+
+    function markField(field, problemElement, problem) {
+        field.toggleAttribute('aria-invalid', problem !== '');
+        if (problem !== '') field.setAttribute('aria-invalid', 'true');
+        if (problemElement) {
+            problemElement.textContent = problem;
+            problemElement.lang = problem === '' ? '' : 'en';
+        }
+    }
+
+    // --- computing ----------------------------------------------------------------
+
+    function yearLines() {
+        const year = byId('YearYear').value;
+        const start = Number(byId('YearStart').value);
+        const lines = [];
+        for (let m = start; m <= 12; ++m) {
+            const figures = monthCells[m - 1].map((cell, i) => (cell.value.trim() !== '' ? cell.value.trim()
+                                                                                        : amountFields[i].value.trim() || '0'));
+            lines.push(year + '-' + String(m).padStart(2, '0') + ' ' + figures.join(' '));
+        }
+        return lines.join('\n') + '\n';
+    }
+
+    // Checks every amount next to its field; true when all can be read.
+    function checkAmounts() {
+        let ok = true;
+        for (const field of amountFields) {
+            const problem = field.value.trim() === '' ? '' : amountProblem(field.value.trim());
+            markField(field, byId(field.id + 'Problem'), problem);
+            ok = ok && problem === '';
+        }
+        const bonus = byId('YearBonus');
+        const bonusProblem = bonus.value.trim() === '' ? '' : amountProblem(bonus.value.trim());
+        markField(bonus, byId('YearBonusProblem'), bonusProblem);
+        ok = ok && bonusProblem === '';
+        const monthProblems = [];
+        monthCells.forEach((cells, m) => cells.forEach((cell, i) => {
+            const problem = cell.value.trim() === '' || cell.closest('tr').hidden ? '' : amountProblem(cell.value.trim());
+            markField(cell, null, problem);
+            if (problem !== '') monthProblems.push((m + 1) + '月 ' + amountFields[i].labels[0].textContent + ': ' + problem);
+        }));
+        if (monthProblems.length > 0) {
+            byId('YearMonths').open = true;
+            ok = false;
+        }
+        showProblem(monthProblems.join('\n'));
+        return ok;
+    }
+
+    function showProblem(text) {
+        const element = byId('YearProblem');
+        element.textContent = text;
+        element.lang = text === '' ? '' : 'en';
+    }
+
+    async function compute() {
+        await coreReady;
+        if (!checkAmounts()) {
+            byId('YearResult').hidden = true;
+            status.textContent = '有数字需要改正。';
+            return;
+        }
+        const fromJanuary = byId('YearFromJanuary').checked ? 1 : 0;
+        const bonus = byId('YearBonus').value.trim();
+        const ok = withCoreText(yearLines(), (lines) => withCoreText(bonus, (b) => core._tax_year(lines, fromJanuary, b)));
+        const answer = coreText();
+        if (!ok) {
+            byId('YearResult').hidden = true;
+            showProblem(answer);
+            status.textContent = answer;
+            return;
+        }
+        show(answer);
+    }
+
+    // --- showing the answer ------------------------------------------------------
+
+    const cell = (row, text, head) => {
+        const c = head ? document.createElement('th') : document.createElement('td');
+        if (head) c.scope = 'row';
+        c.textContent = text;
+        row.appendChild(c);
+    };
+
+    function show(answer) {
+        const rows = answer.trimEnd().split('\n').map((line) => line.split('\t'));
+        const months = rows.filter((r) => /^\d{4}-\d{2}$/.test(r[0]));
+        const total = rows.find((r) => r[0] === 'total');
+        const named = Object.fromEntries(rows.filter((r) => r.length >= 2 && !/^\d{4}-\d{2}$/.test(r[0]) && r[0] !== 'total')
+            .map((r) => [r[0], r.slice(1)]));
+
+        const body = byId('YearTable').tBodies[0];
+        body.replaceChildren();
+        for (const r of months) {
+            const row = body.insertRow();
+            row.dataset.month = r[0];
+            cell(row, Number(r[0].slice(5)) + '月', true);
+            cell(row, r[1]);
+            cell(row, r[2]);
+            cell(row, r[5]);
+            cell(row, r[6] + '%');
+        }
+        const foot = byId('YearTable').tFoot;
+        foot.replaceChildren();
+        const sum = foot.insertRow();
+        cell(sum, '合计', true);
+        cell(sum, total[1]);
+        cell(sum, total[2]);
+        cell(sum, total[5]);
+        cell(sum, total[6] + '%');
+
+        drawChart(months);
+        showBonus(named);
+        byId('YearResult').hidden = false;
+        showProblem('');
+        status.textContent = byId('YearYear').value + ' 年全年预扣 ' + total[1] + ' 元，到手 ' + total[2] + ' 元。';
+    }
+
+    // Bars of the month's withholding. Only the drawing is scaled here; the
+    // figures are the core's.
+    function drawChart(months) {
+        const svg = byId('YearChart');
+        const ns = 'http://www.w3.org/2000/svg';
+        svg.replaceChildren();
+        const highest = Math.max(...months.map((r) => Number(r[1])), 0);
+        const width = 360 / 12;
+        months.forEach((r) => {
+            const m = Number(r[0].slice(5));
+            const height = highest > 0 ? (Number(r[1]) / highest) * 130 : 0;
+            const bar = document.createElementNS(ns, 'rect');
+            bar.setAttribute('x', String((m - 1) * width + 4));
+            bar.setAttribute('y', String(140 - height));
+            bar.setAttribute('width', String(width - 8));
+            bar.setAttribute('height', String(height));
+            bar.setAttribute('class', 'bar');
+            const label = document.createElementNS(ns, 'text');
+            label.setAttribute('x', String((m - 1) * width + width / 2));
+            label.setAttribute('y', '156');
+            label.setAttribute('text-anchor', 'middle');
+            label.textContent = String(m);
+            svg.append(bar, label);
+        });
+        byId('YearChartCaption').textContent =
+            '每月预扣税额（元）：' + months.map((r) => Number(r[0].slice(5)) + '月 ' + r[1]).join('，') + '。';
+    }
+
+    function showBonus(named) {
+        const element = byId('YearBonusResult');
+        element.replaceChildren();
+        if (!named.bonus) return;
+        const heading = document.createElement('h2');
+        heading.textContent = '年终奖 ' + named.bonus[0] + ' 元：单独计税还是并入综合所得';
+        const list = document.createElement('ul');
+        const item = (text) => {
+            const li = document.createElement('li');
+            li.textContent = text;
+            list.appendChild(li);
+        };
+        if (named.separately[0] === '-') {
+            item('本年度年终奖不能单独计税，只能并入综合所得。');
+        } else {
+            item('单独计税：全年税额 ' + named.separately[0] + ' 元（工资 ' + named.wages_tax[0] + ' 元，年终奖 ' +
+                 named.bonus_tax[0] + ' 元）');
+        }
+        item('并入综合所得：全年税额 ' + named.combined[0] + ' 元');
+        const cheaper = {separately: '单独计税', combined: '并入综合所得', equal: '两种方式一样'}[named.cheaper[0]];
+        item('较省：' + cheaper);
+        element.append(heading, list);
+        if (named.edge) {
+            const warning = document.createElement('p');
+            warning.className = 'warning';
+            warning.textContent = '注意：这笔年终奖刚超过 ' + named.edge[0] + ' 元的临界点。发 ' + named.edge[0] +
+                ' 元时税后为 ' + named.edge[1] + ' 元，比这笔年终奖单独计税后的所得还多。';
+            element.appendChild(warning);
+        }
+    }
+
+    // --- events -----------------------------------------------------------------
+
+    yearForm.addEventListener('submit', (event) => {
+        event.preventDefault();
+        compute();
+    });
+    // Enter in any field computes, but not while an input method is
+    // composing (Enter then commits the text).
+    yearForm.addEventListener('keydown', (event) => {
+        if (event.key !== 'Enter' || event.isComposing || event.keyCode === 229) return;
+        if (event.target instanceof HTMLSelectElement || event.target.type === 'checkbox') {
+            event.preventDefault();
+            yearForm.requestSubmit();
+        }
+    });
+
+    showView();
+    if (!view.hidden) byId('YearSalary').focus();
+})();
