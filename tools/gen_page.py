@@ -31,6 +31,9 @@ import xml.etree.ElementTree as ET
 # The application title: the program file's name (Tax_Project) without its
 # extension, lower-cased from its second character; the error box's caption.
 APPLICATION_TITLE = "Tax_project"
+# What the page is, for search engines and link previews.
+DESCRIPTION = ("个人所得税计算器：按 1994 年九级税率表计算每月个税的经典窗口，以及按现行税法逐月累计预扣、"
+               "年终奖单独计税与并入综合所得的比较，精确到分，可离线使用。")
 # The desktop program's font choices (forms/vcl_support.cpp) and the faces a
 # browser is likely to have for them.
 FONT_FAMILIES = {
@@ -87,6 +90,11 @@ def picture_data_uri(widget):
     return "data:image/jpeg;base64," + base64.b64encode(jpeg).decode("ascii")
 
 
+def language_of(text):
+    """ lang="en" for a text in English inside the Chinese page."""
+    return ' lang="en"' if text and text.isascii() and re.search(r"[A-Za-z]{2}", text) else ""
+
+
 def control_markup(widget, inherited_font, tab_order, default_button, bindings):
     cls = widget.get("class")
     name = widget.get("name")
@@ -107,19 +115,18 @@ def control_markup(widget, inherited_font, tab_order, default_button, bindings):
             return '<label id="%s" class="label%s" for="%s" style="%s">%s</label>' % (
                 name, centred, buddy, style, text)
         # A label without a fixed box grows with its text.
-        return '<div id="%s" class="label auto" style="left:%dpx;top:%dpx;%s">%s</div>' % (
-            name, r["x"], r["y"], font, text)
+        return '<div id="%s" class="label auto" style="left:%dpx;top:%dpx;%s"%s>%s</div>' % (
+            name, r["x"], r["y"], font, language_of(text_of(widget, "text")), text)
     if cls == "TEdit":
-        return ('<input id="%s" class="edit" type="text" value="%s" style="%s" tabindex="%d" '
+        return ('<input id="%s" class="edit" type="text" value="%s" style="%s" '
                 'autocomplete="off" spellcheck="false"%s>') % (
-            name, html.escape(text_of(widget, "text"), quote=True), style, tab_order.index(name) + 1, bound)
+            name, html.escape(text_of(widget, "text"), quote=True), style, bound)
     if cls == "TButton":
         is_default = text_of(widget, "Default") == "true"
         if is_default:
             default_button.append(name)
-        return '<button id="%s" class="button%s" type="button" style="%s" tabindex="%d"%s>%s</button>' % (
-            name, " default active" if is_default else "", style, tab_order.index(name) + 1, bound,
-            html.escape(text_of(widget, "text")))
+        return '<button id="%s" class="button%s" type="button" style="%s"%s>%s</button>' % (
+            name, " default active" if is_default else "", style, bound, html.escape(text_of(widget, "text")))
     raise SystemExit("gen_page: no markup for %s" % cls)
 
 
@@ -146,9 +153,9 @@ def form_markup(ui_path):
             parts.append(
                 '<div id="%s" class="group%s" role="group" aria-labelledby="%sCaption" '
                 'style="left:%dpx;top:%dpx;width:%dpx;height:%dpx;">\n'
-                '<div class="frame"></div><span id="%sCaption" class="caption">%s</span>\n%s\n</div>' % (
+                '<div class="frame"></div><span id="%sCaption" class="caption"%s>%s</span>\n%s\n</div>' % (
                     widget.get("name"), flat, widget.get("name"), g["x"], g["y"], g["width"], g["height"],
-                    widget.get("name"), caption, inner))
+                    widget.get("name"), language_of(text_of(widget, "title")), caption, inner))
         else:
             parts.append(control_markup(widget, form_font, tab_order, default_button, bindings))
     title = text_of(form, "windowTitle")
@@ -159,15 +166,23 @@ def form_markup(ui_path):
     return title, markup
 
 
+# The error box's stop sign, as the window's box shows it: a red disc with a
+# white cross.
+STOP_ICON = ('<svg class="icon" aria-hidden="true" viewBox="0 0 32 32" width="32" height="32">'
+             '<circle cx="16" cy="16" r="15" fill="#d32f2f"/>'
+             '<path d="M10.5 10.5l11 11m0-11l-11 11" stroke="#fff" stroke-width="3.5"/></svg>')
+
+
 def error_box_markup():
     return ('<dialog id="ErrorBox" role="alertdialog" aria-modal="true" aria-labelledby="ErrorCaption" '
             'aria-describedby="ErrorText">\n'
-            '<div id="ErrorCaption" class="caption-bar">%s</div>\n'
-            '<p id="ErrorText"></p>\n'
-            '<button id="ErrorOk" class="button default" type="button">OK</button>\n'
+            '<div id="ErrorCaption" class="caption-bar" lang="en">%s</div>\n'
+            '<div class="message">%s<p id="ErrorText" lang="en"></p></div>\n'
+            '<button id="ErrorOk" class="button default" type="button" lang="en">OK</button>\n'
             '</dialog>\n'
-            '<p id="Closed" hidden>The calculator is closed. Reload the page to open it again.</p>') % (
-        html.escape(APPLICATION_TITLE))
+            '<output id="WindowStatus" class="visually-hidden" aria-live="polite"></output>\n'
+            '<p id="Closed" lang="en" hidden>The calculator is closed. Reload the page to open it again.</p>') % (
+        html.escape(APPLICATION_TITLE), STOP_ICON)
 
 
 def page(title, markup, css, scripts, head_extra=""):
@@ -175,8 +190,10 @@ def page(title, markup, css, scripts, head_extra=""):
     # The views around the window: a way to each, and the year view.
     return ('<!DOCTYPE html>\n<html lang="zh-CN">\n<head>\n<meta charset="utf-8">\n'
             '<meta name="viewport" content="width=device-width, initial-scale=1">\n'
+            '<meta name="description" content="%s">\n'
             '<title>%s</title>\n%s<style>%s</style>\n</head>\n<body>\n%s\n%s\n%s</body>\n</html>\n') % (
-        html.escape(title), head_extra, css, markup, error_box_markup(), script_tags)
+        html.escape(DESCRIPTION, quote=True), html.escape(title), head_extra, css, markup, error_box_markup(),
+        script_tags)
 
 
 def main():

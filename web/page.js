@@ -68,7 +68,19 @@
         errorBox.showModal();
         byId('ErrorOk').focus();
     }
-    byId('ErrorOk').addEventListener('click', () => errorBox.close());
+    const errorOk = byId('ErrorOk');
+    errorOk.addEventListener('click', () => errorBox.close());
+    // A modal box keeps the keyboard on its one button: a click on its text
+    // or beside it gives the focus back to OK, and Tab stays there.
+    errorBox.addEventListener('click', (event) => {
+        if (event.target !== errorOk) errorOk.focus();
+    });
+    errorBox.addEventListener('keydown', (event) => {
+        if (event.key === 'Tab') {
+            event.preventDefault();
+            errorOk.focus();
+        }
+    });
     errorBox.addEventListener('close', () => {
         // The focus goes back where it was, its selection as it was.
         if (focusBeforeError && form.contains(focusBeforeError)) {
@@ -95,6 +107,8 @@
                 return;
             }
             byId('Edit3').value = tax;
+            // Said to a screen reader, which does not watch the field.
+            byId('WindowStatus').textContent = tax;
         },
         Button2Click() {
             // A page may close only a window it opened (an installed app's
@@ -163,6 +177,9 @@
         const modified = event.shiftKey || event.ctrlKey || alt || event.metaKey;
         switch (event.key) {
             case 'Enter':
+                // Enter that commits an input method's composition is the
+                // input method's.
+                if (event.isComposing || event.keyCode === 229) return;
                 event.preventDefault();
                 if (modified) return;
                 (isButton(focused) ? focused : defaultButton).click();

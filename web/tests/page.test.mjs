@@ -195,6 +195,48 @@ describe('mouse', () => {
 });
 
 describe('error box', () => {
+    it('keeps the keyboard on OK after a click on its text or beside it', async () => {
+        const page = await openPage();
+        for (const [target, key] of [['#ErrorText', 'Enter'], ['#ErrorBox', ' '], ['#ErrorCaption', 'Tab']]) {
+            await enter(page, 'Edit1', 'abc');
+            await press(page, 'Enter');
+            await page.click(target);
+            assert.equal(await focusedId(page), 'ErrorOk', `after a click on ${target}`);
+            await press(page, key);
+            if (key === 'Tab') {
+                // Tab stays in the box; Enter then closes it.
+                assert.equal(await focusedId(page), 'ErrorOk');
+                await press(page, 'Enter');
+            }
+            assert.equal(await page.$eval('#ErrorBox', (d) => d.open), false, `${key} after a click on ${target}`);
+        }
+        await page.close();
+    });
+
+    it('shows the stop sign, draws OK\'s focus rectangle inside it, and has a legible caption', async () => {
+        const page = await openPage();
+        await enter(page, 'Edit1', 'abc');
+        await press(page, 'Enter');
+        assert.ok(await page.$('#ErrorBox svg.icon'));
+        assert.equal(await page.$eval('#ErrorOk', (b) => getComputedStyle(b).position), 'relative');
+        // White on the caption's blue: at least 4.5 : 1.
+        const ratio = await page.$eval('#ErrorCaption', (e) => {
+            const channels = (c) => c.match(/\d+/g).slice(0, 3).map(Number).map((v) => {
+                const x = v / 255;
+                return x <= 0.03928 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4;
+            });
+            const luminance = (c) => {
+                const [r, g, b] = channels(c);
+                return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+            };
+            const style = getComputedStyle(e);
+            const [a, b] = [luminance(style.color), luminance(style.backgroundColor)].sort((x, y) => y - x);
+            return (a + 0.05) / (b + 0.05);
+        });
+        assert.ok(ratio >= 4.5, `contrast ${ratio}`);
+        await page.close();
+    });
+
     it('shows the message with its full stop, keeps the tax field, and gives the focus back', async () => {
         const page = await openPage();
         await enter(page, 'Edit1', 'abc');
@@ -356,5 +398,34 @@ describe('offline', () => {
         } finally {
             server.close();
         }
+    });
+});
+
+describe('for every user', () => {
+    it('leaves Enter to an input method that is composing', async () => {
+        const page = await openPage();
+        await enter(page, 'Edit1', '5000');
+        await page.$eval('#Edit1', (e) => e.dispatchEvent(new KeyboardEvent('keydown', {
+            key: 'Enter', keyCode: 229, isComposing: true, bubbles: true, cancelable: true})));
+        assert.equal(await valueOf(page, 'Edit3'), '本月应缴税款为');
+        assert.equal(await page.$eval('#ErrorBox', (d) => d.open), false);
+        await press(page, 'Enter');
+        assert.equal(await valueOf(page, 'Edit3'), '475');
+        await page.close();
+    });
+
+    it('announces the result, names its languages and describes itself', async () => {
+        const page = await openPage();
+        await enter(page, 'Edit1', '5000');
+        await press(page, 'Enter');
+        assert.equal(await page.$eval('#WindowStatus', (e) => [e.getAttribute('aria-live'), e.textContent].join(' ')),
+                     'polite 475');
+        // No positive tab index: the tab order is the elements' order and the window's own cycle.
+        assert.deepEqual(await page.$$eval('[tabindex]', (all) => all.filter((e) => e.tabIndex > 0).map((e) => e.id)), []);
+        for (const id of ['ErrorCaption', 'ErrorText', 'ErrorOk', 'GroupBox1Caption']) {
+            assert.equal(await page.$eval(`#${id}`, (e) => e.lang), 'en', id);
+        }
+        assert.ok((await page.$eval('meta[name=description]', (m) => m.content)).length > 20);
+        await page.close();
     });
 });
