@@ -1,11 +1,14 @@
 // Keeps the page for use offline: everything it needs is cached when the
 // worker is installed, and served from the cache first; a new build comes
-// with a new cache name and replaces the old cache.
+// with a new cache name and replaces the old cache. What is cached is
+// fetched past the browser's HTTP cache, which could still hold the old
+// build's files (served with an old Last-Modified, they look fresh to it).
 const CACHE = '@CACHE_NAME@';
 const FILES = @FILES@;
 
 self.addEventListener('install', (event) => {
-    event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+    const fresh = FILES.map((file) => new Request(file, {cache: 'reload'}));
+    event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -365,6 +365,65 @@ describe('accessibility', () => {
 });
 
 describe('offline', () => {
+    it('replaces an installed version with a new one served with old timestamps', async () => {
+        // Two builds on one host, every file but the new worker dated long
+        // ago, as a copy that keeps old times would serve them: the
+        // browser's HTTP cache then takes the first build's files for fresh.
+        const site = path.join(pageDir, 'site');
+        const second = fs.mkdtempSync(path.join(fs.realpathSync(process.env.TMPDIR ?? '/tmp'), 'tax-site-'));
+        for (const name of fs.readdirSync(site)) fs.copyFileSync(path.join(site, name), path.join(second, name));
+        const index = fs.readFileSync(path.join(second, 'index.html'), 'utf8');
+        fs.writeFileSync(path.join(second, 'index.html'), index.replace('<meta name="description" content="', '<meta name="description" content="v2 '));
+        const worker = fs.readFileSync(path.join(second, 'sw.js'), 'utf8');
+        fs.writeFileSync(path.join(second, 'sw.js'), worker.replace(/tax-calculator-[0-9a-f]+/, 'tax-calculator-second'));
+        let root = site;
+        const oldDate = 'Mon, 01 Jan 2024 00:00:00 GMT';
+        const newDate = new Date().toUTCString();
+        const types = {'.html': 'text/html', '.js': 'text/javascript', '.webmanifest': 'application/manifest+json',
+                       '.png': 'image/png'};
+        const server = http.createServer((request, response) => {
+            const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+            const file = path.join(root, path.normalize(name));
+            if (!fs.existsSync(file)) {
+                response.writeHead(404).end();
+                return;
+            }
+            const date = root === second && name === 'sw.js' ? newDate : oldDate;
+            if (request.headers['if-modified-since'] === date) {
+                response.writeHead(304).end();
+                return;
+            }
+            response.writeHead(200, {'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
+                                     'Last-Modified': date});
+            fs.createReadStream(file).pipe(response);
+        });
+        await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+        const url = `http://127.0.0.1:${server.address().port}/`;
+        const description = (page) => page.$eval('meta[name=description]', (m) => m.content.slice(0, 3));
+        try {
+            const page = await openPage(browser, url);
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            assert.notEqual(await description(page), 'v2 ');
+            root = second;
+            await page.evaluate(async () => {
+                const registration = await navigator.serviceWorker.getRegistration();
+                const changed = new Promise((resolve, reject) => {
+                    navigator.serviceWorker.addEventListener('controllerchange', resolve);
+                    setTimeout(() => reject(new Error('no new worker took over')), 20000);
+                });
+                await registration.update();
+                await changed;
+            });
+            await page.reload();
+            await page.waitForSelector('body[data-ready="true"]');
+            assert.equal(await description(page), 'v2 ');
+            await page.close();
+        } finally {
+            await new Promise((resolve) => server.close(resolve));
+            fs.rmSync(second, {recursive: true, force: true});
+        }
+    });
+
     it('works offline once installed from a web host', async () => {
         // A static host for the installable page, on this machine only.
         const site = path.join(pageDir, 'site');
