@@ -19,8 +19,8 @@ for target in "${targets[@]}"; do
     # reader from a few years, the others from the cases in fuzz/corpus.
     inputs=fuzz/corpus
     dict=()
-    [ "$target" = schedule_fuzz ] && inputs="examples fuzz/corpus-schedule" && dict=(-dict=fuzz/schedule.dict)
-    [ "$target" = year_fuzz ] && inputs=fuzz/corpus-year
+    [ "$target" = schedule_fuzz ] && inputs="examples fuzz/inputs/schedule" && dict=(-dict=fuzz/schedule.dict)
+    [ "$target" = year_fuzz ] && inputs=fuzz/inputs/year
     echo "fuzzing $target for ${seconds}s"
     # shellcheck disable=SC2086  # the schedule reader starts from two folders
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
