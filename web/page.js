@@ -16,8 +16,6 @@
     // --- the core ------------------------------------------------------------
 
     const coreReady = createTaxCore();
-    // The year view computes with the same core.
-    window.taxCalculatorCore = coreReady;
     let core = null;
 
     // The decimal separator of the browser's language: one ASCII character
@@ -36,20 +34,22 @@
     window.addEventListener('languagechange', () => { separator = separatorOfLanguage(); });
 
     // A text handed to the core as UTF-8 for the length of one call.
-    function withCoreText(text, use) {
-        const size = core.lengthBytesUTF8(text) + 1;
-        const pointer = core._malloc(size);
+    function withCoreText(module, text, use) {
+        const size = module.lengthBytesUTF8(text) + 1;
+        const pointer = module._malloc(size);
         try {
-            core.stringToUTF8(text, pointer, size);
+            module.stringToUTF8(text, pointer, size);
             return use(pointer);
         } finally {
-            core._free(pointer);
+            module._free(pointer);
         }
     }
+    // The year view computes with the same core, and hands it texts alike.
+    window.taxCalculator = {core: coreReady, withCoreText};
 
     // The tax text, or throws the failure's message.
     function calculate(salary, base) {
-        const ok = withCoreText(salary, (s) => withCoreText(base, (b) => core._tax_calculate(s, b, separator.charCodeAt(0))));
+        const ok = withCoreText(core, salary, (s) => withCoreText(core, base, (b) => core._tax_calculate(s, b, separator.charCodeAt(0))));
         const text = core.UTF8ToString(core._tax_text());
         if (!ok) throw new Error(text);
         return text;

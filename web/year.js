@@ -19,10 +19,10 @@
         view.hidden = !year;
         windowView.hidden = year;
         byId('WindowNote').hidden = year;
-        byId('ToYear').toggleAttribute('aria-current', year);
-        byId('ToWindow').toggleAttribute('aria-current', !year);
-        if (year) byId('ToYear').setAttribute('aria-current', 'page');
-        else byId('ToWindow').setAttribute('aria-current', 'page');
+        // The link to the view shown is the current page's.
+        const [current, other] = year ? ['ToYear', 'ToWindow'] : ['ToWindow', 'ToYear'];
+        byId(current).setAttribute('aria-current', 'page');
+        byId(other).removeAttribute('aria-current');
     }
     window.addEventListener('hashchange', () => {
         showView();
@@ -70,27 +70,17 @@
 
     // --- the core ---------------------------------------------------------------
 
-    const coreReady = window.taxCalculatorCore;
+    const coreReady = window.taxCalculator.core;
     let core = null;
     coreReady.then((module) => { core = module; });
-
-    function withCoreText(text, use) {
-        const size = core.lengthBytesUTF8(text) + 1;
-        const pointer = core._malloc(size);
-        try {
-            core.stringToUTF8(text, pointer, size);
-            return use(pointer);
-        } finally {
-            core._free(pointer);
-        }
-    }
+    const withCoreText = (text, use) => window.taxCalculator.withCoreText(core, text, use);
     const coreText = () => core.UTF8ToString(core._tax_text());
     // What is wrong with an amount, in taxcalc's words, or ''.
     const amountProblem = (text) => (withCoreText(text, (t) => core._tax_amount_problem(t)) ? '' : coreText());
 
     function markField(field, problemElement, problem) {
-        field.toggleAttribute('aria-invalid', problem !== '');
-        if (problem !== '') field.setAttribute('aria-invalid', 'true');
+        if (problem === '') field.removeAttribute('aria-invalid');
+        else field.setAttribute('aria-invalid', 'true');
         if (problemElement) {
             problemElement.textContent = problem;
             problemElement.lang = problem === '' ? '' : 'en';

@@ -453,6 +453,10 @@ describe('offline', () => {
             await enter(page, 'Edit1', '5000');
             await press(page, 'Enter');
             assert.equal(await valueOf(page, 'Edit3'), '475');
+            // The year view works offline too.
+            await page.evaluate(() => { location.hash = '#year'; });
+            await page.click('#YearCompute');
+            await page.waitForSelector('#YearResult:not([hidden])');
             await page.close();
         } finally {
             server.close();
