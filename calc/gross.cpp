@@ -172,8 +172,14 @@ GrossOutcome GrossForNet(std::string_view net_text, std::string_view base_text, 
     // is only a hint where to start, the comparison takes every digit.
     const TaxInputs inputs = ReadTaxInputs(net_text, base_text, format);
     const std::optional<ExactDecimal> net_exact = ReadExactDecimal(net_text, format);
-    if (inputs.failure || !net_exact) {
+    if (inputs.failure) {
         outcome.failure = inputs.failure;
+        return outcome;
+    }
+    if (!net_exact) {
+        // Both readers take the same form of text; should they ever disagree,
+        // the net pay is refused rather than answered from nothing.
+        outcome.failure = {TaxFailure::kInvalidSalary, net_text};
         return outcome;
     }
     const ExactDecimal& net = *net_exact;

@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "forms/appearance.h"
 #include "forms/errors.h"
-#include "forms/vcl_support.h"
 
 namespace forms {
 namespace {

@@ -19,7 +19,7 @@ public:
     const char* ClassName() const noexcept override { return "EInvalidGraphic"; }
 };
 
-// libjpeg could not decode a JPEG picture.
+// The JPEG reader could not decode a JPEG picture.
 class EJPEG : public EInvalidGraphic {
 public:
     using EInvalidGraphic::EInvalidGraphic;

@@ -7,11 +7,11 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "forms/appearance.h"
 #include "forms/controls.h"
 #include "forms/errors.h"
 #include "forms/form_loader.h"
 #include "forms/picture.h"
-#include "forms/vcl_support.h"
 
 namespace forms {
 namespace {

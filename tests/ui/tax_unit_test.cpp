@@ -7,8 +7,8 @@
 #include <QtTest>
 #include <memory>
 
+#include "forms/appearance.h"
 #include "forms/jpeg_image.h"
-#include "forms/vcl_support.h"
 #include "rtl/exceptions.h"
 #include "tests/support/shown_form.h"
 #include "ui/Tax_Unit.h"

@@ -7,7 +7,7 @@ program loads, so they live in one place. The behaviour (web/page.js), the
 look (web/page.css) and the core (the Emscripten build's tax_core.js, with
 the WebAssembly module inside) are put in around them.
 
-  gen_page.py --ui ui/Tax_Unit.ui --core tax_core.js --web web --icons app/icons --out DIR
+  web/gen_page.py --ui ui/Tax_Unit.ui --core tax_core.js --web web --icons app/icons --out DIR
 
 writes
   DIR/tax-calculator.html        one self-contained file that opens from disk
@@ -34,7 +34,7 @@ APPLICATION_TITLE = "Tax_project"
 # What the page is, for search engines and link previews.
 DESCRIPTION = ("个人所得税计算器：按 1994 年九级税率表计算每月个税的经典窗口，以及按现行税法逐月累计预扣、"
                "年终奖单独计税与并入综合所得的比较，精确到分，可离线使用。")
-# The desktop program's font choices (forms/vcl_support.cpp) and the faces a
+# The desktop program's font choices (forms/appearance.cpp) and the faces a
 # browser is likely to have for them.
 FONT_FAMILIES = {
     "MS Sans Serif": "'MS Sans Serif', 'DejaVu Sans', Tahoma, Verdana, sans-serif",

@@ -1,4 +1,4 @@
-#include "forms/vcl_support.h"
+#include "forms/appearance.h"
 
 #include <QApplication>
 #include <QFontMetrics>
