@@ -185,6 +185,8 @@ def error_box_markup():
         html.escape(APPLICATION_TITLE), STOP_ICON)
 
 
+# The behaviour's scripts come before the core's, which is slow to read: the
+# page follows its rules from its first paint.
 def page(title, markup, css, scripts, head_extra=""):
     script_tags = "".join("<script>%s</script>\n" % s for s in scripts)
     # The views around the window: a way to each, and the year view.
@@ -222,7 +224,7 @@ def main():
 
     os.makedirs(os.path.join(args.out, "site"), exist_ok=True)
     with open(os.path.join(args.out, "tax-calculator.html"), "w", encoding="utf-8") as f:
-        f.write(page(title, markup, css, [core, behaviour, year]))
+        f.write(page(title, markup, css, [behaviour, year, core]))
     with open(os.path.join(args.out, "markup-only.html"), "w", encoding="utf-8") as f:
         f.write(page(title, markup, css, []))
 
@@ -242,7 +244,7 @@ def main():
     # Served from a host, the page puts in its service worker for offline use.
     register = ("if ('serviceWorker' in navigator && location.protocol !== 'file:') "
                 "navigator.serviceWorker.register('sw.js');")
-    index = page(title, markup, css, [core, behaviour, year, register], head)
+    index = page(title, markup, css, [behaviour, year, core, register], head)
     files = {"index.html": index, "manifest.webmanifest": json.dumps(manifest, ensure_ascii=False, indent=1)}
     for name, text in files.items():
         with open(os.path.join(args.out, "site", name), "w", encoding="utf-8") as f:

@@ -15,7 +15,15 @@
 
     // --- the core ------------------------------------------------------------
 
-    const coreReady = createTaxCore();
+    // The core's script, the module inside it, comes after this one: the
+    // handlers below are attached before the browser spends its time on it,
+    // so that what is typed at first paint follows the window's rules (an
+    // Enter before the core is ready waits for it).
+    const coreReady = new Promise((resolve) => {
+        const start = () => resolve(createTaxCore());
+        if (typeof createTaxCore === 'function') start();
+        else document.addEventListener('DOMContentLoaded', start, {once: true});
+    });
     let core = null;
 
     // The decimal separator of the browser's language: one ASCII character

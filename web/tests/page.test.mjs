@@ -465,6 +465,40 @@ describe('offline', () => {
 });
 
 describe('for every user', () => {
+    it('attaches its handlers before the core, and follows its rules on a slow processor', async () => {
+        // The browser may paint the window while it reads the scripts; the
+        // core's, the slow one, comes after the behaviour's.
+        const first = await openPage();
+        const order = await first.evaluate(() => [...document.scripts].map((script) =>
+            (script.text.includes('createTaxCore = ') || script.text.includes('var createTaxCore') ? 'core'
+                : script.text.includes('data-onclick') ? 'behaviour' : 'other')));
+        assert.ok(order.indexOf('behaviour') >= 0 && order.indexOf('behaviour') < order.indexOf('core'), order.join());
+        await first.close();
+        // A click in the salary field as soon as it shows, 5000 and Enter,
+        // with the processor six times slower: the click empties the prompt
+        // and the Enter waits for the core.
+        for (let run = 0; run < 3; ++run) {
+            const page = await browser.newPage();
+            await page.emulateCPUThrottling(6);
+            const loaded = page.goto(pageUrl, {waitUntil: 'load'});
+            let edit = null;
+            while (!edit) {
+                try {
+                    edit = await page.$('#Edit1');
+                } catch {
+                    // The page is still arriving.
+                }
+            }
+            await edit.click();
+            await page.keyboard.type('5000');
+            await press(page, 'Enter');
+            await loaded;
+            await page.waitForFunction(() => document.querySelector('#Edit3').value === '475', {timeout: 20000});
+            assert.equal(await valueOf(page, 'Edit1'), '5000');
+            await page.close();
+        }
+    });
+
     it('leaves Enter to an input method that is composing', async () => {
         const page = await openPage();
         await enter(page, 'Edit1', '5000');
