@@ -1,16 +1,25 @@
 // Draws the program icon MAINICON at one size: make_icon SIZE OUT.png
+// [maskable]. A maskable icon (for installed web apps, which cut it to a
+// circle or a rounded square) fills its square with the page's colour and
+// keeps the drawing inside the middle 80 %, the part every mask shows.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <cstdlib>
+#include <string_view>
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const int s = std::atoi(argv[1]);
     QImage img(s, s, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    const bool maskable = argc > 3 && std::string_view(argv[3]) == "maskable";
+    img.fill(maskable ? QColor(0xef, 0xef, 0xef) : QColor(Qt::transparent));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    if (maskable) {
+        p.translate(s * 0.1, s * 0.1);
+        p.scale(0.8, 0.8);
+    }
     const qreal u = s / 48.0;
     // A calculator body.
     QPainterPath body;

@@ -236,10 +236,16 @@ def main():
             size = m.group(1)
             shutil.copyfile(os.path.join(args.icons, name), os.path.join(args.out, "site", "icon-%s.png" % size))
             icons.append({"src": "icon-%s.png" % size, "sizes": "%sx%s" % (size, size), "type": "image/png"})
-    manifest = {"name": title.strip(), "short_name": "Tax Calculator", "start_url": ".", "scope": ".",
-                "display": "standalone", "background_color": "#efefef", "theme_color": "#efefef", "icons": icons,
-                "lang": "zh-CN"}
+    # The icon for masks (a circle, a rounded square): the drawing inside
+    # the middle 80 % of a square of the page's colour.
+    shutil.copyfile(os.path.join(args.icons, "MAINICON-maskable-512.png"),
+                    os.path.join(args.out, "site", "icon-maskable-512.png"))
+    icons.append({"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"})
+    manifest = {"id": "./", "name": title.strip(), "short_name": "Tax Calculator", "description": DESCRIPTION,
+                "start_url": ".", "scope": ".", "display": "standalone", "background_color": "#efefef",
+                "theme_color": "#efefef", "icons": icons, "lang": "zh-CN"}
     head = ('<link rel="manifest" href="manifest.webmanifest">\n'
+            '<meta name="theme-color" content="#efefef">\n'
             '<link rel="icon" href="icon-48.png">\n')
     # Served from a host, the page puts in its service worker for offline use.
     register = ("if ('serviceWorker' in navigator && location.protocol !== 'file:') "
@@ -251,7 +257,8 @@ def main():
             f.write(text)
     # The service worker's cache is named by the content it keeps, so that a
     # new build replaces the old one.
-    kept = ["./", "index.html", "manifest.webmanifest"] + [i["src"] for i in icons]
+    # The page once, as "./": the worker answers every page address with it.
+    kept = ["./", "manifest.webmanifest"] + [i["src"] for i in icons]
     digest = hashlib.sha256("".join(files.values()).encode("utf-8")).hexdigest()[:16]
     worker = open(os.path.join(args.web, "sw.js"), encoding="utf-8").read()
     worker = worker.replace("@CACHE_NAME@", "tax-calculator-" + digest).replace("@FILES@", json.dumps(kept))

@@ -17,8 +17,12 @@ self.addEventListener('activate', (event) => {
         .then(() => self.clients.claim()));
 });
 
+// The site is one page: any address of it (index.html, a mistyped one) is
+// answered with the page, offline too; the other files from the cache
+// first.
 self.addEventListener('fetch', (event) => {
     if (event.request.method !== 'GET') return;
-    event.respondWith(caches.match(event.request, {ignoreSearch: true})
+    const request = event.request.mode === 'navigate' ? './' : event.request;
+    event.respondWith(caches.match(request, {ignoreSearch: true})
         .then((cached) => cached || fetch(event.request)));
 });

@@ -427,9 +427,11 @@ describe('offline', () => {
     it('works offline once installed from a web host', async () => {
         // A static host for the installable page, on this machine only.
         const site = path.join(pageDir, 'site');
+        const asked = [];
         const types = {'.html': 'text/html', '.js': 'text/javascript', '.webmanifest': 'application/manifest+json',
                        '.png': 'image/png'};
         const server = http.createServer((request, response) => {
+            asked.push(request.url);
             const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
             const file = path.join(site, path.normalize(name));
             if (!file.startsWith(site) || !fs.existsSync(file)) {
@@ -445,7 +447,13 @@ describe('offline', () => {
             const page = await openPage(browser, url);
             // The page puts its worker in itself.
             await page.evaluate(() => navigator.serviceWorker.ready);
-            assert.ok(await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()).then((m) => m.icons.length > 0)));
+            // Installable as an app: an id, a description, and icons of 192
+            // and 512 pixels, one of them for masks.
+            const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+            assert.ok(manifest.id && manifest.description && manifest.theme_color);
+            for (const size of ['192x192', '512x512']) assert.ok(manifest.icons.some((i) => i.sizes === size), size);
+            assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'));
+            assert.ok(await page.$('meta[name=theme-color]'));
             await new Promise((resolve) => server.close(resolve));
             await page.setOfflineMode(true);
             await page.reload();
@@ -457,6 +465,13 @@ describe('offline', () => {
             await page.evaluate(() => { location.hash = '#year'; });
             await page.click('#YearCompute');
             await page.waitForSelector('#YearResult:not([hidden])');
+            // Any address of the site is the page, offline as well; the
+            // page was fetched under one address only.
+            for (const address of ['index.html', 'no/such/page']) {
+                await page.goto(url + address);
+                await page.waitForSelector('body[data-ready="true"]');
+            }
+            assert.deepEqual(asked.filter((a) => a.endsWith('index.html')), []);
             await page.close();
         } finally {
             server.close();
