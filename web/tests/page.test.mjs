@@ -480,6 +480,23 @@ describe('offline', () => {
 });
 
 describe('for every user', () => {
+    it('cuts no text when a reader spaces it wider', async () => {
+        const page = await openPage();
+        // The spacing WCAG 1.4.12 asks a page to bear.
+        await page.addStyleTag({content: '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; ' +
+                                          'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }'});
+        const cut = await page.$$eval('#Form1 .label, #Form1 .caption', (labels) => labels.filter((label) => {
+            // Text is cut where the label or anything around it clips it.
+            for (let e = label; e && e !== document.body; e = e.parentElement) {
+                const style = getComputedStyle(e);
+                if (style.overflow !== 'visible' && (e.scrollWidth > e.clientWidth || e.scrollHeight > e.clientHeight)) return true;
+            }
+            return false;
+        }).map((label) => label.textContent));
+        assert.deepEqual(cut, []);
+        await page.close();
+    });
+
     it('attaches its handlers before the core, and follows its rules on a slow processor', async () => {
         // The browser may paint the window while it reads the scripts; the
         // core's, the slow one, comes after the behaviour's.
