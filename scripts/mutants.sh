@@ -72,9 +72,9 @@ equal limits allowed      | calc/custom_schedule.cpp | !(bracket.upper_limit > *
 rate above 100 allowed    | calc/custom_schedule.cpp | rate.Denominator()) > 0) { | rate.Denominator()) > 1) {
 open bracket in the middle| calc/custom_schedule.cpp | } else if (!last) { | } else if (false) {
 file lower limit unchecked| cli/schedule_file.cpp | if (!has_lower) return {}; | return {};
-tiny rate packed anyway   | calc/custom_schedule.cpp | if (exponent < kMinNormalExponent || exponent > kMaxFiniteExponent) return std::nullopt; | if (false) return std::nullopt;
-base amount beyond double | calc/custom_schedule.cpp | if (!derived || !FitsDouble(*derived)) | if (!derived)
-open tax beyond double    | calc/custom_schedule.cpp | if (!excess.negative && !excess.magnitude.IsZero()) return | if (false) return
+tiny rate packed anyway   | calc/custom_schedule.cpp | kMaxFiniteExponent) return std::nullopt; | kMaxFiniteExponent) (void)0;
+base amount beyond double | calc/custom_schedule.cpp | !FitsDouble(*derived)) return | false) return
+open tax beyond double    | calc/custom_schedule.cpp | if (!excess.negative && !excess.magnitude.IsZero()) | if (false)
 long lines kept whole      | cli/io.cpp | if (length > room) skipping_ = true; | if (false) skipping_ = true;
 year bracket by the month | law/withholding.cpp | BracketOf(*table_, m.cumulative_taxable); | BracketOf(*table_, wages.salary - own_deductions - table_->deduction);
 negative month refunded   | law/withholding.cpp | m.withheld = due > 0 ? due : 0; | m.withheld = due;
