@@ -163,9 +163,6 @@ bool SameShownFigure(double a, double b) { return ShownFigure(a) == ShownFigure(
 // and the tax's narrowing can hold it.
 bool FitsDouble(Extended value) { return !std::isinf(static_cast<double>(value)); }
 
-// The largest double as an exact rational.
-Rational LargestDouble() { return RationalOf(std::numeric_limits<double>::max()); }
-
 }  // namespace
 
 std::optional<Extended> NearestExtendedOf(std::string_view text) {
@@ -235,25 +232,21 @@ ScheduleOutcome MakeSchedule(std::span<const ScheduleRow> rows) {
             bracket.base_amount = *value;
         }
 
+        // The tax at this bracket's upper limit: its width times its rate on
+        // top. The open bracket's tax grows with T up to the largest double,
+        // and there it must still be a double.
+        constexpr double kLargestTaxable = std::numeric_limits<double>::max();
+        Rational width = RationalOf(last ? kLargestTaxable : bracket.upper_limit);
+        if (lower) width = Plus(width, Negated(RationalOf(*lower)));
+        const Rational tax_at_upper = Plus(tax_at_lower, Times(width, rate));
         if (!last) {
-            // The tax at this bracket's upper limit: its width times its rate on top.
-            Rational width = RationalOf(bracket.upper_limit);
-            if (lower) width = Plus(width, Negated(RationalOf(*lower)));
-            tax_at_lower = Plus(tax_at_lower, Times(width, rate));
+            tax_at_lower = tax_at_upper;
             lower = bracket.upper_limit;
         } else {
-            // The open bracket's tax grows with T up to the largest double:
-            // there it must still be a double.
-            Rational width = LargestDouble();
-            if (lower) width = Plus(width, Negated(RationalOf(*lower)));
-            const Rational top = Plus(lower ? tax_at_lower : Rational{}, Times(width, rate));
-            const Rational largest = LargestDouble();
-            const int twos = std::max(top.twos, largest.twos);
-            const int tens = std::max(top.tens, largest.tens);
-            BigSigned excess = Widened(top, twos, tens);
-            excess.Add(Widened(Negated(largest), twos, tens));
-            if (!excess.negative && !excess.magnitude.IsZero())
+            const Rational excess = Plus(tax_at_upper, Negated(RationalOf(kLargestTaxable)));
+            if (!excess.numerator.negative && !excess.numerator.magnitude.IsZero()) {
                 return fail(ScheduleProblem::kTaxOutOfRange, i);
+            }
         }
         outcome.brackets.push_back(bracket);
     }

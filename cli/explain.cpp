@@ -35,14 +35,6 @@ void SetOptional(const std::optional<std::string>& text, Figure figure, Explanat
     e.text[figure] = text ? std::string_view(*text) : std::string_view();
 }
 
-std::string Line(std::string_view label, std::string_view value) {
-    std::string line(label);
-    line.append(kValueColumn - line.size(), ' ');
-    line += value;
-    line += '\n';
-    return line;
-}
-
 // "2000 < T <= 5000", "T <= 500", "T > 100000"; "any T" for a schedule of
 // one bracket.
 std::string LimitsText(const Explanation& e) {
@@ -129,6 +121,14 @@ void Explainer::Explain(const calc::TaxWorking& working, std::optional<std::stri
     e.salary_is_zero = w.salary == 0.0;
 }
 
+std::string LabelledLine(std::string_view label, std::string_view value) {
+    std::string line(label);
+    line.append(label.size() < kValueColumn ? kValueColumn - label.size() : 1, ' ');
+    line += value;
+    line += '\n';
+    return line;
+}
+
 std::string PlainExplanation(const Explanation& e) {
     std::string out;
     for (std::size_t figure = 0; figure < kFigureCount; ++figure) {
@@ -136,22 +136,23 @@ std::string PlainExplanation(const Explanation& e) {
         if (label.empty()) continue;
         switch (figure) {
             case kBracket:
-                out += Line(label, std::string(e.text[kBracket]) + " of " + std::to_string(e.bracket_count) +
-                                       ", " + LimitsText(e) + ", rate " + std::string(e.text[kRatePercent]) +
-                                       "%");
+                out += LabelledLine(label, std::string(e.text[kBracket]) + " of " +
+                                               std::to_string(e.bracket_count) + ", " + LimitsText(e) +
+                                               ", rate " + std::string(e.text[kRatePercent]) + "%");
                 break;
             case kMarginalRatePercent:
-                out += Line(label, std::string(e.text[figure]) + "%");
+                out += LabelledLine(label, std::string(e.text[figure]) + "%");
                 break;
             case kEffectiveRatePercent:
                 if (e.present[figure]) {
-                    out += Line(label, std::string(e.text[figure]) + "%");
+                    out += LabelledLine(label, std::string(e.text[figure]) + "%");
                 } else {
-                    out += Line(label, e.salary_is_zero ? kNoEffectiveRateForZero : kEffectiveRateOutOfRange);
+                    out += LabelledLine(
+                        label, e.salary_is_zero ? kNoEffectiveRateForZero : kEffectiveRateOutOfRange);
                 }
                 break;
             default:
-                out += Line(label, e.text[figure]);
+                out += LabelledLine(label, e.text[figure]);
         }
     }
     return out;

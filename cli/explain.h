@@ -130,6 +130,10 @@ private:
     std::vector<BracketTexts> brackets_;
 };
 
+// A line of a plain explanation: the label, blanks to the column where the
+// values begin, the value ("tax:              475").
+std::string LabelledLine(std::string_view label, std::string_view value);
+
 // The plain explanation, one labelled line per figure.
 std::string PlainExplanation(const Explanation& explanation);
 

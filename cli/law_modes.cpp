@@ -17,16 +17,6 @@ using Json = nlohmann::ordered_json;
 
 std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-// Labels of the explanation, padded as --explain pads its own.
-constexpr std::size_t kLabelWidth = 18;
-std::string Line(std::string_view label, std::string_view value) {
-    std::string line(label);
-    line.append(line.size() < kLabelWidth ? kLabelWidth - line.size() : 1, ' ');
-    line += value;
-    line += '\n';
-    return line;
-}
-
 // A table's figure: whole yuan as the law writes them, else with decimals.
 std::string Yuan(law::Fen fen) {
     if (fen % law::kFenPerYuan == 0) return std::to_string(fen / law::kFenPerYuan);
@@ -116,12 +106,14 @@ std::string SchedulesJson() {
 }
 
 std::string OnDateNote(law::Date date, const law::LawTable& table) {
-    std::string out = Line("table:", "monthly, in force from " + law::DateText(table.from) + ", deduction " +
-                                         Yuan(table.deduction) + " (" + std::string(table.file) + ")");
+    std::string out =
+        LabelledLine("table:", "monthly, in force from " + law::DateText(table.from) + ", deduction " +
+                                   Yuan(table.deduction) + " (" + std::string(table.file) + ")");
     if (law::TableInForce(date, law::Method::kCumulative) != nullptr) {
-        out += Line("note:",
-                    "this monthly table is the one for non-residents' wages and for the annual bonus; "
-                    "a resident's wages are withheld cumulatively over the tax year (taxcalc --year)");
+        out +=
+            LabelledLine("note:",
+                         "this monthly table is the one for non-residents' wages and for the annual bonus; "
+                         "a resident's wages are withheld cumulatively over the tax year (taxcalc --year)");
     }
     return out;
 }
@@ -190,15 +182,6 @@ void AppendRefusal(const Person& person, bool json, std::string& out) {
     }
 }
 
-// The key of a line, its first field.
-std::string_view KeyOf(std::string_view line) {
-    std::size_t start = 0;
-    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
-    std::size_t end = start;
-    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != ',') ++end;
-    return line.substr(start, end - start);
-}
-
 constexpr std::size_t kFlushThreshold = 1 << 16;
 
 }  // namespace
@@ -241,16 +224,15 @@ YearOutcome RunYear(int in, int out, const YearSettings& settings) {
         law::LineReport report;
         if (status == LineReader::Status::kTooLong) {
             report.problem = law::LineProblem::kTooLong;
-            line.key = KeyOf(text);
+            line.key = law::FirstField(text);
         } else {
             report = law::ReadYearLine(text, settings.employees, line);
-            if (report && settings.employees) line.key = KeyOf(text);
+            if (report && settings.employees) line.key = law::FirstField(text);
         }
         if (settings.employees && (!have_person || line.key != person.key)) {
             finish();
             person = Person(settings.count);
             person.key = line.key;
-            have_person = true;
             if (written.size() >= kFlushThreshold || reader.BufferEmpty()) {
                 if (!WriteAll(out, written)) return fail(YearOutcome::Failure::kWrite);
                 written.clear();
@@ -331,21 +313,22 @@ std::string BonusAnswer(law::Date paid, const law::BonusTax& bonus, BonusForm fo
     if (has_lower) limits += Yuan(lower) + " < ";
     limits += "taxed amount / 12";
     if (upper != law::kOpenLimit) limits += " <= " + Yuan(upper);
-    std::string out = Line("date:", law::DateText(paid));
-    out += Line("table:",
-                "monthly, in force from " + law::DateText(table.from) + " (" + std::string(table.file) + ")");
-    out += Line("bonus:", law::WriteYuan(b.bonus));
+    std::string out = LabelledLine("date:", law::DateText(paid));
+    out += LabelledLine("table:", "monthly, in force from " + law::DateText(table.from) + " (" +
+                                      std::string(table.file) + ")");
+    out += LabelledLine("bonus:", law::WriteYuan(b.bonus));
     if (b.shortfall != 0)
-        out += Line("shortfall:", law::WriteYuan(b.shortfall) + " (salary below the deduction " +
-                                      Yuan(table.deduction) + ")");
-    out += Line("taxed amount:", law::WriteYuan(b.taxed));
-    out += Line("a twelfth:", quotient);
-    out += Line("bracket:", std::to_string(b.bracket + 1) + " of " + std::to_string(count) + ", " + limits);
-    out += Line("rate:", std::to_string(b.rate_percent) + "%");
-    out += Line("quick deduction:", law::WriteYuan(b.quick_deduction));
-    out +=
-        Line("tax:", law::WriteYuan(b.tax) + " (taxed amount x rate - quick deduction, half up to the fen)");
-    out += Line("after-tax bonus:", law::WriteYuan(b.bonus - b.tax));
+        out += LabelledLine("shortfall:", law::WriteYuan(b.shortfall) + " (salary below the deduction " +
+                                              Yuan(table.deduction) + ")");
+    out += LabelledLine("taxed amount:", law::WriteYuan(b.taxed));
+    out += LabelledLine("a twelfth:", quotient);
+    out += LabelledLine("bracket:",
+                        std::to_string(b.bracket + 1) + " of " + std::to_string(count) + ", " + limits);
+    out += LabelledLine("rate:", std::to_string(b.rate_percent) + "%");
+    out += LabelledLine("quick deduction:", law::WriteYuan(b.quick_deduction));
+    out += LabelledLine(
+        "tax:", law::WriteYuan(b.tax) + " (taxed amount x rate - quick deduction, half up to the fen)");
+    out += LabelledLine("after-tax bonus:", law::WriteYuan(b.bonus - b.tax));
     return out;
 }
 

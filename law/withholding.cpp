@@ -9,15 +9,15 @@ WithholdingMonth TaxYear::Next(Date month, const MonthWages& wages) noexcept {
     WithholdingMonth m;
     m.month = month;
     const Fen own_deductions = wages.special + wages.additional + wages.other;
-    net_income_ += wages.salary - own_deductions;
+    totals_.year = month.year;
     totals_.income += wages.salary;
+    totals_.own_deductions += own_deductions;
     const Fen basic = table_->deduction * (month.month - first_counted_month_ + 1);
-    own_deductions_ += own_deductions;
 
-    const Fen taxable = net_income_ - basic;
+    const Fen taxable = totals_.income - totals_.own_deductions - basic;
     m.cumulative_taxable = taxable > 0 ? taxable : 0;
     m.cumulative_income = totals_.income;
-    m.cumulative_deductions = own_deductions_ + basic;
+    m.cumulative_deductions = totals_.own_deductions + basic;
     const std::size_t bracket = BracketOf(*table_, m.cumulative_taxable);
     m.rate_percent = table_->brackets[bracket].rate_percent;
     m.quick_deduction = QuickDeduction(*table_, bracket);
@@ -29,8 +29,6 @@ WithholdingMonth TaxYear::Next(Date month, const MonthWages& wages) noexcept {
     m.withheld_to_date = totals_.withheld;
     m.take_home = wages.salary - wages.special - m.withheld;
     totals_.take_home += m.take_home;
-    totals_.year = month.year;
-    totals_.own_deductions = own_deductions_;
     totals_.deductions = m.cumulative_deductions;
     totals_.taxable = m.cumulative_taxable;
     totals_.tax = m.cumulative_tax;

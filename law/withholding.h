@@ -74,8 +74,6 @@ public:
 private:
     const LawTable* table_;
     int first_counted_month_;
-    Fen net_income_ = 0;      // wages less special, additional and other, so far
-    Fen own_deductions_ = 0;  // special, additional and other, so far
     YearTotals totals_;
 };
 

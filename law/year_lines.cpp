@@ -46,6 +46,11 @@ Fields Split(std::string_view line) noexcept {
 
 }  // namespace
 
+std::string_view FirstField(std::string_view line) noexcept {
+    const Fields fields = Split(line);
+    return fields.count == 0 ? std::string_view() : fields.text[0];
+}
+
 bool IsSkippedLine(std::string_view line) noexcept {
     for (const char c : line) {
         if (c == '#') return true;

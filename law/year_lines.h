@@ -68,6 +68,10 @@ struct YearLine {
     MonthWages wages;
 };
 
+// A line's first field (an employee's key), as the reader splits it: even
+// from a line too long or too malformed to read.
+std::string_view FirstField(std::string_view line) noexcept;
+
 // Whether a line is skipped (blank, or a comment).
 bool IsSkippedLine(std::string_view line) noexcept;
 

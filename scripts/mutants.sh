@@ -64,9 +64,9 @@ pay rounded once          | calc/exact_decimal.cpp | const bool up = dropped > 5
 net read to 16 digits     | calc/exact_decimal.cpp | const int c = a.compare(b); | const int c = a.compare(b.substr(0, 16));
 net reached from above    | calc/gross.cpp | net) >= 0; | net) > 0;
 exact net drops the point | calc/exact_decimal.cpp | --point;  // a zero right after | (void)point;  // a zero right after
-schedule rate as a double | calc/custom_schedule.cpp | bracket.rate = NearestExtended(rate); | bracket.rate = Extended(static_cast<double>(NearestExtended(rate)));
+schedule rate as a double | calc/custom_schedule.cpp | bracket.rate = *nearest_rate; | bracket.rate = Extended(static_cast<double>(*nearest_rate));
 schedule rate truncated   | calc/custom_schedule.cpp | const int half = Compare(num, den); | const int half = -1;
-base amounts not summed   | calc/custom_schedule.cpp | tax_at_lower = Plus(tax_at_lower, Times(width, rate)); | tax_at_lower = Times(width, rate);
+base amounts not summed   | calc/custom_schedule.cpp | Plus(tax_at_lower, Times(width, rate)); | Times(width, rate);
 continuity not checked    | calc/custom_schedule.cpp | if (!SameShownFigure( | if (false && !SameShownFigure(
 equal limits allowed      | calc/custom_schedule.cpp | !(bracket.upper_limit > *lower) | bracket.upper_limit < *lower
 rate above 100 allowed    | calc/custom_schedule.cpp | rate.Denominator()) > 0) { | rate.Denominator()) > 1) {
@@ -74,7 +74,7 @@ open bracket in the middle| calc/custom_schedule.cpp | } else if (!last) { | } e
 file lower limit unchecked| cli/schedule_file.cpp | if (!has_lower) return {}; | return {};
 tiny rate packed anyway   | calc/custom_schedule.cpp | kMaxFiniteExponent) return std::nullopt; | kMaxFiniteExponent) (void)0;
 base amount beyond double | calc/custom_schedule.cpp | !FitsDouble(*derived)) return | false) return
-open tax beyond double    | calc/custom_schedule.cpp | if (!excess.negative && !excess.magnitude.IsZero()) | if (false)
+open tax beyond double    | calc/custom_schedule.cpp | if (!excess.numerator.negative && !excess.numerator.magnitude.IsZero()) | if (false)
 long lines kept whole      | cli/io.cpp | if (length > room) skipping_ = true; | if (false) skipping_ = true;
 year bracket by the month | law/withholding.cpp | BracketOf(*table_, m.cumulative_taxable); | BracketOf(*table_, wages.salary - own_deductions - table_->deduction);
 negative month refunded   | law/withholding.cpp | m.withheld = due > 0 ? due : 0; | m.withheld = due;

@@ -6,7 +6,7 @@ It shares nothing with the C++ core but the law itself, and takes that from
 the published form of the tables (rates with the quick deductions printed
 beside them), not from the data files the core is built from.
 
-  yearref.py --check PATH/TO/taxcalc [--employees N] [--bonuses M] [--choices C] [--seed S]
+  yearref.py --check PATH/TO/taxcalc [--employees N] [--bonuses M] [--choices C] [--sequence S]
       generates N employees' years (new starters, unpaid months, deductions
       above the wages, cumulative amounts on and next to every limit), runs
       `taxcalc --year --employees` on them at once, M bonuses through
@@ -257,9 +257,9 @@ def main():
     parser.add_argument("--employees", type=int, default=2000)
     parser.add_argument("--bonuses", type=int, default=200)
     parser.add_argument("--choices", type=int, default=100)
-    parser.add_argument("--seed", type=int, default=20261216)
+    parser.add_argument("--sequence", type=int, default=20261216, help="which random sequence to draw")
     args = parser.parse_args()
-    rng = random.Random(args.seed)
+    rng = random.Random(args.sequence)
     ok = check_years(args.check, rng, args.employees)
     ok = ok and check_bonuses(args.check, rng, args.bonuses)
     ok = ok and check_choices(args.check, rng, args.choices)

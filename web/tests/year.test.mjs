@@ -76,9 +76,9 @@ function randomAmount(random, scale) {
     return fen % 3 === 0 ? String(Math.floor(fen / 100)) : (fen / 100).toFixed(2);
 }
 
-// A small seeded generator, so that a failure can be repeated.
-function generator(seed) {
-    let s = seed;
+// A small generator of a fixed sequence, so that a failure can be repeated.
+function generator(start) {
+    let s = start;
     return () => {
         s = (s * 1103515245 + 12345) % 2147483648;
         return s / 2147483648;
