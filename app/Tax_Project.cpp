@@ -18,9 +18,9 @@
 #include "app/application.h"
 #include "app/error_display.h"
 #include "app/platform.h"
+#include "calc/fpu.h"
 #include "forms/jpeg_image.h"
-#include "rtl/fpu.h"
-#include "rtl/string_table.h"
+#include "messages/string_table.h"
 #include "ui/Tax_Unit.h"
 
 namespace {
@@ -45,8 +45,9 @@ struct PictureSupport {
 
 int ReportFailedStart(const std::exception_ptr& error) {
     const std::string text = app::FailedStartText(app::ReportOf(error));
-    app::ShowErrorBox(QString::fromStdString(std::string(rtl::LoadResString(rtl::kSApplicationError))),
-                      QString::fromStdString(text), nullptr);
+    app::ShowErrorBox(
+        QString::fromStdString(std::string(messages::LoadResString(messages::kSApplicationError))),
+        QString::fromStdString(text), nullptr);
     return kExitFailedStart;
 }
 
@@ -76,7 +77,7 @@ int RunCalculator(app::TApplication& application) {
 }  // namespace
 
 int main(int /*argc*/, char** argv) {
-    rtl::ResetFloatingPointState();
+    calc::ResetFloatingPointState();
 
     const app::DisplayCheck display = app::CheckDisplay();
     if (!display.reachable) {

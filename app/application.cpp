@@ -10,15 +10,16 @@
 
 #include "app/error_display.h"
 #include "app/title.h"
+#include "calc/fpu.h"
 #include "forms/event_errors.h"
-#include "rtl/fpu.h"
+#include "user_locale/decimal_separator.h"
 
 namespace app {
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv),
       title_(TitleFromProgramPath(QCoreApplication::applicationFilePath())),
-      number_format_{calc::LocaleDecimalSeparator()} {
+      number_format_{user_locale::DecimalSeparator()} {
     // The application name is what the desktop lists the program under; it
     // does not change the main window's own caption.
     setApplicationName(title_);
@@ -45,7 +46,7 @@ TApplication::~TApplication() { forms::SetEventExceptionHandler({}); }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::LocaleChange && receiver == this) {
-        number_format_ = {calc::LocaleDecimalSeparator()};
+        number_format_ = {user_locale::DecimalSeparator()};
         emit NumberFormatChanged(number_format_);
     }
     try {
@@ -64,7 +65,7 @@ void TApplication::KeepNumberFormatOf(TForm1& form) {
 void TApplication::ShowException(const std::exception_ptr& error) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const ExceptionReport report = ReportOf(error);
-    if (report.floating_point) rtl::ResetFloatingPointState();
+    if (report.floating_point) calc::ResetFloatingPointState();
     if (report.silent) return;
 
     const QPointer<QWidget> active = activeWindow();

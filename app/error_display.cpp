@@ -2,19 +2,16 @@
 
 #include <dlfcn.h>
 
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
-#include "app/message_text.h"
-#include "rtl/exceptions.h"
-#include "rtl/string_table.h"
+#include "app/error_box.h"
+#include "messages/exceptions.h"
+#include "messages/string_table.h"
 
 namespace app {
 namespace {
@@ -59,12 +56,12 @@ ExceptionReport ReportOf(const std::exception_ptr& error) {
     ExceptionReport report;
     try {
         std::rethrow_exception(error);
-    } catch (const rtl::Exception& e) {
+    } catch (const messages::Exception& e) {
         report.class_name = e.ClassName();
         report.message = e.Message();
         report.address = e.RaiseAddress();
-        report.silent = dynamic_cast<const rtl::EAbort*>(&e) != nullptr;
-        report.floating_point = dynamic_cast<const rtl::EMathError*>(&e) != nullptr;
+        report.silent = dynamic_cast<const messages::EAbort*>(&e) != nullptr;
+        report.floating_point = dynamic_cast<const messages::EMathError*>(&e) != nullptr;
     } catch (const std::bad_alloc&) {
         report.class_name = "EOutOfMemory";
         report.message = "Out of memory";
@@ -102,36 +99,21 @@ std::string FailedStartText(const ExceptionReport& report) {
     // A simpler test than the error box's: a full stop unless the message
     // already ends in one.
     const bool period = !report.message.empty() && report.message.back() != '.';
-    std::string text = rtl::FormatResString(
-        rtl::kSExceptionInModule, {report.class_name, ModuleNameOf(report.address),
+    std::string text =
+        messages::FormatResString(messages::kSExceptionInModule,
+                                  {report.class_name, ModuleNameOf(report.address),
                                    RelativeAddressOf(report.address), report.message, period ? "." : ""});
     CutAtCharacter(text, kMaxFailedStartText);
     return text;
 }
 
 void ShowErrorBox(const QString& title, const QString& text, QWidget* over) {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
-    QScreen* screen = over != nullptr && over->screen() != nullptr ? over->screen() : box.screen();
+    QScreen* screen =
+        over != nullptr && over->screen() != nullptr ? over->screen() : QGuiApplication::primaryScreen();
     // A long message (a salary of hundreds of characters) wraps within a
-    // sensible width instead of widening the box past the screen, a word
-    // without blanks breaking where it must. The box's own label keeps the
-    // message for copying and stands aside; the message shown in its place
-    // is the same text, broken only by its layout.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-            int row = 0;
-            int column = 0;
-            int rows = 0;
-            int columns = 0;
-            grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
-            const int max_width = std::min(kMaxMessageWidth, screen->availableGeometry().width() / 2);
-            auto* message = new MessageText(text, max_width, &box);
-            message->setAlignment(label->alignment());
-            message->setContentsMargins(label->contentsMargins());
-            label->hide();
-            grid->addWidget(message, row, column, rows, columns);
-        }
-    }
+    // sensible width instead of widening the box past the screen.
+    const int max_width = std::min(kMaxMessageWidth, screen->availableGeometry().width() / 2);
+    ErrorBox box(title, text, max_width);
     box.setWindowModality(Qt::ApplicationModal);
     // Centred on the screen of the window that was active, frame and all, at
     // its final size. The window manager frames the box only after it is

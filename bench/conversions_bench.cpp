@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "calc/fpu.h"
 #include "calc/number_format.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
-#include "rtl/fpu.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ const std::vector<double>& TaxValues() {
     return values;
 }
 
-void SetUp() { rtl::ResetFloatingPointState(); }
+void SetUp() { calc::ResetFloatingPointState(); }
 
 void BM_ReadRealText(benchmark::State& state) {
     SetUp();

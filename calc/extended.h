@@ -9,6 +9,11 @@
 // ext80::Ext80 computes the same bits. Building with TAX_SOFT_EXTENDED picks
 // the software type on x86 too.
 //
+// Precondition for the x87: its control word must say extended precision and
+// round to nearest, which is not what every process inherits. Each program
+// calls calc::ResetFloatingPointState (calc/fpu.h) before it computes; the
+// software type depends on no processor state.
+//
 // Both types widen exactly from double, int32_t and uint64_t with
 // Extended(x), narrow to double with static_cast<double>, and have + - * /,
 // comparisons and unary minus; the few operations that are spelled

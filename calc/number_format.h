@@ -18,12 +18,6 @@ struct NumberFormat {
 // The format of texts meant for programs (JSON): always the point.
 inline constexpr NumberFormat kMachineFormat{};
 
-// The decimal separator of the numeric category of the user's locale, read
-// from the environment (LC_ALL, LC_NUMERIC, LANG): the locale's decimal point
-// when that is a single byte, "." otherwise and when the setting cannot be
-// read. The process's global locale is not changed.
-char LocaleDecimalSeparator() noexcept;
-
 // Whether a character can serve as the separator without making number texts
 // ambiguous: printable ASCII, not a digit, sign, blank or exponent letter.
 bool IsUsableDecimalSeparator(char separator) noexcept;

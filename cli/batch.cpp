@@ -66,11 +66,12 @@ void AppendEscaped(std::string_view text, std::string& out) {
     }
 }
 
-CaseResult WorkOutCase(std::string_view first, std::string_view base, const CaseSettings& settings) {
-    if ((settings.flags & kBatchGross) == 0) {
-        return {calc::WorkOutTax(first, base, settings.format, settings.schedule), std::nullopt};
-    }
-    const calc::GrossOutcome gross = calc::GrossForNet(first, base, settings.format, settings.schedule);
+CaseResult TaxCase(std::string_view salary, std::string_view base, const CaseSettings& settings) {
+    return {calc::WorkOutTax(salary, base, settings.format, settings.schedule), std::nullopt};
+}
+
+CaseResult GrossCase(std::string_view net, std::string_view base, const CaseSettings& settings) {
+    const calc::GrossOutcome gross = calc::GrossForNet(net, base, settings.format, settings.schedule);
     if (gross.failure) return {{gross.failure, {}}, std::nullopt};
     return {{{}, gross.working}, calc::FoundSalaryText(gross, settings.OutputFormat())};
 }
@@ -90,8 +91,7 @@ bool CaseAnswerer::Answer(std::string_view line, std::string& out) {
 
     const auto [outcome, salary_found] = WorkOutCase(salary, base, settings_);
     const bool accepted = !outcome.failure;
-    const unsigned flags = settings_.flags;
-    if ((flags & kBatchJson) != 0) {
+    if (settings_.json) {
         if (accepted) {
             explainer_.Explain(outcome.working, salary_found, explanation_);
             AppendJsonExplanation(explanation_, out);
@@ -107,7 +107,7 @@ bool CaseAnswerer::Answer(std::string_view line, std::string& out) {
             char number[calc::kMaxGeneralNumberLength];
             out.append(number, calc::WriteGeneralNumber(outcome.working.tax, settings_.format, number));
         }
-        if ((flags & kBatchBracket) != 0) {
+        if (settings_.bracket) {
             out += '\t';
             out += std::to_string(outcome.working.bracket + 1);
         }
@@ -124,7 +124,7 @@ bool CaseAnswerer::Answer(std::string_view line, std::string& out) {
 bool CaseAnswerer::AnswerTooLong(std::string& out) {
     const std::string message = "the line is longer than " + std::to_string(kMaxBatchLineLength) +
                                 " bytes; the rest of it was skipped";
-    if ((settings_.flags & kBatchJson) != 0) {
+    if (settings_.json) {
         AppendJsonError(kLineTooLongClass, message, out);
     } else {
         out += "ERR\t";

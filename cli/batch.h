@@ -43,27 +43,20 @@ inline constexpr std::string_view kDefaultBase = "1000";
 inline constexpr std::size_t kMaxBatchLineLength = 1 << 20;
 inline constexpr std::string_view kLineTooLongClass = "ELineTooLong";
 
-// What an answer line carries besides the result; combined with bit-or.
-enum BatchFlags : unsigned {
-    kBatchPlain = 0,
-    kBatchBracket = 1U << 0,  // the bracket as a third column of OK lines
-    kBatchGross = 1U << 1,    // lines give net pay and base; answers are salaries
-    kBatchJson = 1U << 2,     // one JSON object per answer instead of OK and ERR lines
-};
-
 // How cases are read and worked out: the separator of the input texts (and
-// of plain answers; JSON always has the point), the schedule, the flags.
+// of plain answers; JSON always has the point), the schedule, and what an
+// answer carries besides the result.
 struct CaseSettings {
     calc::NumberFormat format;
     calc::TaxScheduleView schedule = calc::TaxSchedule;
-    unsigned flags = kBatchPlain;
+    bool bracket = false;  // the bracket as a third column of OK lines
+    bool gross = false;    // lines give net pay and base; answers are salaries
+    bool json = false;     // one JSON object per answer instead of OK and ERR lines
     // The base of a case that gives none: the window's, or the deduction of
     // the table in force on a date.
     std::string_view default_base = kDefaultBase;
 
-    calc::NumberFormat OutputFormat() const noexcept {
-        return (flags & kBatchJson) != 0 ? calc::kMachineFormat : format;
-    }
+    calc::NumberFormat OutputFormat() const noexcept { return json ? calc::kMachineFormat : format; }
 };
 
 struct BatchOutcome {
@@ -78,14 +71,19 @@ struct BatchOutcome {
 // first failed read or write.
 BatchOutcome RunBatch(int in, int out, const CaseSettings& settings);
 
-// One case: the tax of a salary, or with kBatchGross the salary for a net
-// pay (its text in the output format, beside the calculation for it).
-// Failures are reported with the first text standing for the salary.
+// One case: the tax of a salary (TaxCase), or the salary for a net pay
+// (GrossCase: its text in the output format, beside the calculation for
+// it); WorkOutCase picks by settings.gross. Failures are reported with the
+// first text standing for the salary.
 struct CaseResult {
     calc::TaxOutcome outcome;
     std::optional<std::string> salary_found;
 };
-CaseResult WorkOutCase(std::string_view first, std::string_view base, const CaseSettings& settings);
+CaseResult TaxCase(std::string_view salary, std::string_view base, const CaseSettings& settings);
+CaseResult GrossCase(std::string_view net, std::string_view base, const CaseSettings& settings);
+inline CaseResult WorkOutCase(std::string_view first, std::string_view base, const CaseSettings& settings) {
+    return settings.gross ? GrossCase(first, base, settings) : TaxCase(first, base, settings);
+}
 
 // Answers cases one line at a time; keeps what it can between lines.
 class CaseAnswerer {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/fpu.h"
 #include "calc/number_format.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
@@ -24,7 +25,7 @@
 #include "law/tables.h"
 #include "messages/failure_messages.h"
 #include "messages/law_messages.h"
-#include "rtl/fpu.h"
+#include "user_locale/decimal_separator.h"
 
 #ifndef TAX_VERSION
 #error "TAX_VERSION must name the project version"
@@ -424,7 +425,7 @@ int RunBonus(const Options& options, law::Date paid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    rtl::ResetFloatingPointState();
+    calc::ResetFloatingPointState();
 
     Options options;
     if (const std::string problem = ParseArguments(argc, argv, options); !problem.empty()) {
@@ -478,9 +479,10 @@ int main(int argc, char** argv) {
     }
 
     cli::CaseSettings settings;
-    settings.format.decimal_separator = options.separator.value_or(calc::LocaleDecimalSeparator());
-    settings.flags = (options.bracket ? cli::kBatchBracket : 0U) | (options.gross ? cli::kBatchGross : 0U) |
-                     (options.json ? cli::kBatchJson : 0U);
+    settings.format.decimal_separator = options.separator.value_or(user_locale::DecimalSeparator());
+    settings.bracket = options.bracket;
+    settings.gross = options.gross;
+    settings.json = options.json;
     // A table by date: its brackets as the schedule, its deduction as the
     // default base, and the window's own arithmetic.
     cli::ScheduleFile dated;

@@ -1,19 +1,19 @@
 #pragma once
 // Failures of building a window from its description.
 
-#include "rtl/exceptions.h"
+#include "messages/exceptions.h"
 
 namespace forms {
 
 // The window description cannot be read or does not match the classes.
-class EReadError : public rtl::Exception {
+class EReadError : public messages::Exception {
 public:
     using Exception::Exception;
     const char* ClassName() const noexcept override { return "EReadError"; }
 };
 
 // A picture whose framing or class is not known.
-class EInvalidGraphic : public rtl::Exception {
+class EInvalidGraphic : public messages::Exception {
 public:
     using Exception::Exception;
     const char* ClassName() const noexcept override { return "EInvalidGraphic"; }

@@ -68,7 +68,7 @@ void TForm::LoadDescription(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EReadError("Cannot open the window description " + path.toStdString());
-    LoadFormDescription(this, &file, path);
+    designed_corner_ = LoadFormDescription(this, &file, path);
     Loaded();
 }
 
@@ -82,6 +82,8 @@ void TForm::Loaded() {
     ScaleForDisplay();
     ApplyAutoSizes();
     ApplyBorderStyle();
+    // The outer top-left corner, where the window was designed.
+    move(designed_corner_);
 
     ForEachControl(this, [this](QWidget* control) {
         auto* button = qobject_cast<TButton*>(control);
@@ -142,8 +144,6 @@ void TForm::ApplyBorderStyle() {
     p.setColor(QPalette::Window, ColorOf(color));
     setPalette(p);
     setAutoFillBackground(true);
-    // The outer top-left corner, where the window was designed.
-    move(left_, top_);
 }
 
 bool TForm::event(QEvent* event) {

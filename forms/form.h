@@ -22,8 +22,6 @@ class TButton;
 
 class TForm : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(int Left READ Left WRITE setLeft)
-    Q_PROPERTY(int Top READ Top WRITE setTop)
     Q_PROPERTY(QString BorderStyle READ BorderStyle WRITE setBorderStyle)
     Q_PROPERTY(QString Color READ Color WRITE setColor)
     Q_PROPERTY(int PixelsPerInch READ PixelsPerInch WRITE setPixelsPerInch)
@@ -33,10 +31,6 @@ public:
     explicit TForm(QWidget* owner = nullptr);
     ~TForm() override;
 
-    int Left() const { return left_; }
-    void setLeft(int left) { left_ = left; }
-    int Top() const { return top_; }
-    void setTop(int top) { top_ = top; }
     QString BorderStyle() const { return border_style_; }
     void setBorderStyle(const QString& style) { border_style_ = style; }
     QString Color() const { return color_; }
@@ -81,8 +75,7 @@ private:
     void OnFocusChanged(QWidget* now);
     void MoveFocusWithinParent(QWidget* from, bool forward);
 
-    int left_ = 0;
-    int top_ = 0;
+    QPoint designed_corner_;
     QString border_style_ = QStringLiteral("bsSizeable");
     QString color_ = QStringLiteral("clScrollBar");
     int pixels_per_inch_ = 96;

@@ -131,6 +131,29 @@ QList<Connection> ReadConnections(const QByteArray& description) {
     return connections;
 }
 
+// The x and y of the top-level widget's geometry.
+QPoint ReadDesignedCorner(const QByteArray& description) {
+    QXmlStreamReader xml(description);
+    QPoint corner;
+    if (!xml.readNextStartElement()) return corner;  // <ui>
+    while (xml.readNextStartElement() && xml.name() != QLatin1String("widget")) xml.skipCurrentElement();
+    while (xml.readNextStartElement()) {  // the top-level widget's children
+        const bool geometry = xml.name() == QLatin1String("property") &&
+                              xml.attributes().value(QLatin1String("name")) == QLatin1String("geometry");
+        if (geometry && xml.readNextStartElement()) {  // <rect>
+            while (xml.readNextStartElement()) {
+                const auto name = xml.name().toString();
+                const int value = xml.readElementText().toInt();
+                if (name == QLatin1String("x")) corner.setX(value);
+                if (name == QLatin1String("y")) corner.setY(value);
+            }
+            return corner;
+        }
+        xml.skipCurrentElement();
+    }
+    return corner;
+}
+
 QByteArray WithoutConnections(const QByteArray& description) {
     static const QRegularExpression kConnections(QStringLiteral("<connections>.*</connections>"),
                                                  QRegularExpression::DotMatchesEverythingOption);
@@ -178,7 +201,7 @@ void CheckDynamicProperties(QObject* object, QStringList& problems) {
 
 }  // namespace
 
-void LoadFormDescription(TForm* form, QIODevice* description, const QString& source_name) {
+QPoint LoadFormDescription(TForm* form, QIODevice* description, const QString& source_name) {
     std::unique_ptr<TFormLoader> loader = MakeLoader(form);
     QStringList& problems = loader->Problems();
     const QByteArray text = description->readAll();
@@ -201,6 +224,7 @@ void LoadFormDescription(TForm* form, QIODevice* description, const QString& sou
         throw EReadError("Error reading " + source_name.toStdString() + ": " +
                          problems.join(QStringLiteral("; ")).toStdString());
     }
+    return ReadDesignedCorner(text);
 }
 
 }  // namespace forms

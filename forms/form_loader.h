@@ -16,7 +16,9 @@ namespace forms {
 class TForm;
 
 // Builds `form` (the description's top-level widget, of the description's
-// class) and its controls; throws EReadError.
-void LoadFormDescription(TForm* form, QIODevice* description, const QString& source_name);
+// class) and its controls; throws EReadError. Returns where the form's
+// geometry puts it: the outer top-left corner it was designed at (the
+// toolkit's loader applies only the size to a top-level widget).
+QPoint LoadFormDescription(TForm* form, QIODevice* description, const QString& source_name);
 
 }  // namespace forms

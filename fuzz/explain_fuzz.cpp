@@ -80,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     }
 
     const std::string_view line = input.substr(0, input.find('\n'));
-    for (const unsigned flags :
-         {unsigned{cli::kBatchBracket}, unsigned{cli::kBatchGross | cli::kBatchJson}}) {
-        cli::CaseAnswerer answerer({format, calc::TaxSchedule, flags});
+    for (const bool gross_in_json : {false, true}) {
+        cli::CaseAnswerer answerer(
+            {.format = format, .bracket = !gross_in_json, .gross = gross_in_json, .json = gross_in_json});
         std::string answer;
         answerer.Answer(line, answer);
         Check(!answer.empty() && answer.back() == '\n' && answer.find('\n') == answer.size() - 1);

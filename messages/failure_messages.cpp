@@ -1,7 +1,7 @@
 #include "messages/failure_messages.h"
 
-#include "rtl/exceptions.h"
-#include "rtl/string_table.h"
+#include "messages/exceptions.h"
+#include "messages/string_table.h"
 
 namespace messages {
 
@@ -11,11 +11,11 @@ std::string_view FailureClassName(TaxFailure failure) noexcept {
     switch (failure) {
         case TaxFailure::kInvalidSalary:
         case TaxFailure::kInvalidBase:
-            return rtl::EConvertError::kName;
+            return EConvertError::kName;
         case TaxFailure::kSalaryOverflow:
-            return rtl::EOverflow::kName;
+            return EOverflow::kName;
         case TaxFailure::kNetUnreachable:
-            return rtl::ERangeError::kName;
+            return ERangeError::kName;
         case TaxFailure::kNone:
             break;
     }
@@ -25,11 +25,11 @@ std::string_view FailureClassName(TaxFailure failure) noexcept {
 std::string FailureMessage(const calc::FailureReport& report) {
     switch (report.failure) {
         case TaxFailure::kInvalidSalary:
-            return rtl::FormatResString(rtl::kSInvalidFloat, {report.text});
+            return FormatResString(kSInvalidFloat, {report.text});
         case TaxFailure::kSalaryOverflow:
-            return std::string(rtl::LoadResString(rtl::kSOverflow));
+            return std::string(LoadResString(kSOverflow));
         case TaxFailure::kInvalidBase:
-            return rtl::FormatResString(rtl::kSInvalidInteger, {report.text});
+            return FormatResString(kSInvalidInteger, {report.text});
         case TaxFailure::kNetUnreachable:
             return "'" + std::string(report.text) + "' is beyond the after-tax pay of any salary";
         case TaxFailure::kNone:

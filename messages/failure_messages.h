@@ -18,7 +18,7 @@ namespace messages {
 std::string_view FailureClassName(calc::TaxFailure failure) noexcept;
 std::string FailureMessage(const calc::FailureReport& report);
 
-// Throws the failure as its exception class (rtl::EConvertError, EOverflow or
+// Throws the failure as its exception class (EConvertError, EOverflow or
 // ERangeError) with its message: for the window's handler, whose failures
 // travel as exceptions to the application's error box.
 [[noreturn]] void RaiseFailure(const calc::FailureReport& report);

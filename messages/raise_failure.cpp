@@ -1,5 +1,5 @@
+#include "messages/exceptions.h"
 #include "messages/failure_messages.h"
-#include "rtl/exceptions.h"
 
 namespace messages {
 
@@ -9,11 +9,11 @@ void RaiseFailure(const calc::FailureReport& report) {
     std::string message = FailureMessage(report);
     switch (report.failure) {
         case calc::TaxFailure::kSalaryOverflow:
-            throw rtl::EOverflow(std::move(message));
+            throw EOverflow(std::move(message));
         case calc::TaxFailure::kNetUnreachable:
-            throw rtl::ERangeError(std::move(message));
+            throw ERangeError(std::move(message));
         default:
-            throw rtl::EConvertError(std::move(message));
+            throw EConvertError(std::move(message));
     }
 }
 

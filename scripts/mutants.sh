@@ -91,7 +91,7 @@ work=$(mktemp -d /tmp/tax-mutants-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 git ls-files -co --exclude-standard -z | tar --null -T - -cf - | tar -xf - -C "$work"
 cmake -S "$work" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAX_BUILD_GUI=OFF >/dev/null
-targets=(calc_tests cli_tests law_tests messages_tests rtl_tests taxcalc)
+targets=(calc_tests cli_tests law_tests messages_tests taxcalc)
 run_tests() {
     cmake --build "$work/build" --target "${targets[@]}" >/dev/null 2>&1 || return 2
     # The software extended type has its own differential test; it is not built here.

@@ -19,7 +19,7 @@ TForm1::TForm1(QWidget* Owner, const QString& description) : TForm(Owner) {
     Label4 = FindControl<forms::TLabel>("Label4");
 }
 
-void TForm1::Button1Click(QObject*) {
+void TForm1::Button1Click() {
     // Both texts are read before anything is written: on a failure the
     // exception leaves here and Edit3 keeps its text.
     const std::string salary = Edit1->text().toStdString();
@@ -31,6 +31,6 @@ void TForm1::Button1Click(QObject*) {
 
 void TForm1::SetNumberFormat(calc::NumberFormat format) { number_format_ = format; }
 
-void TForm1::Button2Click(QObject*) { close(); }
+void TForm1::Button2Click() { close(); }
 
-void TForm1::Edit1Click(QObject*) { Edit1->setText(QString()); }
+void TForm1::Edit1Click() { Edit1->setText(QString()); }

@@ -38,11 +38,11 @@ public:
 public slots:
     // Calculates the tax of Edit1's salary less Edit2's base into Edit3. A
     // failure leaves every field as it was and escapes to the application.
-    void Button1Click(QObject* Sender = nullptr);
+    void Button1Click();
     // Closes the window as its close box does.
-    void Button2Click(QObject* Sender = nullptr);
+    void Button2Click();
     // Empties Edit1 on every click into it.
-    void Edit1Click(QObject* Sender = nullptr);
+    void Edit1Click();
 
 private:
     calc::NumberFormat number_format_;

@@ -2,8 +2,9 @@
 // floating-point state, start-up show request and locale changes.
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QLabel>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 #include <cstdlib>
 #include <functional>
@@ -11,13 +12,14 @@
 #include <stdexcept>
 
 #include "app/application.h"
+#include "app/error_box.h"
 #include "app/error_display.h"
 #include "app/platform.h"
 #include "app/title.h"
+#include "calc/fpu.h"
 #include "forms/event_errors.h"
 #include "forms/jpeg_image.h"
-#include "rtl/exceptions.h"
-#include "rtl/fpu.h"
+#include "messages/exceptions.h"
 #include "tests/support/shown_form.h"
 #include "ui/Tax_Unit.h"
 
@@ -27,17 +29,34 @@ namespace {
 struct ShownBox {
     QString title;
     QString text;
-    QMessageBox::Icon icon;
-    QMessageBox::StandardButtons buttons;
+    bool stop_sign;
+    QStringList buttons;  // the texts of its buttons
     Qt::WindowModality modality;
     bool was_active_modal;
     bool form_stayed_open_when_clicked;
-    QSize size;          // the box's size on the screen
-    QString message;     // the message as the box shows it
-    int message_lines;   // how many lines it takes there
-    QString accessible;  // the message as a screen reader reads it
-    QPoint centre;       // the centre of the box and its frame on the screen
+    QSize size;              // the box's size on the screen
+    QString message;         // the message as the box shows it
+    int message_lines;       // how many lines it takes there
+    QString accessible;      // the message as a screen reader reads it
+    QAccessible::Role role;  // what the box is to a screen reader
+    QString accessible_name;
+    QStringList accessible_texts;  // every text in the box's accessible tree
+    QPoint centre;                 // the centre of the box and its frame on the screen
 };
+
+// The names, descriptions and values below an accessible object, hidden ones
+// too: what a screen reader can read of it.
+void CollectTexts(QAccessibleInterface* parent, QStringList& texts) {
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface* child = parent->child(i);
+        if (child == nullptr) continue;
+        for (const QAccessible::Text kind :
+             {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
+            if (const QString text = child->text(kind); !text.isEmpty()) texts << text;
+        }
+        CollectTexts(child, texts);
+    }
+}
 
 class BoxRecorder : public QObject {
 public:
@@ -47,20 +66,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = qobject_cast<QMessageBox*>(watched);
+        auto* box = qobject_cast<app::ErrorBox*>(watched);
         if (box != nullptr && event->type() == QEvent::Show) {
-            ShownBox shown{box->windowTitle(),
-                           box->text(),
-                           box->icon(),
-                           box->standardButtons(),
-                           box->windowModality(),
-                           false,
-                           true,
-                           {},
-                           {},
-                           0,
-                           {},
-                           {}};
+            ShownBox shown{};
+            shown.title = box->windowTitle();
+            shown.text = box->Message();
+            shown.stop_sign = box->ShowsStopSign();
+            for (const QPushButton* button : box->findChildren<QPushButton*>())
+                shown.buttons << button->text();
+            shown.modality = box->windowModality();
+            shown.form_stayed_open_when_clicked = true;
             QTimer::singleShot(0, box, [this, box, shown]() mutable {
                 shown.was_active_modal = QApplication::activeModalWidget() == box;
                 shown.size = box->size();
@@ -70,6 +85,11 @@ protected:
                     if (QAccessibleInterface* a =
                             QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label)))
                         shown.accessible = a->text(QAccessible::Name);
+                }
+                if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box)) {
+                    shown.role = a->role();
+                    shown.accessible_name = a->text(QAccessible::Name);
+                    CollectTexts(a, shown.accessible_texts);
                 }
                 shown.centre = box->frameGeometry().center();
                 if (while_open) {
@@ -85,7 +105,7 @@ protected:
                     shown.form_stayed_open_when_clicked = probe_window->isVisible();
                 }
                 boxes << shown;
-                box->button(QMessageBox::Ok)->click();
+                box->OkButton()->click();
             });
         }
         return false;
@@ -98,18 +118,18 @@ public:
     explicit Thrower(int kind) : kind_(kind) {}
 
     void Throw() const {
-        class ECancelled : public rtl::EAbort {
+        class ECancelled : public messages::EAbort {
             using EAbort::EAbort;
         };
         switch (kind_) {
             case 0:
-                throw rtl::EAbort("quiet");
+                throw messages::EAbort("quiet");
             case 1:
                 throw std::runtime_error("disk on fire");
             case 2:
                 throw 42;
             case 3:
-                throw rtl::EConvertError("");
+                throw messages::EConvertError("");
             default:
                 throw ECancelled("quiet too");
         }
@@ -235,8 +255,15 @@ private slots:
         const ShownBox& box = recorder_.boxes.first();
         QCOMPARE(box.title, application_.Title());
         QCOMPARE(box.text, QStringLiteral("'abc' is not a valid floating point value."));
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(box.stop_sign);
+        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+        // To a screen reader: an alert named by its caption, holding the
+        // message once and the OK button.
+        QCOMPARE(box.role, QAccessible::AlertMessage);
+        QCOMPARE(box.accessible_name, application_.Title());
+        QCOMPARE(box.accessible_texts.filter(box.text).size(), 1);
+        QCOMPARE(box.accessible_texts.join(QLatin1Char('\n')).count(box.text), 1);
+        QVERIFY(box.accessible_texts.contains(QStringLiteral("OK")));
         QCOMPARE(box.modality, Qt::ApplicationModal);
         QVERIFY(box.was_active_modal);
         QVERIFY(box.form_stayed_open_when_clicked);
@@ -246,6 +273,18 @@ private slots:
         Calculate(QStringLiteral("5000"));
         QCOMPARE(form.Edit3->text(), QStringLiteral("475"));
         QCOMPARE(recorder_.boxes.size(), 1);
+    }
+
+    // Copy puts the message on the clipboard, as users of message boxes
+    // expect; the box stays open.
+    void copyTakesTheMessage() {
+        app::ErrorBox box(QStringLiteral("Tax_project"),
+                          QStringLiteral("'abc' is not a valid floating point value."), 480);
+        box.show();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), box.Message());
+        QVERIFY(box.isVisible());
     }
 
     // A message longer than any screen is wide wraps inside a box of sensible
@@ -309,7 +348,7 @@ private slots:
         QCOMPARE(recorder_.boxes.size(), 1);
         QCOMPARE(recorder_.boxes.first().text, QStringLiteral("Floating point overflow."));
 #if !defined(TAX_SOFT_EXTENDED)
-        QCOMPARE(rtl::ReadFpuControlWord(), rtl::kCalculationControlWord);
+        QCOMPARE(calc::ReadFpuControlWord(), calc::kCalculationControlWord);
 #endif
         Calculate(QStringLiteral("4595.435"));
         form.Edit2->setText(QStringLiteral("3500"));
@@ -396,7 +435,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    rtl::ResetFloatingPointState();
+    calc::ResetFloatingPointState();
     app::TApplication application(argc, argv);
     ApplicationTest test;
     return QTest::qExec(&test, argc, argv);

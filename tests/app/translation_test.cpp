@@ -5,21 +5,20 @@
 
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
 
 #include "app/application.h"
+#include "app/error_box.h"
 
 class TranslationTest : public QObject {
     Q_OBJECT
 
 private slots:
     void errorBoxButton() {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Tax_project"), QStringLiteral("message"),
-                        QMessageBox::Ok);
-        QCOMPARE(box.button(QMessageBox::Ok)->text(), qEnvironmentVariable("EXPECTED_OK"));
+        const app::ErrorBox box(QStringLiteral("Tax_project"), QStringLiteral("message"), 480);
+        QCOMPARE(box.OkButton()->text(), qEnvironmentVariable("EXPECTED_OK"));
     }
     void editMenu() {
         QLineEdit edit;

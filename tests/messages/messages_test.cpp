@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "messages/exceptions.h"
 #include "messages/failure_messages.h"
-#include "rtl/exceptions.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST_P(FailureWords, NameTheClassAndEchoTheText) {
     EXPECT_EQ(messages::FailureMessage(report), c.message);
     try {
         messages::RaiseFailure(report);
-    } catch (const rtl::Exception& e) {
+    } catch (const messages::Exception& e) {
         EXPECT_STREQ(e.ClassName(), c.class_name);
         EXPECT_EQ(e.Message(), c.message);
     }
@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
               "'1e308' is beyond the after-tax pay of any salary"}));
 
 TEST(FailureWords, RaisesTheClassTheWindowCatches) {
-    EXPECT_THROW(messages::RaiseFailure({TaxFailure::kInvalidBase, "x"}), rtl::EConvertError);
-    EXPECT_THROW(messages::RaiseFailure({TaxFailure::kSalaryOverflow, ""}), rtl::EOverflow);
-    EXPECT_THROW(messages::RaiseFailure({TaxFailure::kNetUnreachable, "1"}), rtl::ERangeError);
+    EXPECT_THROW(messages::RaiseFailure({TaxFailure::kInvalidBase, "x"}), messages::EConvertError);
+    EXPECT_THROW(messages::RaiseFailure({TaxFailure::kSalaryOverflow, ""}), messages::EOverflow);
+    EXPECT_THROW(messages::RaiseFailure({TaxFailure::kNetUnreachable, "1"}), messages::ERangeError);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "forms/appearance.h"
 #include "forms/jpeg_image.h"
-#include "rtl/exceptions.h"
+#include "messages/exceptions.h"
 #include "tests/support/shown_form.h"
 #include "ui/Tax_Unit.h"
 
@@ -419,7 +419,7 @@ private slots:
         try {
             form.Button1Click();
             QFAIL("no exception");
-        } catch (const rtl::EConvertError& e) {
+        } catch (const messages::EConvertError& e) {
             QCOMPARE(QString::fromStdString(e.Message()),
                      QStringLiteral("'abc' is not a valid floating point value"));
         }
@@ -428,7 +428,7 @@ private slots:
         QCOMPARE(form.Edit3->text(), QStringLiteral("typed"));
         // The empty salary left by a click fails the same way.
         form.Edit1Click();
-        QVERIFY_THROWS_EXCEPTION(rtl::EConvertError, form.Button1Click());
+        QVERIFY_THROWS_EXCEPTION(messages::EConvertError, form.Button1Click());
         QCOMPARE(form.Edit3->text(), QStringLiteral("typed"));
         // Corrected, it calculates and replaces what was typed.
         form.Edit1->setText(QStringLiteral("8888.88"));
@@ -444,7 +444,7 @@ private slots:
         form.Button1Click();
         QCOMPARE(form.Edit3->text(), QStringLiteral("25,05"));
         form.Edit1->setText(QStringLiteral("1500.5"));
-        QVERIFY_THROWS_EXCEPTION(rtl::EConvertError, form.Button1Click());
+        QVERIFY_THROWS_EXCEPTION(messages::EConvertError, form.Button1Click());
         QCOMPARE(form.Edit3->text(), QStringLiteral("25,05"));
     }
 

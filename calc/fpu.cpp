@@ -1,12 +1,12 @@
-#include "rtl/fpu.h"
+#include "calc/fpu.h"
 
 #if defined(TAX_SOFT_EXTENDED)
 
-namespace rtl {
+namespace calc {
 
 void ResetFloatingPointState() noexcept {}
 
-}  // namespace rtl
+}  // namespace calc
 
 #else
 
@@ -16,7 +16,7 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "the x87 build needs long double to be the 80-bit x87 extended format "
               "(GCC or Clang on x86 or x86-64); elsewhere build with TAX_SOFT_EXTENDED");
 
-namespace rtl {
+namespace calc {
 
 std::uint16_t ReadFpuControlWord() noexcept {
     std::uint16_t word = 0;
@@ -31,6 +31,6 @@ void ResetFloatingPointState() noexcept {
     WriteFpuControlWord(kCalculationControlWord);
 }
 
-}  // namespace rtl
+}  // namespace calc
 
 #endif

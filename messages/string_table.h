@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace rtl {
+namespace messages {
 
 enum StringId : int {
     kSOverflow = 65504,           // "Floating point overflow"
@@ -24,4 +24,4 @@ std::string_view LoadResString(StringId id) noexcept;
 // hold "%" or any byte.
 std::string FormatResString(StringId id, std::initializer_list<std::string_view> args);
 
-}  // namespace rtl
+}  // namespace messages

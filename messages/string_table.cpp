@@ -1,9 +1,9 @@
-#include "rtl/string_table.h"
+#include "messages/string_table.h"
 
 #include <array>
 #include <utility>
 
-namespace rtl {
+namespace messages {
 namespace {
 
 constexpr std::array<std::pair<StringId, std::string_view>, 5> kEntries{{
@@ -44,4 +44,4 @@ std::string FormatResString(StringId id, std::initializer_list<std::string_view>
     return out;
 }
 
-}  // namespace rtl
+}  // namespace messages

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-namespace rtl {
+namespace calc {
 
 #if !defined(TAX_SOFT_EXTENDED)
 // Precision control 64-bit significand (bits 8-9), round to nearest (bits
@@ -31,4 +31,4 @@ void WriteFpuControlWord(std::uint16_t word) noexcept;
 // box reports a floating-point error.
 void ResetFloatingPointState() noexcept;
 
-}  // namespace rtl
+}  // namespace calc

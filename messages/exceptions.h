@@ -9,7 +9,7 @@
 #include <exception>
 #include <string>
 
-namespace rtl {
+namespace messages {
 
 class Exception : public std::exception {
 public:
@@ -29,7 +29,7 @@ private:
 };
 
 // NOLINTBEGIN(bugprone-macro-parentheses): Name and Base are class names.
-#define RTL_EXCEPTION_CLASS(Name, Base)                                   \
+#define TAX_EXCEPTION_CLASS(Name, Base)                                   \
     class Name : public Base {                                            \
     public:                                                               \
         using Base::Base;                                                 \
@@ -38,19 +38,19 @@ private:
     }
 
 // A silent failure: it unwinds the event that raised it and is never shown.
-RTL_EXCEPTION_CLASS(EAbort, Exception);
+TAX_EXCEPTION_CLASS(EAbort, Exception);
 // A text that is not a number of the expected kind.
-RTL_EXCEPTION_CLASS(EConvertError, Exception);
+TAX_EXCEPTION_CLASS(EConvertError, Exception);
 // A value outside the range an operation can serve.
-RTL_EXCEPTION_CLASS(ERangeError, Exception);
+TAX_EXCEPTION_CLASS(ERangeError, Exception);
 // A salary beyond the double range, under the classes of the processor's
 // floating-point faults it stands for. (The faults themselves never arrive:
 // the program runs with every floating-point trap masked.)
-RTL_EXCEPTION_CLASS(EExternal, Exception);
-RTL_EXCEPTION_CLASS(EMathError, EExternal);
-RTL_EXCEPTION_CLASS(EOverflow, EMathError);
+TAX_EXCEPTION_CLASS(EExternal, Exception);
+TAX_EXCEPTION_CLASS(EMathError, EExternal);
+TAX_EXCEPTION_CLASS(EOverflow, EMathError);
 
-#undef RTL_EXCEPTION_CLASS
+#undef TAX_EXCEPTION_CLASS
 // NOLINTEND(bugprone-macro-parentheses)
 
-}  // namespace rtl
+}  // namespace messages
