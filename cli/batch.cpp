@@ -25,12 +25,19 @@ constexpr std::size_t kFlushThreshold = 1 << 16;
 // Whether a read of fd would return at once. A regular file always would; a
 // pipe or terminal only when its writer has sent more.
 bool InputWaiting(int fd) {
+#if defined(__EMSCRIPTEN__)
+    // Under node the streams cannot be polled: answers are flushed before
+    // every read instead.
+    (void)fd;
+    return false;
+#else
     pollfd p{fd, POLLIN, 0};
     for (;;) {
         const int ready = ::poll(&p, 1, 0);
         if (ready >= 0) return ready > 0;
         if (errno != EINTR) return false;
     }
+#endif
 }
 
 constexpr char kHexDigits[] = "0123456789abcdef";

@@ -50,8 +50,7 @@ tests/processors/same_output.sh build/cli/taxcalc build-aarch64/taxcalc-under-em
 step "the page: the core in WebAssembly, its digits under node, its behaviour in headless Chromium"
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm
-MODES=plain tests/processors/same_output.sh build/cli/taxcalc \
-    "node web/tests/core_batch.cjs build-wasm/web/tax_core.js"
+tests/processors/same_output.sh build/cli/taxcalc "node build-wasm/cli/taxcalc.js"
 (cd web && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
 (cd web && TAX_PAGE_DIR=../build-wasm/web npm test --silent)
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that two taxcalc commands give byte-identical answers: the x87
-# build and a build that computes in the software extended type (on x86 or,
-# through its emulator script, on another processor), or one build with the
-# built-in schedule and with the same schedule read from a file.
+# build and a build that computes in the software extended type (on x86,
+# through its emulator script on another processor, or in WebAssembly under
+# node), or one build with the built-in schedule and with the same schedule
+# read from a file.
 #
 #   tests/processors/same_output.sh REFERENCE_COMMAND OTHER_COMMAND [CASES]
 #
