@@ -12,6 +12,7 @@
 #include "app/title.h"
 #include "calc/fpu.h"
 #include "forms/event_errors.h"
+#include "messages/error_box_texts.h"
 #include "user_locale/decimal_separator.h"
 
 namespace app {
@@ -69,7 +70,7 @@ void TApplication::ShowException(const std::exception_ptr& error) {
     if (report.silent) return;
 
     const QPointer<QWidget> active = activeWindow();
-    ShowErrorBox(title_, QString::fromStdString(WithTerminatingPeriod(report.message)), active);
+    ShowErrorBox(title_, QString::fromStdString(messages::WithTerminatingPeriod(report.message)), active);
     if (active != nullptr) active->activateWindow();
 }
 

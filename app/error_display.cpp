@@ -42,16 +42,6 @@ QMargins FrameOf(const QWidget& window) {
 
 }  // namespace
 
-std::string WithTerminatingPeriod(std::string message) {
-    if (message.empty()) return message;
-    // The first byte of the last character: step back over UTF-8
-    // continuation bytes. A lead byte of a multi-byte character is >= 0xC0.
-    std::size_t last = message.size() - 1;
-    while (last > 0 && IsContinuationByte(static_cast<unsigned char>(message[last]))) --last;
-    if (static_cast<unsigned char>(message[last]) > static_cast<unsigned char>('.')) message += '.';
-    return message;
-}
-
 ExceptionReport ReportOf(const std::exception_ptr& error) {
     ExceptionReport report;
     try {

@@ -10,12 +10,6 @@ class QWidget;
 
 namespace app {
 
-// The error box's text rule: a full stop is appended exactly when the first
-// byte of the message's last character is above "." (0x2E). Letters, digits
-// and every non-ASCII character get one; ".", ")", "!", ",", "-" and blanks
-// do not; an empty message stays empty.
-std::string WithTerminatingPeriod(std::string message);
-
 // What an exception of any kind is reported as: its class name and message.
 // The program's own exceptions give theirs; std::exception gives its what();
 // anything else a generic message.

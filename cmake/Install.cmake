@@ -90,7 +90,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/built-in-schedule.json ${PROJECT_SO
         DESTINATION ${docdir}/examples)
 
 if(TAX_BUILD_GUI)
-  install(TARGETS Tax_Project RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${TAX_PROGRAM_NAME} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${generated}/Tax_Project.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${generated}/${TAX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${generated}/${TAX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

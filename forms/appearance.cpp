@@ -1,7 +1,13 @@
 #include "forms/appearance.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
@@ -51,21 +57,44 @@ int MulDiv(int a, int b, int c) {
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-QStringList LinuxFamiliesFor(const QString& name) {
-    // DejaVu Sans at 11 pixels has the 13-pixel character cell of the
-    // classic dialog font, so the designed layout needs no scaling; AR PL
-    // UMing is a Song (Ming) face like 宋体 with its 12-pixel cell at -12.
-    // Each list also names the face for the other script, so that Chinese
-    // text in the dialog font (and Latin in the Song font) is found without
-    // fontconfig sorting every installed font for a fallback, and the
-    // families are asked for by their installed names, so Qt never looks up
-    // a family that is not there.
-    const QString dialog = QStringLiteral("DejaVu Sans");
-    const QString song = QStringLiteral("AR PL UMing CN");
-    if (name == QLatin1String("MS Sans Serif")) return {dialog, song};
-    if (name == QStringLiteral("宋体") || name == QLatin1String("SimSun")) return {song, dialog};
-    return {name};
+namespace {
+
+// forms/fonts.json. DejaVu Sans at 11 pixels has the 13-pixel character cell
+// of the classic dialog font, so the designed layout needs no scaling; AR PL
+// UMing is a Song (Ming) face like 宋体 with its 12-pixel cell at -12. Each
+// list also names the face for the other script, so that Chinese text in the
+// dialog font (and Latin in the Song font) is found without fontconfig
+// sorting every installed font for a fallback, and the families are asked
+// for by their installed names, so Qt never looks up a family that is not
+// there.
+struct FontTable {
+    int default_pixels = 11;
+    QHash<QString, QStringList> families;  // by the description's name
+};
+
+const FontTable& Fonts() {
+    static const FontTable table = [] {
+        FontTable t;
+        QFile file(QStringLiteral(":/forms/fonts.json"));
+        if (!file.open(QIODevice::ReadOnly)) return t;
+        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        t.default_pixels = root.value(QLatin1String("default_pixels")).toInt(t.default_pixels);
+        for (const QJsonValue face : root.value(QLatin1String("faces")).toArray()) {
+            QStringList linux;
+            for (const QJsonValue family : face[QLatin1String("linux")].toArray()) linux << family.toString();
+            for (const QJsonValue name : face[QLatin1String("names")].toArray())
+                t.families.insert(name.toString(), linux);
+        }
+        return t;
+    }();
+    return table;
 }
+
+}  // namespace
+
+QStringList LinuxFamiliesFor(const QString& name) { return Fonts().families.value(name, {name}); }
+
+int DefaultFontPixels() { return Fonts().default_pixels; }
 
 bool HasOwnFont(const QWidget* control) { return control->property("FontName").isValid(); }
 
@@ -84,7 +113,7 @@ void ApplyOwnFont(QWidget* control) {
     // A negative height is the character height without internal leading:
     // Qt's pixel size. A positive one includes the leading; Qt has no such
     // size, so the nearest is taken.
-    font.setPixelSize(height < 0 ? -height : (height > 0 ? height : 11));
+    font.setPixelSize(height < 0 ? -height : (height > 0 ? height : DefaultFontPixels()));
     control->setFont(font);
 }
 

@@ -21,8 +21,11 @@ bool SystemColorFromName(const QString& name, SystemColor& color);
 int MulDiv(int a, int b, int c);
 
 // The installed Linux families, in order of preference, for a typeface a
-// window description names ("MS Sans Serif", "宋体"); other names as they are.
+// window description names ("MS Sans Serif", "宋体"); other names as they
+// are. The table is forms/fonts.json.
 QStringList LinuxFamiliesFor(const QString& name);
+// The pixel size of a font whose height the description leaves at zero.
+int DefaultFontPixels();
 
 // The description's font of a control: dynamic properties "FontName" and
 // "FontHeight" (negative: character height in pixels without internal

@@ -3,17 +3,15 @@
 
   embed_picture.py ui/Tax_Unit.ui Image1 ui/logo.jpg
 
-The picture is framed as the toolkit reads it: one length byte, the class
-name "TJPEGImage", a 32-bit little-endian byte count, the file; then written
-as upper-case hexadecimal text."""
+The picture is framed as the toolkit reads it (tools/picture_frame.py) and
+written as upper-case hexadecimal text."""
 import re
-import struct
 import sys
 
+from picture_frame import frame
+
 ui_path, control, jpeg_path = sys.argv[1:4]
-data = open(jpeg_path, "rb").read()
-name = b"TJPEGImage"
-framed = bytes([len(name)]) + name + struct.pack("<I", len(data)) + data
+framed = frame("TJPEGImage", open(jpeg_path, "rb").read())
 text = open(ui_path, encoding="utf-8").read()
 pattern = re.compile(
     r'(<widget class="TImage" name="%s">.*?<property name="PictureData"><string notr="true">)[^<]*(</string>)'

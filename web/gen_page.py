@@ -26,20 +26,19 @@ import json
 import os
 import re
 import shutil
+import sys
 import xml.etree.ElementTree as ET
 
-# The application title: the program file's name (Tax_Project) without its
-# extension, lower-cased from its second character; the error box's caption.
-APPLICATION_TITLE = "Tax_project"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from picture_frame import unframe  # noqa: E402
+
 # What the page is, for search engines and link previews.
 DESCRIPTION = ("个人所得税计算器：按 1994 年九级税率表计算每月个税的经典窗口，以及按现行税法逐月累计预扣、"
                "年终奖单独计税与并入综合所得的比较，精确到分，可离线使用。")
-# The desktop program's font choices (forms/appearance.cpp) and the faces a
-# browser is likely to have for them.
-FONT_FAMILIES = {
-    "MS Sans Serif": "'MS Sans Serif', 'DejaVu Sans', Tahoma, Verdana, sans-serif",
-    "宋体": "SimSun, 'AR PL UMing CN', 'Songti SC', 'Noto Serif CJK SC', serif",
-}
+# The toolkit's font table (forms/fonts.json): the pixel size of a height
+# left at zero, and for each typeface a description names, the faces a
+# browser is likely to have for it. Read in main().
+FONTS = {"default_pixels": None, "browser": {}}
 # The edits' height follows their font, as on the desktop: the character
 # cell (13 pixels for the form font) and three pixels of border and margin
 # on each side.
@@ -72,21 +71,16 @@ def font_style(widget, inherited):
     height = text_of(widget, "FontHeight")
     if name is None:
         return inherited, ""
-    size = abs(int(height)) if height else 11
-    family = FONT_FAMILIES.get(name, "'%s'" % name)
+    size = abs(int(height)) if height and int(height) != 0 else FONTS["default_pixels"]
+    family = FONTS["browser"].get(name, "'%s'" % name)
     return (family, size), "font-family:%s;font-size:%dpx;" % (family, size)
 
 
 def picture_data_uri(widget):
-    """The picture as a data address: the description frames it with the
-    class name's length, the class name, and a little-endian byte count."""
-    data = bytes.fromhex(text_of(widget, "PictureData"))
-    name_length = data[0]
-    class_name = data[1:1 + name_length].decode("ascii")
+    """The picture as a data address, unframed as the toolkit reads it."""
+    class_name, jpeg = unframe(bytes.fromhex(text_of(widget, "PictureData")))
     if class_name != "TJPEGImage":
         raise SystemExit("gen_page: %s is not a picture class the page knows" % class_name)
-    count = int.from_bytes(data[1 + name_length:5 + name_length], "little")
-    jpeg = data[5 + name_length:5 + name_length + count]
     return "data:image/jpeg;base64," + base64.b64encode(jpeg).decode("ascii")
 
 
@@ -176,13 +170,13 @@ STOP_ICON = ('<svg class="icon" aria-hidden="true" viewBox="0 0 32 32" width="32
 def error_box_markup():
     return ('<dialog id="ErrorBox" role="alertdialog" aria-modal="true" aria-labelledby="ErrorCaption" '
             'aria-describedby="ErrorText">\n'
-            '<div id="ErrorCaption" class="caption-bar" lang="en">%s</div>\n'
+            '<div id="ErrorCaption" class="caption-bar" lang="en"></div>\n'
             '<div class="message">%s<p id="ErrorText" lang="en"></p></div>\n'
             '<button id="ErrorOk" class="button default" type="button" lang="en">OK</button>\n'
             '</dialog>\n'
             '<output id="WindowStatus" class="visually-hidden" aria-live="polite"></output>\n'
             '<p id="Closed" lang="en" hidden>The calculator is closed. Reload the page to open it again.</p>') % (
-        html.escape(APPLICATION_TITLE), STOP_ICON)
+        STOP_ICON)
 
 
 # The behaviour's scripts come before the core's, which is slow to read: the
@@ -204,9 +198,13 @@ def main():
     parser.add_argument("--core", required=True)
     parser.add_argument("--web", required=True)
     parser.add_argument("--icons", required=True)
+    parser.add_argument("--fonts", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
+    fonts = json.load(open(args.fonts, encoding="utf-8"))
+    FONTS["default_pixels"] = fonts["default_pixels"]
+    FONTS["browser"] = {name: face["browser"] for face in fonts["faces"] for name in face["names"]}
     title, window_markup = form_markup(args.ui)
     # The year view and the way between the views, around the window.
     views = open(os.path.join(args.web, "year.html"), encoding="utf-8").read()

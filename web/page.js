@@ -12,6 +12,7 @@
     const isEdit = (element) => element instanceof HTMLInputElement && form.contains(element);
     const errorBox = byId('ErrorBox');
     const errorText = byId('ErrorText');
+    const errorCaption = byId('ErrorCaption');
 
     // --- the core ------------------------------------------------------------
 
@@ -65,14 +66,12 @@
 
     // --- the error box -------------------------------------------------------
 
-    // The box adds a full stop unless the message ends in one (or in another
-    // character at or below it).
-    const withFullStop = (message) => (message !== '' && message.charCodeAt(message.length - 1) > 0x2e ? message + '.' : message);
-
+    // The caption and the text are the window's box's, from the core.
     let focusBeforeError = null;
     function showError(message) {
         focusBeforeError = document.activeElement;
-        errorText.textContent = withFullStop(message);
+        errorCaption.textContent = core.UTF8ToString(core._tax_box_caption());
+        errorText.textContent = withCoreText(core, message, (m) => core.UTF8ToString(core._tax_box_text(m)));
         errorBox.showModal();
         byId('ErrorOk').focus();
     }

@@ -17,6 +17,7 @@
 #include "law/bonus.h"
 #include "law/money.h"
 #include "law/year_lines.h"
+#include "messages/error_box_texts.h"
 #include "messages/failure_messages.h"
 #include "messages/law_answers.h"
 #include "messages/law_messages.h"
@@ -54,6 +55,19 @@ EMSCRIPTEN_KEEPALIVE int tax_calculate(const char* salary, const char* base, int
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tax_text() { return g_answer.text.c_str(); }
+
+// The error box's caption: the window program's title, from its file name.
+EMSCRIPTEN_KEEPALIVE const char* tax_box_caption() {
+    static const std::string caption = messages::TitleFromProgramPath(TAX_PROGRAM_NAME);
+    return caption.c_str();
+}
+
+// The error box's text for a message, as the window's box shows it.
+EMSCRIPTEN_KEEPALIVE const char* tax_box_text(const char* message) {
+    static std::string text;
+    text = messages::WithTerminatingPeriod(message);
+    return text.c_str();
+}
 EMSCRIPTEN_KEEPALIVE const char* tax_failure_class() { return g_answer.class_name.c_str(); }
 
 // Whether an amount of today's law (yuan, at most two decimals) can be read:

@@ -178,70 +178,10 @@ private slots:
     }
     void cleanup() { form_.reset(); }
 
-    void title_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("upper case with extension") << "/opt/tools/TAX_PROJECT.EXE"
-                                                   << "Tax_project";
-        QTest::newRow("cut at the first full stop") << "/opt/tools/tax.calc.exe"
-                                                    << "tax";
-        QTest::newRow("no extension") << "/opt/tools/RATES"
-                                      << "Rates";
-        QTest::newRow("folders with full stops do not matter") << "/home/a.b/v1.2/Tax_Project"
-                                                               << "Tax_project";
-        QTest::newRow("no folder") << "CALC"
-                                   << "Calc";
-        QTest::newRow("first character kept as it is") << "/x/tAX"
-                                                       << "tax";
-        QTest::newRow("non-ASCII name") << "/x/个税计算.bin"
-                                        << "个税计算";
-        QTest::newRow("name starting with a full stop") << "/x/.hidden"
-                                                        << "";
-    }
-    void title() {
-        QFETCH(QString, path);
-        QFETCH(QString, title);
-        QCOMPARE(app::TitleFromProgramPath(path), title);
-    }
-
     void titleComesFromThisProgram() {
         // "application_tests": the first character is kept as it is.
         QCOMPARE(application_.Title(), QStringLiteral("application_tests"));
         QCOMPARE(QCoreApplication::applicationName(), application_.Title());
-    }
-
-    void terminatingPeriod_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Floating point overflow"
-                                << "Floating point overflow.";
-        QTest::newRow("digit") << "code 42"
-                               << "code 42.";
-        QTest::newRow("quote") << "'abc' is not a valid integer value"
-                               << "'abc' is not a valid integer value.";
-        QTest::newRow("slash is above the full stop") << "a/"
-                                                      << "a/.";
-        QTest::newRow("already a full stop") << "Done."
-                                             << "Done.";
-        QTest::newRow("closing parenthesis") << "(see above)"
-                                             << "(see above)";
-        QTest::newRow("exclamation mark") << "Stop!"
-                                          << "Stop!";
-        QTest::newRow("comma") << "a,"
-                               << "a,";
-        QTest::newRow("hyphen") << "a-"
-                                << "a-";
-        QTest::newRow("blank") << "trailing "
-                               << "trailing ";
-        QTest::newRow("double-byte ending") << "请输入当月薪金"
-                                            << "请输入当月薪金.";
-        QTest::newRow("empty stays empty") << ""
-                                           << "";
-    }
-    void terminatingPeriod() {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(QString::fromStdString(app::WithTerminatingPeriod(message.toStdString())), shown);
     }
 
     // --- the error box -------------------------------------------------
