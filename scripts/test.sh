@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every check:
-# formatting, the unit, tool and window tests, clang-tidy, the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the same tests with
-# the software extended type, the core and taxcalc cross-built for 64-bit ARM
-# and tested under qemu (both giving the x87 build's answers byte for byte),
-# the page (its core in WebAssembly under node, with the x87 build's answers,
-# and its behaviour in headless Chromium), the Debian package (built,
-# installed, run and removed), and a short fuzzing run.
+# Installs what is missing, builds everything and runs every test: the unit,
+# tool and window tests, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the core and taxcalc in the software extended
+# type cross-built for 64-bit ARM and tested under qemu (giving the x87
+# build's answers byte for byte), the page (taxcalc in WebAssembly under
+# node, with the x87 build's answers, and the page's behaviour in headless
+# Chromium), the Debian package (built, installed, run and removed), and a
+# short fuzzing run. The static checks (format, clang-tidy) are
+# scripts/lint.sh; CI runs both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,29 +20,20 @@ jobs=$(nproc)
 # Each step's heading carries the time so far, for finding what is slow.
 step() { printf '\n=== %s  [%d:%02d]\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
 
-step "format"
-scripts/format.sh --check
-
 step "build and test"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
-
-step "clang-tidy"
-scripts/tidy.sh build
 
 step "build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
 
-step "build and test with the software extended type"
-cmake --preset soft >/dev/null
-cmake --build --preset soft -j "$jobs"
-ctest --preset soft -j "$jobs"
-tests/processors/same_output.sh build/cli/taxcalc build-soft/cli/taxcalc
-
-step "cross-build for aarch64, test under qemu-aarch64"
+# The software extended type, as processors without the x87 compute: its
+# tests and every batch mode against the x87 build on 64-bit ARM (the same
+# sources the "soft" preset builds for this machine) and in WebAssembly.
+step "cross-build for aarch64 with the software extended type, test under qemu-aarch64"
 cmake --preset aarch64 >/dev/null
 cmake --build --preset aarch64 -j "$jobs"
 ctest --preset aarch64 -j "$jobs"
