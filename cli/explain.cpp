@@ -1,14 +1,12 @@
 #include "cli/explain.h"
 
 #include <charconv>
-#include <nlohmann/json.hpp>
 
 #include "calc/number_text.h"
+#include "cli/json_text.h"
 
 namespace cli {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kValueColumn = 18;
 
@@ -57,8 +55,6 @@ const std::array<std::string, kFigureCount>& JsonKeys() {
     }();
     return keys;
 }
-
-std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 Json OrNull(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 

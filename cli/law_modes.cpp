@@ -1,10 +1,9 @@
 #include "cli/law_modes.h"
 
-#include <nlohmann/json.hpp>
-
 #include "cli/batch.h"
 #include "cli/explain.h"
 #include "cli/io.h"
+#include "cli/json_text.h"
 #include "law/tables.h"
 #include "law/year_lines.h"
 #include "messages/law_answers.h"
@@ -12,10 +11,6 @@
 
 namespace cli {
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 // A table's figure: whole yuan as the law writes them, else with decimals.
 std::string Yuan(law::Fen fen) {
@@ -120,64 +115,43 @@ std::string OnDateNote(law::Date date, const law::LawTable& table) {
 
 namespace {
 
-// One person's year as it is read: the answer lines are kept until the year
-// is complete (at most twelve months), since a bad line refuses the whole
-// year.
-struct Person {
-    std::string key;
-    law::YearReader reader;
-    std::string answers;
-    law::WithholdingMonth last;
-    std::string problem;  // "line N: ..." once a line is refused
-
-    explicit Person(law::DeductionCount count) : reader(count) {}
-};
-
-void AppendKey(std::string_view key, bool json, std::string& out) {
+// The start of an employee's answer lines: the key, escaped, and a tab; or
+// the JSON object's opening with the key's member.
+std::string KeyStart(std::string_view key, bool json) {
+    std::string out;
     if (json) {
         out += "{\"employee\":";
-        out += Dump(Json(key));
+        AppendJsonString(key, out);
         out += ',';
     } else {
         AppendEscaped(key, out);
         out += '\t';
     }
+    return out;
 }
 
-void AppendMonth(const Person& person, bool employees, bool json, const law::WithholdingMonth& m,
-                 std::string& out, std::string_view label = {}) {
-    if (employees) {
-        AppendKey(person.key, json, out);
-    } else if (json) {
-        out += '{';
-    }
-    if (json) out += "\"month\":\"";
-    if (label.empty()) {
-        law::AppendMonth(m.month, out);
-    } else {
-        out += label;
-    }
-    if (json) out += '"';
-    messages::AppendMonthFigures(m, json ? messages::AnswerForm::kJson : messages::AnswerForm::kText, out);
-    out += json ? "}\n" : "\n";
-}
+// One person's year: the key its lines start with (with keys only) and the
+// year's answer.
+struct Person {
+    std::string key;
+    messages::YearAnswer answer;
+};
 
-// The totals line: the year's withholding and take-home pay, and the last
-// month's cumulative figures, which are the year's.
-void AppendTotals(const Person& person, bool employees, bool json, std::string& out) {
-    AppendMonth(person, employees, json, messages::TotalsAsMonth(person.last, person.reader.Totals()), out,
-                messages::kTotalLabel);
+Person NewPerson(std::string_view key, const YearSettings& settings) {
+    const auto form = settings.json ? messages::AnswerForm::kJson : messages::AnswerForm::kText;
+    std::string start = settings.employees ? KeyStart(key, settings.json) : (settings.json ? "{" : "");
+    return {std::string(key), messages::YearAnswer(settings.count, form, std::move(start))};
 }
 
 void AppendRefusal(const Person& person, bool json, std::string& out) {
-    AppendKey(person.key, json, out);
+    out += KeyStart(person.key, json);
     if (json) {
         out += "\"error\":";
-        out += Dump(Json(person.problem));
+        AppendJsonString(person.answer.Problem(), out);
         out += "}\n";
     } else {
         out += "ERR\t";
-        AppendEscaped(person.problem, out);
+        AppendEscaped(person.answer.Problem(), out);
         out += '\n';
     }
 }
@@ -190,19 +164,17 @@ YearOutcome RunYear(int in, int out, const YearSettings& settings) {
     YearOutcome outcome;
     LineReader reader(in, law::kMaxYearLineLength);
     std::string written;
-    Person person(settings.count);
+    Person person = NewPerson({}, settings);
     bool have_person = false;
-    const bool json = settings.json;
 
-    // The person's year is complete: its answers, or its refusal.
+    // An employee's year is complete: its answers, or its refusal.
     const auto finish = [&] {
         if (!have_person) return;
-        if (!person.problem.empty()) {
+        if (person.answer.Refused()) {
             outcome.rejected = true;
-            AppendRefusal(person, json, written);
-        } else if (person.reader.Started()) {
-            written += person.answers;
-            AppendTotals(person, true, json, written);
+            AppendRefusal(person, settings.json, written);
+        } else if (person.answer.Started()) {
+            person.answer.AppendYear(written);
         }
     };
     const auto fail = [&](YearOutcome::Failure failure) {
@@ -231,51 +203,24 @@ YearOutcome RunYear(int in, int out, const YearSettings& settings) {
         }
         if (settings.employees && (!have_person || line.key != person.key)) {
             finish();
-            person = Person(settings.count);
-            person.key = line.key;
+            person = NewPerson(line.key, settings);
             if (written.size() >= kFlushThreshold || reader.BufferEmpty()) {
                 if (!WriteAll(out, written)) return fail(YearOutcome::Failure::kWrite);
                 written.clear();
             }
         }
         have_person = true;
-        if (!person.problem.empty()) continue;
-        if (!report) {
-            law::WithholdingMonth month;
-            report = person.reader.Accept(line, month);
-            if (!report) {
-                AppendMonth(person, settings.employees, json, month, person.answers);
-                person.last = month;
-                continue;
-            }
-        }
-        person.problem = "line " + std::to_string(line_number) + ": " +
-                         messages::LineProblemMessage(report, settings.employees);
-        person.answers.clear();
-        if (!settings.employees) {
-            outcome.rejected = true;
-            outcome.problem = person.problem;
-            return outcome;
-        }
+        person.answer.Take(line_number, line, report, settings.employees);
+        if (person.answer.Refused() && !settings.employees) break;
     }
     if (settings.employees) {
         finish();
-    } else if (!person.reader.Started()) {
-        law::LineReport none;
-        none.problem = law::LineProblem::kNoMonths;
+    } else if (const std::string problem = person.answer.Problem(); !problem.empty()) {
         outcome.rejected = true;
-        outcome.problem = messages::LineProblemMessage(none, false);
+        outcome.problem = problem;
         return outcome;
     } else {
-        written = std::move(person.answers);
-        AppendTotals(person, false, json, written);
-        if (settings.bonus) {
-            const law::YearTotals& totals = person.reader.Totals();
-            messages::AppendBonusChoice(
-                *settings.bonus,
-                law::ChooseBonusTaxation(totals.year, totals.income, totals.own_deductions, *settings.bonus),
-                json ? messages::AnswerForm::kJson : messages::AnswerForm::kText, written);
-        }
+        person.answer.AppendYear(written, settings.bonus);
     }
     if (!WriteAll(out, written)) return fail(YearOutcome::Failure::kWrite);
     return outcome;

@@ -68,6 +68,7 @@ public:
 
     // IEEE comparison: zeros of either sign are equal, NaN is unordered.
     friend std::partial_ordering operator<=>(Ext80 a, Ext80 b);
+    // NOLINTNEXTLINE(modernize-use-nullptr): an ordering compares with the literal 0.
     friend bool operator==(Ext80 a, Ext80 b) { return (a <=> b) == 0; }
 
     // The nearest integer, ties to even, keeping the sign (-0.3 gives -0).

@@ -19,6 +19,7 @@ struct Date {
     int month = 0;  // 1 to 12
     int day = 0;    // 1 to the month's length
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): the defaulted comparison's 0 is no pointer.
     friend constexpr auto operator<=>(const Date&, const Date&) = default;
 };
 

@@ -46,13 +46,13 @@ struct Source {
 struct LawTable {
     Date from;
     Date to;  // inclusive; kNoEnd while in force
+    // Cumulative tables: from this date an employer may count the deduction
+    // from January for someone whose first wages of the year come later.
+    Date from_january_since;
     Method method;
     Fen deduction;  // a month's (for the cumulative table, each month's)
     std::span<const LawBracket> brackets;
     std::span<const Source> sources;
-    // Cumulative tables: from this date an employer may count the deduction
-    // from January for someone whose first wages of the year come later.
-    Date from_january_since;
     std::string_view file;  // the data file's name
 
     constexpr bool InForceOn(Date date) const noexcept { return from <= date && date <= to; }

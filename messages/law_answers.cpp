@@ -1,5 +1,9 @@
 #include "messages/law_answers.h"
 
+#include <utility>
+
+#include "messages/law_messages.h"
+
 namespace messages {
 namespace {
 
@@ -88,6 +92,58 @@ void AppendBonusChoice(law::Fen bonus, const law::BonusChoice& c, AnswerForm for
     line("combined", law::WriteYuan(c.combined));
     line("cheaper", cheaper);
     if (c.edge_leaves_more) line("edge", law::WriteYuan(c.edge) + "\t" + law::WriteYuan(c.edge_after_tax));
+}
+
+YearAnswer::YearAnswer(law::DeductionCount count, AnswerForm form, std::string line_start)
+    : reader_(count), form_(form), line_start_(std::move(line_start)) {}
+
+void YearAnswer::Take(std::size_t line_number, const law::YearLine& line, law::LineReport report,
+                      bool with_key) {
+    if (Refused()) return;
+    if (!report) {
+        law::WithholdingMonth month;
+        report = reader_.Accept(line, month);
+        if (!report) {
+            AppendLine(month, {}, months_);
+            last_ = month;
+            return;
+        }
+    }
+    problem_ = "line " + std::to_string(line_number) + ": " + LineProblemMessage(report, with_key);
+    months_.clear();
+}
+
+std::string YearAnswer::Problem() const {
+    if (Refused() || Started()) return problem_;
+    law::LineReport none;
+    none.problem = law::LineProblem::kNoMonths;
+    return LineProblemMessage(none, false);
+}
+
+void YearAnswer::AppendYear(std::string& out, std::optional<law::Fen> bonus) const {
+    out += months_;
+    AppendLine(TotalsAsMonth(last_, Totals()), kTotalLabel, out);
+    if (bonus) {
+        const law::YearTotals& totals = Totals();
+        AppendBonusChoice(*bonus,
+                          law::ChooseBonusTaxation(totals.year, totals.income, totals.own_deductions, *bonus),
+                          form_, out);
+    }
+}
+
+void YearAnswer::AppendLine(const law::WithholdingMonth& month, std::string_view label,
+                            std::string& out) const {
+    const bool json = form_ == AnswerForm::kJson;
+    out += line_start_;
+    if (json) out += "\"month\":\"";
+    if (label.empty()) {
+        law::AppendMonth(month.month, out);
+    } else {
+        out += label;
+    }
+    if (json) out += '"';
+    AppendMonthFigures(month, form_, out);
+    out += json ? "}\n" : "\n";
 }
 
 }  // namespace messages

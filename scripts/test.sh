@@ -17,6 +17,12 @@ $SUDO scripts/install-deps.sh
 
 jobs=$(nproc)
 
+# The page's test tools come from npm while the programs compile.
+npm_log=$(mktemp)
+trap 'rm -f "$npm_log"' EXIT
+(cd web && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error) >"$npm_log" 2>&1 &
+npm_pid=$!
+
 # Each step's heading carries the time so far, for finding what is slow.
 step() { printf '\n=== %s  [%d:%02d]\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
 
@@ -43,7 +49,7 @@ step "the page: the core in WebAssembly, its digits under node, its behaviour in
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm
 tests/processors/same_output.sh build/cli/taxcalc "node build-wasm/cli/taxcalc.js"
-(cd web && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+wait "$npm_pid" || { cat "$npm_log"; exit 1; }
 (cd web && TAX_PAGE_DIR=../build-wasm/web npm test --silent)
 
 step "package: build, install, run, remove"

@@ -106,13 +106,13 @@ def table(path, data, index):
         f"inline constexpr Source kSources{index}[] = {{\n    "
         + ",\n    ".join(sources(data["sources"], where + ".sources")) + "};",
     ]
-    entry = ("{%s, %s, %s, %s00, kBrackets%d, kSources%d, %s, \"%s\"}" % (
-        date(data["in_force_from"], where + ".in_force_from"),
-        "kNoEnd" if to is None else date(to, where + ".in_force_to"),
-        "Method::kMonthly" if method == "monthly" else "Method::kCumulative",
-        deduction, index, index,
-        "kNoEnd" if since is None else date(since, where + ".from_january_since"),
-        path.name))
+    entry = ("{.from = %s, .to = %s, .from_january_since = %s, .method = %s, .deduction = %s00, "
+             ".brackets = kBrackets%d, .sources = kSources%d, .file = \"%s\"}" % (
+                 date(data["in_force_from"], where + ".in_force_from"),
+                 "kNoEnd" if to is None else date(to, where + ".in_force_to"),
+                 "kNoEnd" if since is None else date(since, where + ".from_january_since"),
+                 "Method::kMonthly" if method == "monthly" else "Method::kCumulative",
+                 deduction, index, index, path.name))
     return lines, entry
 
 

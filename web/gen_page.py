@@ -89,11 +89,16 @@ def language_of(text):
     return ' lang="en"' if text and text.isascii() and re.search(r"[A-Za-z]{2}", text) else ""
 
 
-def control_markup(widget, inherited_font, tab_order, default_button, bindings):
+def control_markup(widget, inherited_font, tab_order, default_button, bindings, row=None):
+    """A control as HTML, placed as the description places it; row is its row
+    in its group (controls at the same top share one), which the layout for
+    narrow screens keeps."""
     cls = widget.get("class")
     name = widget.get("name")
     r = rect_of(widget)
     box = "left:%dpx;top:%dpx;width:%dpx;height:%dpx;" % (r["x"], r["y"], r["width"], r["height"])
+    if row is not None:
+        box += "--row:%d;" % row
     _, font = font_style(widget, inherited_font)
     style = box + font
     bound = ' data-onclick="%s"' % bindings[name] if name in bindings else ""
@@ -112,7 +117,8 @@ def control_markup(widget, inherited_font, tab_order, default_button, bindings):
         return '<div id="%s" class="label auto" style="left:%dpx;top:%dpx;%s"%s>%s</div>' % (
             name, r["x"], r["y"], font, language_of(text_of(widget, "text")), text)
     if cls == "TEdit":
-        return ('<input id="%s" class="edit" type="text" value="%s" style="%s" '
+        # Amounts are typed here: phones offer their number pad.
+        return ('<input id="%s" class="edit" type="text" inputmode="decimal" value="%s" style="%s" '
                 'autocomplete="off" spellcheck="false"%s>') % (
             name, html.escape(text_of(widget, "text"), quote=True), style, bound)
     if cls == "TButton":
@@ -142,8 +148,11 @@ def form_markup(ui_path):
             g = rect_of(widget)
             caption = html.escape(text_of(widget, "title"))
             flat = " flat" if text_of(widget, "Ctl3D") == "false" else ""
-            inner = "\n".join(control_markup(w, form_font, tab_order, default_button, bindings)
-                              for w in widget.findall("widget"))
+            controls = widget.findall("widget")
+            tops = sorted({rect_of(w)["y"] for w in controls})
+            inner = "\n".join(control_markup(w, form_font, tab_order, default_button, bindings,
+                                             tops.index(rect_of(w)["y"]) + 1)
+                              for w in controls)
             parts.append(
                 '<div id="%s" class="group%s" role="group" aria-labelledby="%sCaption" '
                 'style="left:%dpx;top:%dpx;width:%dpx;height:%dpx;">\n'
@@ -153,10 +162,13 @@ def form_markup(ui_path):
         else:
             parts.append(control_markup(widget, form_font, tab_order, default_button, bindings))
     title = text_of(form, "windowTitle")
+    # The window's caption heads the view for those who browse by headings;
+    # the window shows it in its title bar, the page in the tab.
     markup = ('<main id="%s" class="form" style="width:%dpx;height:%dpx;font-family:%s;font-size:%dpx;" '
-              'data-tab-order="%s" data-default-button="%s">\n%s\n</main>') % (
+              'data-tab-order="%s" data-default-button="%s">\n<h1 class="visually-hidden">%s</h1>\n%s\n</main>') % (
         form.get("name"), r["width"], r["height"], form_font[0], form_font[1], " ".join(tab_order),
-        default_button[0] if default_button else "", "\n".join(parts))
+        default_button[0] if default_button else "", html.escape(text_of(form, "windowTitle").strip()),
+        "\n".join(parts))
     return title, markup
 
 
@@ -175,14 +187,17 @@ def error_box_markup():
             '<button id="ErrorOk" class="button default" type="button" lang="en">OK</button>\n'
             '</dialog>\n'
             '<output id="WindowStatus" class="visually-hidden" aria-live="polite"></output>\n'
-            '<p id="Closed" lang="en" hidden>The calculator is closed. Reload the page to open it again.</p>') % (
+            '<main id="Closed" lang="en" hidden><h1>The calculator is closed.</h1>'
+            '<p>Reload the page to open it again.</p></main>') % (
         STOP_ICON)
 
 
 # The behaviour's scripts come before the core's, which is slow to read: the
 # page follows its rules from its first paint.
 def page(title, markup, css, scripts, head_extra=""):
-    script_tags = "".join("<script>%s</script>\n" % s for s in scripts)
+    """The page; each script is its text, or ("src", ADDRESS) for a file."""
+    script_tags = "".join('<script src="%s"></script>\n' % html.escape(s[1]) if isinstance(s, tuple)
+                          else "<script>%s</script>\n" % s for s in scripts)
     # The views around the window: a way to each, and the year view.
     return ('<!DOCTYPE html>\n<html lang="zh-CN">\n<head>\n<meta charset="utf-8">\n'
             '<meta name="viewport" content="width=device-width, initial-scale=1">\n'
@@ -196,6 +211,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--ui", required=True)
     parser.add_argument("--core", required=True)
+    parser.add_argument("--site-core", required=True, help="the core's script for the site, its module beside it")
     parser.add_argument("--web", required=True)
     parser.add_argument("--icons", required=True)
     parser.add_argument("--fonts", required=True)
@@ -248,7 +264,13 @@ def main():
     # Served from a host, the page puts in its service worker for offline use.
     register = ("if ('serviceWorker' in navigator && location.protocol !== 'file:') "
                 "navigator.serviceWorker.register('sw.js');")
-    index = page(title, markup, css, [behaviour, year, core, register], head)
+    # On the site the core's module is a file of its own, which the browser
+    # compiles while it downloads (a page from disk may fetch nothing, so
+    # the single file carries it inside).
+    site_core = os.path.splitext(args.site_core)[0]
+    for extension in (".js", ".wasm"):
+        shutil.copyfile(site_core + extension, os.path.join(args.out, "site", "tax-core" + extension))
+    index = page(title, markup, css, [behaviour, year, ("src", "tax-core.js"), register], head)
     files = {"index.html": index, "manifest.webmanifest": json.dumps(manifest, ensure_ascii=False, indent=1)}
     for name, text in files.items():
         with open(os.path.join(args.out, "site", name), "w", encoding="utf-8") as f:
@@ -256,8 +278,11 @@ def main():
     # The service worker's cache is named by the content it keeps, so that a
     # new build replaces the old one.
     # The page once, as "./": the worker answers every page address with it.
-    kept = ["./", "manifest.webmanifest"] + [i["src"] for i in icons]
-    digest = hashlib.sha256("".join(files.values()).encode("utf-8")).hexdigest()[:16]
+    kept = ["./", "manifest.webmanifest", "tax-core.js", "tax-core.wasm"] + [i["src"] for i in icons]
+    contents = "".join(files.values()).encode("utf-8")
+    for extension in (".js", ".wasm"):
+        contents += open(site_core + extension, "rb").read()
+    digest = hashlib.sha256(contents).hexdigest()[:16]
     worker = open(os.path.join(args.web, "sw.js"), encoding="utf-8").read()
     worker = worker.replace("@CACHE_NAME@", "tax-calculator-" + digest).replace("@FILES@", json.dumps(kept))
     with open(os.path.join(args.out, "site", "sw.js"), "w", encoding="utf-8") as f:

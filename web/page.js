@@ -122,18 +122,32 @@
             // window, say); otherwise it closes as far as a page can.
             window.close();
             document.body.classList.add('closed');
+            form.hidden = true;
             byId('Closed').hidden = false;
         },
         Edit1Click() {
             byId('Edit1').value = '';
         },
     };
+    // On a touch screen a tap in a field that has the focus and has been
+    // typed into only moves the caret, as a phone user does to correct a
+    // digit; any other tap runs the field's handler, as a click on the
+    // window does.
+    let focusBeforePress = null;
+    const typedInto = new WeakSet();
+    form.addEventListener('pointerdown', () => { focusBeforePress = document.activeElement; }, true);
+    form.addEventListener('input', (event) => typedInto.add(event.target));
+    form.addEventListener('focusin', (event) => typedInto.delete(event.target));
     for (const element of form.querySelectorAll('[data-onclick]')) {
         const handler = handlers[element.dataset.onclick];
         element.addEventListener('click', (event) => {
             // An edit's click is a left press and release inside it, once
             // for a double click.
             if (isEdit(element) && (event.button !== 0 || event.detail > 1)) return;
+            if (isEdit(element) && event.pointerType === 'touch' && focusBeforePress === element &&
+                typedInto.has(element)) {
+                return;
+            }
             handler();
         });
     }
@@ -167,10 +181,14 @@
         for (const button of form.querySelectorAll('button')) button.classList.toggle('active', button === active);
     });
 
-    function moveFocus(from, step) {
-        const i = cycle.indexOf(from);
-        const next = cycle[((i < 0 ? 0 : i) + step + cycle.length) % cycle.length];
-        next.focus();
+    // After the window's last control the keyboard goes on to the links
+    // beside the window (to the other view, say), then round to the first
+    // control: the window's cycle, with nothing on the page out of reach.
+    const pageLinks = () => [...document.querySelectorAll('.views a, #WindowNote a')]
+        .filter((link) => link.getClientRects().length > 0);
+    function moveFocus(from, step, ring = [...cycle, ...pageLinks()]) {
+        const i = ring.indexOf(from);
+        ring[((i < 0 ? 0 : i) + step + ring.length) % ring.length].focus();
     }
 
     // --- the keys --------------------------------------------------------------
@@ -178,6 +196,12 @@
     document.addEventListener('keydown', (event) => {
         if (errorBox.open || document.body.classList.contains('closed') || form.hidden) return;
         const focused = document.activeElement;
+        if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey &&
+            pageLinks().includes(focused)) {
+            event.preventDefault();
+            moveFocus(focused, event.shiftKey ? -1 : 1);
+            return;
+        }
         // The window's keys are the window's: a link beside it keeps its own.
         if (focused !== document.body && !form.contains(focused)) return;
         const alt = event.altKey;
@@ -208,11 +232,41 @@
                 // focus within the group.
                 if (!isButton(focused) || alt) return;
                 event.preventDefault();
-                moveFocus(focused, event.key === 'ArrowRight' || event.key === 'ArrowDown' ? 1 : -1);
+                moveFocus(focused, event.key === 'ArrowRight' || event.key === 'ArrowDown' ? 1 : -1, cycle);
                 return;
             default:
         }
     }, true);
+
+    // --- the picture ---------------------------------------------------------
+
+    // The picture is small (the logo: 81 by 33 pixels). Where it is shown
+    // larger, on a dense screen or in the layout for phones, its pixels are
+    // enlarged as they are into a picture of the size shown, sharp instead
+    // of blurred.
+    function drawPicturesAtDensity() {
+        for (const img of form.querySelectorAll('.image img')) {
+            const original = img.dataset.picture || (img.dataset.picture = img.src);
+            const picture = new Image();
+            picture.onload = () => {
+                const factor = Math.ceil(img.clientWidth * window.devicePixelRatio / picture.naturalWidth);
+                if (factor <= 1) {
+                    if (img.src !== original) img.src = original;
+                    return;
+                }
+                const canvas = document.createElement('canvas');
+                canvas.width = picture.naturalWidth * factor;
+                canvas.height = picture.naturalHeight * factor;
+                const context = canvas.getContext('2d');
+                context.imageSmoothingEnabled = false;
+                context.drawImage(picture, 0, 0, canvas.width, canvas.height);
+                img.src = canvas.toDataURL('image/png');
+            };
+            picture.src = original;
+        }
+    }
+    drawPicturesAtDensity();
+    window.addEventListener('resize', drawPicturesAtDensity);
 
     // --- start ---------------------------------------------------------------
 

@@ -100,12 +100,11 @@ EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const cha
         }
         bonus_fen = read.fen;
     }
-    law::YearReader reader(from_january != 0 ? law::DeductionCount::kFromJanuary
-                                             : law::DeductionCount::kFromFirstMonth);
+    messages::YearAnswer answer(
+        from_january != 0 ? law::DeductionCount::kFromJanuary : law::DeductionCount::kFromFirstMonth,
+        messages::AnswerForm::kText, {});
     std::string_view text(lines);
-    std::string answer;
-    law::WithholdingMonth last;
-    for (std::size_t number = 1; !text.empty(); ++number) {
+    for (std::size_t number = 1; !text.empty() && !answer.Refused(); ++number) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
@@ -117,33 +116,15 @@ EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const cha
         } else {
             report = law::ReadYearLine(line, false, parsed);
         }
-        if (!report) report = reader.Accept(parsed, last);
-        if (report) {
-            g_answer.text =
-                "line " + std::to_string(number) + ": " + messages::LineProblemMessage(report, false);
-            return 0;
-        }
-        law::AppendMonth(last.month, answer);
-        messages::AppendMonthFigures(last, messages::AnswerForm::kText, answer);
-        answer += '\n';
+        answer.Take(number, parsed, report, false);
     }
-    if (!reader.Started()) {
-        law::LineReport none;
-        none.problem = law::LineProblem::kNoMonths;
-        g_answer.text = messages::LineProblemMessage(none, false);
+    if (std::string problem = answer.Problem(); !problem.empty()) {
+        g_answer.text = std::move(problem);
         return 0;
     }
-    const law::YearTotals& totals = reader.Totals();
-    answer += messages::kTotalLabel;
-    messages::AppendMonthFigures(messages::TotalsAsMonth(last, totals), messages::AnswerForm::kText, answer);
-    answer += '\n';
-    if (bonus_fen) {
-        messages::AppendBonusChoice(
-            *bonus_fen,
-            law::ChooseBonusTaxation(totals.year, totals.income, totals.own_deductions, *bonus_fen),
-            messages::AnswerForm::kText, answer);
-    }
-    g_answer.text = std::move(answer);
+    std::string written;
+    answer.AppendYear(written, bonus_fen);
+    g_answer.text = std::move(written);
     return 1;
 }
 

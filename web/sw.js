@@ -17,6 +17,15 @@ self.addEventListener('activate', (event) => {
         .then(() => self.clients.claim()));
 });
 
+// A file of the site by its name, wherever the page that asks for it was
+// opened: the page at another address asks for its core beside that address.
+function cachedByName(request) {
+    const url = new URL(request.url);
+    const name = url.pathname.slice(url.pathname.lastIndexOf('/') + 1);
+    if (url.origin !== self.location.origin || !FILES.includes(name)) return Promise.resolve(undefined);
+    return caches.match(new URL(name, self.registration.scope).href);
+}
+
 // The site is one page: any address of it (index.html, a mistyped one) is
 // answered with the page, offline too; the other files from the cache
 // first.
@@ -24,5 +33,6 @@ self.addEventListener('fetch', (event) => {
     if (event.request.method !== 'GET') return;
     const request = event.request.mode === 'navigate' ? './' : event.request;
     event.respondWith(caches.match(request, {ignoreSearch: true})
+        .then((cached) => cached || cachedByName(event.request))
         .then((cached) => cached || fetch(event.request)));
 });

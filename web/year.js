@@ -17,7 +17,7 @@
     function showView() {
         const year = location.hash === '#year';
         view.hidden = !year;
-        windowView.hidden = year;
+        windowView.hidden = year || document.body.classList.contains('closed');
         byId('WindowNote').hidden = year;
         // The link to the view shown is the current page's.
         const [current, other] = year ? ['ToYear', 'ToWindow'] : ['ToWindow', 'ToYear'];

@@ -161,7 +161,13 @@ void CompareUnary(const char* category, Ext80 a) {
     ASSERT_TRUE(Same("magnitude", a, a, Abs(a), __builtin_fabsl(x))) << category;
 }
 
-constexpr int kOperandsPerRound = 200'000;
+// Operands per category: 200 000 a round, or EXT80_DIFFERENTIAL_OPERANDS
+// where a build runs slowly (the sanitizers'), times the rounds.
+int OperandCount() {
+    const char* value = std::getenv("EXT80_DIFFERENTIAL_OPERANDS");
+    const long per_round = value != nullptr ? std::max(1L, std::strtol(value, nullptr, 10)) : 200'000L;
+    return static_cast<int>(per_round) * Rounds();
+}
 
 __extension__ using U128 = unsigned __int128;
 
@@ -176,7 +182,7 @@ std::uint64_t OneAndZerosAfter(std::uint64_t b) {
 
 TEST(Ext80AgainstX87, Random) {
     Operands o(1);
-    for (int i = 0; i < kOperandsPerRound * Rounds(); ++i) {
+    for (int i = 0; i < OperandCount(); ++i) {
         CompareAll("random", o.Any(), o.Any());
         CompareUnary("random", o.Any());
         if (HasFatalFailure()) return;
@@ -185,7 +191,7 @@ TEST(Ext80AgainstX87, Random) {
 
 TEST(Ext80AgainstX87, Ties) {
     Operands o(2);
-    for (int i = 0; i < kOperandsPerRound * Rounds(); ++i) {
+    for (int i = 0; i < OperandCount(); ++i) {
         const Ext80 a = o.Normal(100, 0x7F00);
         // Half a unit in the last place of a, and a little more or less.
         const int shift = o.Between(60, 70);
@@ -206,7 +212,7 @@ TEST(Ext80AgainstX87, Ties) {
 
 TEST(Ext80AgainstX87, Cancellation) {
     Operands o(3);
-    for (int i = 0; i < kOperandsPerRound * Rounds(); ++i) {
+    for (int i = 0; i < OperandCount(); ++i) {
         const Ext80 a = o.Any();
         CompareAll("cancellation", a, a);
         CompareAll("cancellation", a, -a);
@@ -219,7 +225,7 @@ TEST(Ext80AgainstX87, Cancellation) {
 
 TEST(Ext80AgainstX87, Sticky) {
     Operands o(4);
-    for (int i = 0; i < kOperandsPerRound * Rounds(); ++i) {
+    for (int i = 0; i < OperandCount(); ++i) {
         // Exact quotients (a = b * small integer) and their neighbours.
         const Ext80 b = o.Normal(16000, 16700);
         const Ext80 product = b * Ext80(static_cast<std::uint64_t>(o.Between(1, 1000)));
@@ -261,7 +267,7 @@ TEST(Ext80AgainstX87, Sticky) {
 TEST(Ext80AgainstX87, EdgesOfTheRange) {
     Operands o(5);
     const Ext80 largest = Ext80::FromBits(false, 0x7FFE, ~std::uint64_t{0});
-    for (int i = 0; i < kOperandsPerRound * Rounds(); ++i) {
+    for (int i = 0; i < OperandCount(); ++i) {
         CompareAll("edges", o.Normal(0x7FF0, 0x7FFE), o.Normal(0x7FF0, 0x7FFE));
         CompareAll("edges", o.Normal(0x7F00, 0x7FFE), o.Normal(16383, 16500));
         CompareAll("edges", o.Normal(1, 40), o.Normal(16300, 16400));
@@ -275,7 +281,7 @@ TEST(Ext80AgainstX87, EdgesOfTheRange) {
 
 TEST(Ext80AgainstX87, Denormals) {
     Operands o(6);
-    for (int i = 0; i < kOperandsPerRound * Rounds(); ++i) {
+    for (int i = 0; i < OperandCount(); ++i) {
         CompareAll("denormals", o.Denormal(), o.Denormal());
         CompareAll("denormals", o.Denormal(), o.Normal(1, 200));
         CompareAll("denormals", o.Normal(16300, 16500), o.Denormal());
@@ -296,7 +302,7 @@ TEST(Ext80AgainstX87, Denormals) {
 
 TEST(Ext80AgainstX87, NarrowingToDouble) {
     Operands o(7);
-    for (int i = 0; i < kOperandsPerRound * Rounds(); ++i) {
+    for (int i = 0; i < OperandCount(); ++i) {
         // The 11 bits below a double's last place at, just above and just
         // below half, across the double range, its denormals and its top.
         const std::uint64_t low = std::uint64_t{0x400} + static_cast<std::uint64_t>(o.Between(-2, 2));
@@ -319,7 +325,7 @@ TEST(Ext80AgainstX87, NarrowingToDouble) {
 
 TEST(Ext80AgainstX87, RoundingToIntegers) {
     Operands o(8);
-    for (int i = 0; i < kOperandsPerRound * Rounds(); ++i) {
+    for (int i = 0; i < OperandCount(); ++i) {
         const double n = static_cast<double>(o.Between(-1000000, 1000000));
         const double offsets[] = {0.5, -0.5, 0.25, 0.75, 0.4999999999999999, 0.5000000000000001};
         for (const double offset : offsets) CompareUnary("integers", Ext80(n) + Ext80(offset));
@@ -336,7 +342,7 @@ TEST(Ext80AgainstX87, RoundingToIntegers) {
 TEST(Ext80AgainstX87, TheCalculationsShapes) {
     Operands o(9);
     const Ext80 ten(std::int32_t{10});
-    for (int i = 0; i < kOperandsPerRound * Rounds(); ++i) {
+    for (int i = 0; i < OperandCount(); ++i) {
         // The reader: acc * 10 + digit, exact at first, then rounded.
         Ext80 accumulator;
         long double hardware = 0;

@@ -29,7 +29,8 @@ TEST(ErrorBoxTexts, TitleFromTheProgramsName) {
     EXPECT_EQ(messages::TitleFromProgramPath("/bin/" + long_name), "X" + std::string(254, 'x'));
     std::string long_chinese;
     for (int i = 0; i < 300; ++i) long_chinese += "税";
-    EXPECT_EQ(messages::TitleFromProgramPath(long_chinese), long_chinese.substr(0, 255 * 3));
+    EXPECT_EQ(messages::TitleFromProgramPath(long_chinese),
+              long_chinese.substr(0, messages::kMaxTitleLength * 3));
 }
 
 constexpr TextCase kFullStops[] = {

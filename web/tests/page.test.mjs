@@ -11,6 +11,8 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
+import {serveSite} from './site_server.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageDir = process.env.TAX_PAGE_DIR ?? path.join(here, '../../build-wasm/web');
 const pageUrl = pathToFileURL(path.join(pageDir, 'tax-calculator.html')).href;
@@ -77,16 +79,25 @@ describe('start', () => {
 });
 
 describe('keys', () => {
-    it('Tab and Shift+Tab cycle salary, base, tax, calculate, exit', async () => {
+    it('Tab and Shift+Tab cycle salary, base, tax, calculate, exit, and the links beside the window', async () => {
         const page = await openPage();
         const seen = [];
-        for (let i = 0; i < 5; ++i) {
+        const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute('href'));
+        for (let i = 0; i < 8; ++i) {
             await press(page, 'Tab');
-            seen.push(await focusedId(page));
+            seen.push(await focused());
         }
-        assert.deepEqual(seen, ['Edit2', 'Edit3', 'Button1', 'Button2', 'Edit1']);
+        assert.deepEqual(seen, ['Edit2', 'Edit3', 'Button1', 'Button2', 'ToWindow', 'ToYear', '#year', 'Edit1']);
+        await press(page, 'Tab', 'Shift');
+        assert.equal(await focused(), '#year');
+        await press(page, 'Tab', 'Shift');
+        await press(page, 'Tab', 'Shift');
         await press(page, 'Tab', 'Shift');
         assert.equal(await focusedId(page), 'Button2');
+        // A link reached by the keyboard opens the other view.
+        for (let i = 0; i < 2; ++i) await press(page, 'Tab');
+        await press(page, 'Enter');
+        await page.waitForFunction(() => !document.getElementById('Year').hidden);
         await page.close();
     });
 
@@ -380,7 +391,7 @@ describe('offline', () => {
         const oldDate = 'Mon, 01 Jan 2024 00:00:00 GMT';
         const newDate = new Date().toUTCString();
         const types = {'.html': 'text/html', '.js': 'text/javascript', '.webmanifest': 'application/manifest+json',
-                       '.png': 'image/png'};
+                       '.png': 'image/png', '.wasm': 'application/wasm'};
         const server = http.createServer((request, response) => {
             const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
             const file = path.join(root, path.normalize(name));
@@ -425,26 +436,18 @@ describe('offline', () => {
     });
 
     it('works offline once installed from a web host', async () => {
-        // A static host for the installable page, on this machine only.
-        const site = path.join(pageDir, 'site');
-        const asked = [];
-        const types = {'.html': 'text/html', '.js': 'text/javascript', '.webmanifest': 'application/manifest+json',
-                       '.png': 'image/png'};
-        const server = http.createServer((request, response) => {
-            asked.push(request.url);
-            const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-            const file = path.join(site, path.normalize(name));
-            if (!file.startsWith(site) || !fs.existsSync(file)) {
-                response.writeHead(404).end();
-                return;
-            }
-            response.writeHead(200, {'Content-Type': types[path.extname(file)] ?? 'application/octet-stream'});
-            fs.createReadStream(file).pipe(response);
-        });
-        await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-        const url = `http://127.0.0.1:${server.address().port}/`;
+        const server = await serveSite(path.join(pageDir, 'site'));
+        const {url, asked} = server;
         try {
-            const page = await openPage(browser, url);
+            const page = await browser.newPage();
+            const said = [];
+            page.on('console', (message) => said.push(message.text()));
+            await page.goto(url);
+            await page.waitForSelector('body[data-ready="true"]');
+            // The core's module is a file of its own, compiled as it streams
+            // in (the browser says so when it has to fall back).
+            assert.ok(asked.includes('/tax-core.wasm'), asked.join(' '));
+            assert.deepEqual(said.filter((text) => /wasm|WebAssembly/.test(text)), []);
             // The page puts its worker in itself.
             await page.evaluate(() => navigator.serviceWorker.ready);
             // Installable as an app: an id, a description, and icons of 192
@@ -454,7 +457,7 @@ describe('offline', () => {
             for (const size of ['192x192', '512x512']) assert.ok(manifest.icons.some((i) => i.sizes === size), size);
             assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'));
             assert.ok(await page.$('meta[name=theme-color]'));
-            await new Promise((resolve) => server.close(resolve));
+            await server.close();
             await page.setOfflineMode(true);
             await page.reload();
             await page.waitForSelector('body[data-ready="true"]');
@@ -555,6 +558,108 @@ describe('for every user', () => {
             assert.equal(await page.$eval(`#${id}`, (e) => e.lang), 'en', id);
         }
         assert.ok((await page.$eval('meta[name=description]', (m) => m.content)).length > 20);
+        await page.close();
+    });
+});
+
+// A phone as its browser shows a page: narrow, dense and touched.
+const phones = [
+    {name: '360 × 740', width: 360, height: 740},
+    {name: '390 × 844', width: 390, height: 844},
+];
+async function openOnPhone(phone, url = pageUrl) {
+    const page = await browser.newPage();
+    await page.setViewport({width: phone.width, height: phone.height, deviceScaleFactor: 3, isMobile: true,
+                            hasTouch: true});
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready="true"]');
+    return page;
+}
+const tap = async (page, id) => {
+    const box = await (await page.$(`#${id}`)).boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+};
+
+describe('on a phone', () => {
+    for (const phone of phones) {
+        it(`fills ${phone.name} with legible text, large targets, a number pad and a sharp logo`, async () => {
+            const page = await openOnPhone(phone);
+            await page.waitForFunction(() => document.querySelector('.image img').naturalWidth >=
+                                             document.querySelector('.image img').clientWidth * devicePixelRatio);
+            const seen = await page.evaluate(() => {
+                const form = document.getElementById('Form1');
+                const texts = [...form.querySelectorAll('.label, .caption, .edit, .button')];
+                const targets = [...form.querySelectorAll('.edit, .button')];
+                return {
+                    width: form.getBoundingClientRect().width,
+                    overflow: document.documentElement.scrollWidth - innerWidth,
+                    small: texts.filter((e) => parseFloat(getComputedStyle(e).fontSize) < 16).map((e) => e.id || e.className),
+                    low: targets.filter((e) => e.getBoundingClientRect().height < 44).map((e) => e.id),
+                    pads: targets.filter((e) => e.matches('.edit')).map((e) => e.inputMode),
+                };
+            });
+            assert.ok(seen.width >= phone.width * 0.9, `the window is ${seen.width} px wide`);
+            assert.ok(seen.overflow <= 0, `${seen.overflow} px wider than the screen`);
+            assert.deepEqual(seen.small, []);
+            assert.deepEqual(seen.low, []);
+            assert.deepEqual(seen.pads, ['decimal', 'decimal', 'decimal']);
+
+            await tap(page, 'Edit1');
+            assert.equal(await valueOf(page, 'Edit1'), '');
+            await page.keyboard.type('5000');
+            await tap(page, 'Button1');
+            assert.equal(await valueOf(page, 'Edit3'), '475');
+            await page.close();
+        });
+    }
+
+    it('keeps the number when a tap only moves the caret in the salary field', async () => {
+        const page = await openOnPhone(phones[0]);
+        await tap(page, 'Edit1');
+        await page.keyboard.type('5000');
+        await tap(page, 'Edit1');
+        assert.equal(await valueOf(page, 'Edit1'), '5000');
+        // Entering the field again by a tap empties it, as a click does.
+        await tap(page, 'Edit2');
+        await tap(page, 'Edit1');
+        assert.equal(await valueOf(page, 'Edit1'), '');
+        await page.close();
+    });
+});
+
+// axe-core's rules (WCAG A and AA and its best practices) over each view.
+const axeSource = fs.readFileSync(path.join(here, '../node_modules/axe-core/axe.min.js'), 'utf8');
+async function axeViolations(page) {
+    await page.evaluate(axeSource);
+    return page.evaluate(async () => (await axe.run(document)).violations.map(
+        (v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+}
+
+describe('axe-core', () => {
+    it('finds nothing in the window view, on a desktop and on a phone, with and without the error box', async () => {
+        const desktop = await openPage();
+        assert.deepEqual(await axeViolations(desktop), []);
+        await enter(desktop, 'Edit1', 'x');
+        await press(desktop, 'Enter');
+        assert.deepEqual(await axeViolations(desktop), []);
+        await desktop.close();
+        const phone = await openOnPhone(phones[0]);
+        assert.deepEqual(await axeViolations(phone), []);
+        await phone.close();
+    });
+
+    it('finds nothing in the year view, on a desktop and on a phone', async () => {
+        for (const open of [() => openPage(browser, `${pageUrl}#year`), () => openOnPhone(phones[0], `${pageUrl}#year`)]) {
+            const page = await open();
+            assert.deepEqual(await axeViolations(page), []);
+            await page.close();
+        }
+    });
+
+    it('finds nothing once the window is closed', async () => {
+        const page = await openPage();
+        await page.click('#Button2');
+        assert.deepEqual(await axeViolations(page), []);
         await page.close();
     });
 });

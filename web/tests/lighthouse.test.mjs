@@ -1,0 +1,56 @@
+// Lighthouse's accessibility, best-practice and search-engine audits of the
+// served page, both views, with its mobile and its desktop settings, in
+// Debian's headless Chromium. (Its performance score is a timing: it is in
+// bench/page.mjs, not here.)
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {after, before, describe, it} from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+import lighthouse, {desktopConfig} from 'lighthouse';
+import puppeteer from 'puppeteer-core';
+
+import {serveSite} from './site_server.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pageDir = process.env.TAX_PAGE_DIR ?? path.join(here, '../../build-wasm/web');
+const categories = ['accessibility', 'best-practices', 'seo'];
+
+let browser;
+let site;
+before(async () => {
+    site = await serveSite(path.join(pageDir, 'site'));
+    browser = await puppeteer.launch({
+        executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+        headless: true,
+        args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-dev-shm-usage', '--lang=zh-CN'],
+    });
+});
+after(async () => {
+    await browser?.close();
+    await site?.close();
+});
+
+// Every category's score, and the audits that cost it points.
+async function audit(address, config) {
+    const port = Number(new URL(browser.wsEndpoint()).port);
+    const result = await lighthouse(address, {port, onlyCategories: categories, logLevel: 'error', output: 'json'},
+                                    config);
+    const {categories: scores, audits} = result.lhr;
+    const failing = Object.values(audits)
+        .filter((a) => a.scoreDisplayMode === 'binary' && a.score === 0)
+        .map((a) => a.id);
+    return {scores: Object.fromEntries(categories.map((c) => [c, scores[c].score * 100])), failing};
+}
+
+describe('Lighthouse', () => {
+    for (const [settings, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
+        for (const view of ['', '#year']) {
+            it(`scores 100 for the ${view ? 'year' : 'window'} view with its ${settings} settings`, async () => {
+                const {scores, failing} = await audit(site.url + view, config);
+                assert.deepEqual({scores, failing},
+                                 {scores: {'accessibility': 100, 'best-practices': 100, 'seo': 100}, failing: []});
+            });
+        }
+    }
+});
