@@ -1,5 +1,7 @@
 #include "law/tables.h"
 
+#include "law/special_deductions.h"
+
 namespace law {
 namespace {
 
@@ -9,6 +11,7 @@ namespace {
 
 std::span<const LawTable> Tables() noexcept { return kTables; }
 std::span<const BonusRule> BonusRules() noexcept { return kBonusRules; }
+std::span<const SpecialDeduction> SpecialDeductions() noexcept { return kSpecialDeductions; }
 
 const LawTable* TableInForce(Date date, Method method) noexcept {
     for (const LawTable& table : kTables) {

@@ -81,6 +81,8 @@ negative month refunded   | law/withholding.cpp | m.withheld = due > 0 ? due : 0
 fen rounded down          | law/money.h | const std::int64_t shifted = hundredths + 50; | const std::int64_t shifted = hundredths;
 new starter from January  | law/withholding.cpp | first_counted_month_(count == DeductionCount::kFromJanuary ? 1 : first.month) | first_counted_month_(1)
 monthly table for a year  | law/year_lines.cpp | TableInForce(line.month, Method::kCumulative); | TableInForce(line.month, Method::kMonthly);
+deduction half ignored    | law/special_deductions.cpp | return monthly * count / (half ? 2 : 1); | return monthly * count;
+deduction by its last end | law/special_deductions.cpp | if (amount.from <= date && date <= amount.to) return amount.monthly; | if (date <= amount.to) return amount.monthly;
 bonus rate by the whole   | law/bonus.cpp | BracketOf(table, result.taxed, kMonthsInYear); | BracketOf(table, result.taxed);
 choice with one month off | law/bonus.cpp | wages - annual->deduction * kMonthsInYear - deductions | wages - annual->deduction - deductions
 bonus edge never warned   | law/bonus.cpp | if (edge_after_tax > bonus - choice.bonus.tax) { | if (edge_after_tax < bonus - choice.bonus.tax) {

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit,
-# tool and window tests, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the core and taxcalc in the software extended
+# tool and window tests, the core's and taxcalc's tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the core and taxcalc in the software extended
 # type cross-built for 64-bit ARM and tested under qemu (giving the x87
 # build's answers byte for byte), the page (taxcalc in WebAssembly under
 # node, with the x87 build's answers, and the page's behaviour in headless
 # Chromium), the Debian package (built, installed, run and removed), and a
 # short fuzzing run. The static checks (format, clang-tidy) are
-# scripts/lint.sh; CI runs both.
+# scripts/lint.sh, and the window's tests under the sanitizers
+# scripts/sanitize-window.sh; CI runs all three.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,7 +32,7 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
 
-step "build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+step "the core and taxcalc with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"

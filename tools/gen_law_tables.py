@@ -21,6 +21,15 @@ TABLE_KEYS = {"in_force_from", "in_force_to", "method", "deduction", "sources", 
 BRACKET_KEYS = {"upper_limit", "rate_percent"}
 SOURCE_KEYS = {"title", "url"}
 BONUS_KEYS = {"in_force_from", "in_force_to", "shortfall_first", "sources"}
+DEDUCTION_KEYS = {"item", "per", "half_share", "amounts", "sources"}
+AMOUNT_KEYS = {"in_force_from", "in_force_to", "monthly"}
+# The special additional deductions the core knows, by the data file's name.
+DEDUCTION_ITEMS = {
+    "children_education": "kChildrenEducation", "infant_care": "kInfantCare",
+    "continuing_education": "kContinuingEducation", "housing_loan_interest": "kHousingLoanInterest",
+    "housing_rent_large_city": "kHousingRentLargeCity", "housing_rent_medium_city": "kHousingRentMediumCity",
+    "housing_rent_small_city": "kHousingRentSmallCity", "elderly_support_only_child": "kElderlySupportOnlyChild",
+    "elderly_support_shared": "kElderlySupportShared"}
 DATE = re.compile(r"^(\d{4})-(\d{2})-(\d{2})$")
 WHOLE_YUAN = re.compile(r"^[1-9]\d{0,11}$")
 PERCENT = re.compile(r"^(100|[1-9]?\d)$")
@@ -132,12 +141,50 @@ def bonus(path, data):
     return lines, entries
 
 
+def special_deductions(path, data):
+    check_keys(data, {"special_additional_deductions"}, {"special_additional_deductions"}, path.name)
+    lines, entries, seen = [], [], set()
+    for i, item in enumerate(data["special_additional_deductions"]):
+        where = f"{path.name}: item {i + 1}"
+        check_keys(item, DEDUCTION_KEYS, DEDUCTION_KEYS, where)
+        name = item["item"]
+        if name not in DEDUCTION_ITEMS or name in seen:
+            raise DataError(f"{where}: \"item\" is one of {', '.join(sorted(DEDUCTION_ITEMS))}, once each")
+        seen.add(name)
+        if item["per"] not in ("child", "person"):
+            raise DataError(f"{where}: \"per\" is \"child\" or \"person\"")
+        if not isinstance(item["half_share"], bool):
+            raise DataError(f"{where}: \"half_share\" is true or false")
+        amounts = item["amounts"]
+        if not isinstance(amounts, list) or not amounts:
+            raise DataError(f"{where}: \"amounts\" is a non-empty list")
+        rows = []
+        for j, amount in enumerate(amounts):
+            place = f"{where}: amount {j + 1}"
+            check_keys(amount, AMOUNT_KEYS, AMOUNT_KEYS, place)
+            monthly = text(amount["monthly"], place + ".monthly")
+            if not WHOLE_YUAN.match(monthly):
+                raise DataError(f"{place}: \"monthly\" is a whole number of yuan")
+            to = amount["in_force_to"]
+            rows.append("{%s, %s, %s00}" % (date(amount["in_force_from"], place + ".in_force_from"),
+                                           "kNoEnd" if to is None else date(to, place + ".in_force_to"), monthly))
+        lines.append(f"inline constexpr DeductionAmount kDeductionAmounts{i}[] = {{\n    " + ",\n    ".join(rows) + "};")
+        lines.append(f"inline constexpr Source kDeductionSources{i}[] = {{\n    "
+                     + ",\n    ".join(sources(item["sources"], where)) + "};")
+        entries.append("{DeductionItem::%s, %s, %s, kDeductionAmounts%d, kDeductionSources%d}" % (
+            DEDUCTION_ITEMS[name], "true" if item["per"] == "child" else "false",
+            "true" if item["half_share"] else "false", i, i))
+    if seen != set(DEDUCTION_ITEMS):
+        raise DataError(f"{path.name}: missing items: {', '.join(sorted(set(DEDUCTION_ITEMS) - seen))}")
+    return lines, entries
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", required=True)
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
-    body, tables, rules = [], [], []
+    body, tables, rules, deductions = [], [], [], []
     try:
         for name in sorted(args.files, key=lambda f: Path(f).name):
             path = Path(name)
@@ -145,6 +192,9 @@ def main():
             if isinstance(data, dict) and "annual_bonus" in data:
                 lines, entries = bonus(path, data)
                 rules += entries
+            elif isinstance(data, dict) and "special_additional_deductions" in data:
+                lines, entries = special_deductions(path, data)
+                deductions += entries
             else:
                 lines, entry = table(path, data, len(tables))
                 tables.append(entry)
@@ -152,13 +202,14 @@ def main():
     except (DataError, json.JSONDecodeError, OSError) as error:
         print(f"gen_law_tables: {error}", file=sys.stderr)
         return 1
-    if not tables or not rules:
-        print("gen_law_tables: no tables or no bonus rules", file=sys.stderr)
+    if not tables or not rules or not deductions:
+        print("gen_law_tables: no tables, no bonus rules or no special additional deductions", file=sys.stderr)
         return 1
     out = ["// Made by tools/gen_law_tables.py from the files in schedules/; edit those.", ""]
     out += body
     out.append("inline constexpr LawTable kTables[] = {\n    " + ",\n    ".join(tables) + "};")
     out.append("inline constexpr BonusRule kBonusRules[] = {\n    " + ",\n    ".join(rules) + "};")
+    out.append("inline constexpr SpecialDeduction kSpecialDeductions[] = {\n    " + ",\n    ".join(deductions) + "};")
     Path(args.out).write_text("\n".join(out) + "\n", encoding="utf-8")
     return 0
 

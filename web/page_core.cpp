@@ -16,6 +16,7 @@
 #include "calc/tax.h"
 #include "law/bonus.h"
 #include "law/money.h"
+#include "law/special_deductions.h"
 #include "law/year_lines.h"
 #include "messages/error_box_texts.h"
 #include "messages/failure_messages.h"
@@ -125,6 +126,50 @@ EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const cha
     std::string written;
     answer.AppendYear(written, bonus_fen);
     g_answer.text = std::move(written);
+    return 1;
+}
+
+// A month's special additional deductions in a tax year for the year view's
+// chooser (housing 0 to 4 and elderly 0 to 2 in the order of law::Housing
+// and law::ElderlySupport). Every change of the amounts so far took effect
+// on 1 January, so the year's first day stands for the year. Returns 1
+// with the amount in tax_text(), 0 with what is wrong there.
+EMSCRIPTEN_KEEPALIVE int tax_special_deductions(int year, int children, int children_half, int infants,
+                                                int infants_half, int continuing, int housing, int loan_half,
+                                                int elderly) {
+    g_answer.class_name.clear();
+    const auto in_range = [](int value, int low, int high) { return value >= low && value <= high; };
+    if (!in_range(children, 0, law::kMaxChildren) || !in_range(infants, 0, law::kMaxChildren)) {
+        g_answer.text =
+            "the number of children is a whole number from 0 to " + std::to_string(law::kMaxChildren);
+        return 0;
+    }
+    if (!in_range(year, 1, 9999) || !in_range(housing, 0, 4) || !in_range(elderly, 0, 2)) {
+        g_answer.text = "no such choice";
+        return 0;
+    }
+    const law::DeductionChoice choice{.children = children,
+                                      .children_half = children_half != 0,
+                                      .infants = infants,
+                                      .infants_half = infants_half != 0,
+                                      .continuing_education = continuing != 0,
+                                      .housing = static_cast<law::Housing>(housing),
+                                      .loan_half = loan_half != 0,
+                                      .elderly = static_cast<law::ElderlySupport>(elderly)};
+    g_answer.text = law::WriteYuan(law::MonthlySpecialDeductions(choice, law::Date{year, 1, 1}));
+    return 1;
+}
+
+// An item's monthly amount in a tax year (item in the order of
+// law::DeductionItem): 1 with it in tax_text(), 0 with an empty text while
+// the item is not in force.
+EMSCRIPTEN_KEEPALIVE int tax_deduction_amount(int item, int year) {
+    g_answer.class_name.clear();
+    g_answer.text.clear();
+    if (item < 0 || item > static_cast<int>(law::DeductionItem::kElderlySupportShared)) return 0;
+    const auto amount = law::MonthlyDeduction(static_cast<law::DeductionItem>(item), law::Date{year, 1, 1});
+    if (!amount) return 0;
+    g_answer.text = law::WriteYuan(*amount);
     return 1;
 }
 

@@ -75,6 +75,48 @@
     coreReady.then((module) => { core = module; });
     const withCoreText = (text, use) => window.taxCalculator.withCoreText(core, text, use);
     const coreText = () => core.UTF8ToString(core._tax_text());
+
+    // --- the special additional deductions' chooser -----------------------------
+
+    // The items in the core's order, with their names in the note.
+    const deductionItems = ['子女教育每个子女', '婴幼儿照护每人', '学历继续教育', '住房贷款利息', '住房租金（大城市）',
+                            '住房租金（中等城市）', '住房租金（其他城市）', '赡养老人（独生子女）', '赡养老人（非独生子女至多）'];
+    let chooserUsed = false;
+    function choose() {
+        if (!core) return;
+        const year = Number(byId('YearYear').value);
+        const count = (id) => Number(byId(id).value || '0');
+        const checked = (id) => (byId(id).checked ? 1 : 0);
+        // What each item is worth in the year, as the core gives it.
+        const worth = deductionItems.map((name, item) => (core._tax_deduction_amount(item, year)
+            ? `${name} ${coreText()} 元` : `${name}：${year} 年没有`));
+        byId('ChooseInfants').disabled = !core._tax_deduction_amount(1, year);
+        if (!chooserUsed) {
+            byId('ChooserNote').textContent = `${year} 年每月标准：${worth.join('，')}。`;
+            return;
+        }
+        const ok = core._tax_special_deductions(year, count('ChooseChildren'), checked('ChooseChildrenHalf'),
+                                               byId('ChooseInfants').disabled ? 0 : count('ChooseInfants'),
+                                               checked('ChooseInfantsHalf'), checked('ChooseContinuing'),
+                                               Number(byId('ChooseHousing').value), checked('ChooseLoanHalf'),
+                                               Number(byId('ChooseElderly').value));
+        const text = coreText();
+        if (ok) {
+            byId('YearAdditional').value = text;
+            showMonths();
+        }
+        byId('ChooserNote').textContent = ok ? `已填入专项附加扣除：每月 ${text} 元（${year} 年每月标准：${worth.join('，')}）。`
+            : text;
+    }
+    for (const control of byId('YearChooser').querySelectorAll('input, select')) {
+        control.addEventListener(control.tagName === 'SELECT' || control.type === 'checkbox' ? 'change' : 'input', () => {
+            chooserUsed = true;
+            choose();
+        });
+    }
+    byId('YearYear').addEventListener('change', choose);
+    coreReady.then(choose);
+
     // What is wrong with an amount, in taxcalc's words, or ''.
     const amountProblem = (text) => (withCoreText(text, (t) => core._tax_amount_problem(t)) ? '' : coreText());
 

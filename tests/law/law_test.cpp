@@ -9,6 +9,7 @@
 #include "law/bonus.h"
 #include "law/date.h"
 #include "law/money.h"
+#include "law/special_deductions.h"
 #include "law/tables.h"
 #include "messages/law_messages.h"
 
@@ -241,6 +242,68 @@ TEST(Bonuses, OnlyWhileTheSeparateTaxationLasts) {
     EXPECT_EQ(law::TaxBonus({2004, 12, 31}, Yuan(1000), std::nullopt).problem,
               law::BonusProblem::kNotSeparate);
     EXPECT_EQ(law::TaxBonus({2028, 1, 1}, Yuan(1000), std::nullopt).problem, law::BonusProblem::kNotSeparate);
+}
+
+// The published amounts on either side of each change, and what a choice
+// adds up to.
+struct SpecialDeductionCase {
+    const char* date;
+    law::DeductionChoice choice;
+    const char* monthly;
+};
+
+class SpecialDeductions : public testing::TestWithParam<SpecialDeductionCase> {};
+
+TEST_P(SpecialDeductions, AddUpTheAmountsInForce) {
+    const SpecialDeductionCase& c = GetParam();
+    EXPECT_EQ(law::WriteYuan(law::MonthlySpecialDeductions(c.choice, *law::ReadDate(c.date))), c.monthly);
+}
+
+using law::ElderlySupport;
+using law::Housing;
+INSTANTIATE_TEST_SUITE_P(
+    PublishedAmounts, SpecialDeductions,
+    testing::Values(
+        // Children's education: 1000 a child until 2022, 2000 from 2023; half each if both parents take it.
+        SpecialDeductionCase{"2019-01-01", {.children = 1}, "1000.00"},
+        SpecialDeductionCase{"2022-12-31", {.children = 2}, "2000.00"},
+        SpecialDeductionCase{"2023-01-01", {.children = 2}, "4000.00"},
+        SpecialDeductionCase{"2023-06-01", {.children = 1, .children_half = true}, "1000.00"},
+        // Infant care exists from 2022.
+        SpecialDeductionCase{"2021-12-31", {.infants = 1}, "0.00"},
+        SpecialDeductionCase{"2022-01-01", {.infants = 1}, "1000.00"},
+        SpecialDeductionCase{"2023-01-01", {.infants = 1, .infants_half = true}, "1000.00"},
+        // Elderly support: 2000 (a shared one at most 1000) until 2022, 3000 (1500) from 2023.
+        SpecialDeductionCase{"2022-12-31", {.elderly = ElderlySupport::kOnlyChild}, "2000.00"},
+        SpecialDeductionCase{"2023-01-01", {.elderly = ElderlySupport::kOnlyChild}, "3000.00"},
+        SpecialDeductionCase{"2022-12-31", {.elderly = ElderlySupport::kShared}, "1000.00"},
+        SpecialDeductionCase{"2023-01-01", {.elderly = ElderlySupport::kShared}, "1500.00"},
+        // Housing: one item, loan interest or rent by the city's size.
+        SpecialDeductionCase{"2024-03-01", {.housing = Housing::kLoanInterest}, "1000.00"},
+        SpecialDeductionCase{"2024-03-01", {.housing = Housing::kLoanInterest, .loan_half = true}, "500.00"},
+        SpecialDeductionCase{"2024-03-01", {.housing = Housing::kRentLargeCity}, "1500.00"},
+        SpecialDeductionCase{"2024-03-01", {.housing = Housing::kRentMediumCity}, "1100.00"},
+        SpecialDeductionCase{"2024-03-01", {.housing = Housing::kRentSmallCity}, "800.00"},
+        SpecialDeductionCase{"2019-05-01", {.continuing_education = true}, "400.00"},
+        // Nothing before 2019; everything at once.
+        SpecialDeductionCase{"2018-12-31", {.children = 1, .elderly = ElderlySupport::kOnlyChild}, "0.00"},
+        SpecialDeductionCase{"2026-12-01",
+                             {.children = 2,
+                              .infants = 1,
+                              .continuing_education = true,
+                              .housing = Housing::kRentLargeCity,
+                              .elderly = ElderlySupport::kOnlyChild},
+                             "10900.00"}));
+
+TEST(SpecialDeductions, EveryItemIsInTheDataWithContiguousDatesAndSources) {
+    EXPECT_EQ(law::SpecialDeductions().size(), 9U);
+    for (const law::SpecialDeduction& d : law::SpecialDeductions()) {
+        EXPECT_FALSE(d.sources.empty());
+        for (std::size_t i = 1; i < d.amounts.size(); ++i) {
+            EXPECT_EQ(NextDay(d.amounts[i - 1].to), d.amounts[i].from);
+        }
+        EXPECT_EQ(d.amounts.back().to, law::kNoEnd);
+    }
 }
 
 }  // namespace

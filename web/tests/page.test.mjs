@@ -663,3 +663,29 @@ describe('axe-core', () => {
         await page.close();
     });
 });
+
+describe('the special additional deductions chooser', () => {
+    it('fills the field with the amounts in force in the chosen year', async () => {
+        const page = await openPage(browser, `${pageUrl}#year`);
+        await page.select('#YearYear', '2022');
+        await page.click('#YearChooser summary');
+        await page.click('#ChooseChildren', {clickCount: 3});
+        await page.keyboard.type('2');
+        await page.select('#ChooseElderly', '2');
+        // 2022: 1000 a child, a shared elderly support at most 1000.
+        assert.equal(await valueOf(page, 'YearAdditional'), '3000.00');
+        // 2023: 2000 a child, 1500.
+        await page.select('#YearYear', '2023');
+        assert.equal(await valueOf(page, 'YearAdditional'), '5500.00');
+        // Infant care exists from 2022 only.
+        await page.select('#YearYear', '2021');
+        assert.equal(await page.$eval('#ChooseInfants', (e) => e.disabled), true);
+        assert.equal(await valueOf(page, 'YearAdditional'), '3000.00');
+        // The figure is the year's input: computing takes it.
+        await page.select('#YearYear', '2024');
+        await page.select('#ChooseHousing', '2');
+        assert.equal(await valueOf(page, 'YearAdditional'), '7000.00');
+        assert.match(await page.$eval('#ChooserNote', (e) => e.textContent), /7000\.00/);
+        await page.close();
+    });
+});
