@@ -55,7 +55,7 @@ division by reciprocal    | calc/scale_power_of_ten.cpp | value * factor : value
 no underflow shortcut     | calc/scale_power_of_ten.cpp | if (n <= kScaleUnderflowExponent) return Extended{}; | (void)0;
 hex nine digits           | calc/read_integer.cpp | value > kMaxHexBeforeDigit | value > kMaxHexBeforeDigit * 16
 decimal one past INT_MAX  | calc/read_integer.cpp | *magnitude > kMaxDecimalMagnitude - 1 | *magnitude > kMaxDecimalMagnitude
-multi-byte separator used | calc/number_format.cpp | std::strlen(point) == 1 | std::strlen(point) >= 1
+multi-byte separator used | user_locale/decimal_separator.cpp | std::strlen(point) == 1 | std::strlen(point) >= 1
 reader ignores the format | calc/read_real.cpp | const char separator = format.decimal_separator; | const char separator = '.';
 writer ignores the format | calc/write_general.cpp | const char separator = format.decimal_separator; | const char separator = '.';
 after-tax pay in binary   | calc/tax.cpp | return AfterTaxPay(ShownFigure(w.salary), ShownFigure(w.tax)); | return ShownFigure(static_cast<double>(Extended(w.salary) - Extended(w.tax)));
@@ -93,7 +93,7 @@ work=$(mktemp -d /tmp/tax-mutants-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 git ls-files -co --exclude-standard -z | tar --null -T - -cf - | tar -xf - -C "$work"
 cmake -S "$work" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAX_BUILD_GUI=OFF >/dev/null
-targets=(calc_tests cli_tests law_tests messages_tests taxcalc)
+targets=(calc_tests cli_tests law_tests messages_tests user_locale_tests taxcalc)
 run_tests() {
     cmake --build "$work/build" --target "${targets[@]}" >/dev/null 2>&1 || return 2
     # The software extended type has its own differential test; it is not built here.
