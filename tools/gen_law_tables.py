@@ -58,6 +58,13 @@ def text(value, where):
     return value
 
 
+def whole_yuan(obj, key, where):
+    value = text(obj[key], f"{where}.{key}")
+    if not WHOLE_YUAN.match(value):
+        raise DataError(f"{where}: \"{key}\" is a whole number of yuan")
+    return value
+
+
 def date(value, where):
     m = DATE.match(text(value, where))
     if not m:
@@ -85,9 +92,7 @@ def table(path, data, index):
     method = data["method"]
     if method not in ("monthly", "cumulative"):
         raise DataError(f"{where}: \"method\" is monthly or cumulative")
-    deduction = text(data["deduction"], where + ".deduction")
-    if not WHOLE_YUAN.match(deduction):
-        raise DataError(f"{where}: \"deduction\" is a whole number of yuan")
+    deduction = whole_yuan(data, "deduction", where)
     brackets = data["brackets"]
     if not isinstance(brackets, list) or not brackets:
         raise DataError(f"{where}: \"brackets\" holds no bracket")
@@ -162,9 +167,7 @@ def special_deductions(path, data):
         for j, amount in enumerate(amounts):
             place = f"{where}: amount {j + 1}"
             check_keys(amount, AMOUNT_KEYS, AMOUNT_KEYS, place)
-            monthly = text(amount["monthly"], place + ".monthly")
-            if not WHOLE_YUAN.match(monthly):
-                raise DataError(f"{place}: \"monthly\" is a whole number of yuan")
+            monthly = whole_yuan(amount, "monthly", place)
             to = amount["in_force_to"]
             rows.append("{%s, %s, %s00}" % (date(amount["in_force_from"], place + ".in_force_from"),
                                            "kNoEnd" if to is None else date(to, place + ".in_force_to"), monthly))
