@@ -243,29 +243,34 @@
     // The picture is small (the logo: 81 by 33 pixels). Where it is shown
     // larger, on a dense screen or in the layout for phones, its pixels are
     // enlarged as they are into a picture of the size shown, sharp instead
-    // of blurred.
-    function drawPicturesAtDensity() {
-        for (const img of form.querySelectorAll('.image img')) {
-            const original = img.dataset.picture || (img.dataset.picture = img.src);
-            const picture = new Image();
-            picture.onload = () => {
-                const factor = Math.ceil(img.clientWidth * window.devicePixelRatio / picture.naturalWidth);
-                if (factor <= 1) {
-                    if (img.src !== original) img.src = original;
-                    return;
-                }
-                const canvas = document.createElement('canvas');
-                canvas.width = picture.naturalWidth * factor;
-                canvas.height = picture.naturalHeight * factor;
-                const context = canvas.getContext('2d');
-                context.imageSmoothingEnabled = false;
-                context.drawImage(picture, 0, 0, canvas.width, canvas.height);
-                img.src = canvas.toDataURL('image/png');
-            };
-            picture.src = original;
+    // of blurred. Each picture is decoded once and drawn again only when the
+    // factor it is enlarged by changes (a resize fires many times while a
+    // window is dragged).
+    const pictures = [...form.querySelectorAll('.image img')].map((img) => {
+        const picture = {img, original: img.src, decoded: new Image(), factor: 1};
+        picture.decoded.onload = () => drawAtDensity(picture);
+        picture.decoded.src = picture.original;
+        return picture;
+    });
+    function drawAtDensity(picture) {
+        const {img, original, decoded} = picture;
+        if (!decoded.complete || decoded.naturalWidth === 0) return;
+        const factor = Math.max(1, Math.ceil(img.clientWidth * window.devicePixelRatio / decoded.naturalWidth));
+        if (factor === picture.factor) return;
+        picture.factor = factor;
+        if (factor === 1) {
+            img.src = original;
+            return;
         }
+        const canvas = document.createElement('canvas');
+        canvas.width = decoded.naturalWidth * factor;
+        canvas.height = decoded.naturalHeight * factor;
+        const context = canvas.getContext('2d');
+        context.imageSmoothingEnabled = false;
+        context.drawImage(decoded, 0, 0, canvas.width, canvas.height);
+        img.src = canvas.toDataURL('image/png');
     }
-    drawPicturesAtDensity();
+    const drawPicturesAtDensity = () => pictures.forEach(drawAtDensity);
     window.addEventListener('resize', drawPicturesAtDensity);
 
     // --- start ---------------------------------------------------------------
