@@ -30,7 +30,7 @@ const siteDir = path.join(pageDir, 'site');
 const siteBytes = fs.readdirSync(siteDir).filter((f) => !f.startsWith('icon-') || f === 'icon-48.png')
     .reduce((sum, f) => sum + gzipped(path.join(siteDir, f)), 0);
 console.log(`self-contained page: ${kb(fs.statSync(single).size)}, ${kb(gzipped(single))} gzipped`);
-console.log(`installable page (index, core script and module, manifest, worker, tab icon): ${kb(siteBytes)} gzipped`);
+console.log(`installable page (index with the core's script, its module, manifest, worker, tab icon): ${kb(siteBytes)} gzipped`);
 
 const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -52,29 +52,47 @@ async function firstPaint(url) {
     return ms;
 }
 
+// The keys of 5000 and Enter, as the browser's input takes them.
+const digitKeys = (digit) => {
+    const key = {key: digit, code: `Digit${digit}`, windowsVirtualKeyCode: digit.charCodeAt(0)};
+    return [{type: 'keyDown', text: digit, unmodifiedText: digit, ...key}, {type: 'keyUp', ...key}];
+};
+const enterKey = {key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13};
+const keys = [...[...'5000'].flatMap(digitKeys), {type: 'keyDown', text: '\r', unmodifiedText: '\r', ...enterKey},
+              {type: 'keyUp', ...enterKey}];
+
 // Milliseconds from the start of navigation until 475 is shown for 5000
-// typed and Enter pressed as soon as the salary field has the focus.
+// typed and Enter pressed as soon as the salary field has the focus: the
+// page tells the harness when it gives the field the focus, and the keys go
+// out back to back, as a fast typist's, not each waiting for the last to be
+// acknowledged (those round trips are the harness's time, not the page's).
 async function answered(url) {
     const page = await browser.newPage();
+    const input = await page.createCDPSession();
+    let focused;
+    const hasFocus = new Promise((resolve) => { focused = resolve; });
+    await page.exposeFunction('benchSalaryFocused', () => focused());
     // The moment the answer is written, seen from inside the page.
     await page.evaluateOnNewDocument(() => {
-        document.addEventListener('DOMContentLoaded', () => {
-            const status = document.getElementById('WindowStatus');
-            new MutationObserver(() => {
-                if (status.textContent === '475') window.answeredAt ??= performance.now();
-            }).observe(status, {childList: true, characterData: true, subtree: true});
+        document.addEventListener('focusin', (event) => {
+            if (event.target.id === 'Edit1') window.benchSalaryFocused();
         });
+        // Watched from the start of parsing: the answer may come before the
+        // rest of the page is read.
+        const watch = (status) => new MutationObserver(() => {
+            if (status.textContent === '475') window.answeredAt ??= performance.now();
+        }).observe(status, {childList: true, characterData: true, subtree: true});
+        const parsing = new MutationObserver(() => {
+            const status = document.getElementById('WindowStatus');
+            if (!status) return;
+            parsing.disconnect();
+            watch(status);
+        });
+        parsing.observe(document, {childList: true, subtree: true});
     });
     const navigation = page.goto(url, {waitUntil: 'load'});
-    // Polled from here while the page loads: the old document's context may
-    // go away under a poll, which is then made again.
-    for (;;) {
-        const focused = await page.evaluate(() => document.activeElement?.id).catch(() => undefined);
-        if (focused === 'Edit1') break;
-        await new Promise((resolve) => setTimeout(resolve, 2));
-    }
-    await page.keyboard.type('5000');
-    await page.keyboard.press('Enter');
+    await hasFocus;
+    await Promise.all(keys.map((event) => input.send('Input.dispatchKeyEvent', event)));
     const ms = await page.waitForFunction(() => window.answeredAt, {polling: 'raf'}).then((h) => h.jsonValue());
     await navigation;
     await page.close();

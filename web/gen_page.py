@@ -4,16 +4,17 @@
 The page is the window: its caption, controls, texts, fonts, geometry, tab
 order and picture are read from ui/Tax_Unit.ui, the file the desktop
 program loads, so they live in one place. The behaviour (web/page.js), the
-look (web/page.css) and the core (the Emscripten build's tax_core.js, with
-the WebAssembly module inside) are put in around them.
+look (web/page.css) and the core (the Emscripten build's tax-core.js and its
+WebAssembly module, tax-core.wasm) are put in around them.
 
-  web/gen_page.py --ui ui/Tax_Unit.ui --core tax_core.js --web web --icons app/icons --out DIR
+  web/gen_page.py --ui ui/Tax_Unit.ui --core tax-core.js --web web --icons app/icons --fonts forms/fonts.json --out DIR
 
 writes
   DIR/tax-calculator.html        one self-contained file that opens from disk
   DIR/site/index.html            the same page, installable: with a manifest,
   DIR/site/manifest.webmanifest  the program's icons and a service worker that
-  DIR/site/sw.js                 keeps it for use offline
+  DIR/site/sw.js                 keeps it for use offline; and the core's
+  DIR/site/tax-core.wasm         module, which the single file holds inside
   DIR/site/icon-*.png
   DIR/markup-only.html           the same markup without the core or any
                                  script: the baseline of bench/page.mjs
@@ -192,26 +193,26 @@ def error_box_markup():
         STOP_ICON)
 
 
-# The behaviour's scripts come before the core's, which is slow to read: the
-# page follows its rules from its first paint.
+def script_tags(scripts):
+    return "".join("<script>%s</script>\n" % s for s in scripts)
+
+
 def page(title, markup, css, scripts, head_extra=""):
-    """The page; each script is its text, or ("src", ADDRESS) for a file."""
-    script_tags = "".join('<script src="%s"></script>\n' % html.escape(s[1]) if isinstance(s, tuple)
-                          else "<script>%s</script>\n" % s for s in scripts)
+    """The page: head_extra in its head (the core's start runs before the
+    markup is read), the behaviour's scripts at the end of its body."""
     # The views around the window: a way to each, and the year view.
     return ('<!DOCTYPE html>\n<html lang="zh-CN">\n<head>\n<meta charset="utf-8">\n'
             '<meta name="viewport" content="width=device-width, initial-scale=1">\n'
             '<meta name="description" content="%s">\n'
             '<title>%s</title>\n%s<style>%s</style>\n</head>\n<body>\n%s\n%s\n%s</body>\n</html>\n') % (
         html.escape(DESCRIPTION, quote=True), html.escape(title), head_extra, css, markup, error_box_markup(),
-        script_tags)
+        script_tags(scripts))
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--ui", required=True)
-    parser.add_argument("--core", required=True)
-    parser.add_argument("--site-core", required=True, help="the core's script for the site, its module beside it")
+    parser.add_argument("--core", required=True, help="the core's script, its module (.wasm) beside it")
     parser.add_argument("--web", required=True)
     parser.add_argument("--icons", required=True)
     parser.add_argument("--fonts", required=True)
@@ -230,15 +231,24 @@ def main():
     css = open(os.path.join(args.web, "page.css"), encoding="utf-8").read()
     behaviour = open(os.path.join(args.web, "page.js"), encoding="utf-8").read()
     year = open(os.path.join(args.web, "year.js"), encoding="utf-8").read()
-    core = open(args.core, encoding="utf-8").read()
+    start = open(os.path.join(args.web, "start.js"), encoding="utf-8").read()
+    core_script = os.path.splitext(args.core)[0] + ".js"
+    core_module = os.path.splitext(args.core)[0] + ".wasm"
+    core = open(core_script, encoding="utf-8").read()
     # A script must not close its own tag early.
-    for script in (core, behaviour, year):
+    for script in (core, start, behaviour, year):
         if re.search(r"</script", script, re.IGNORECASE):
             raise SystemExit("gen_page: a script holds </script")
 
     os.makedirs(os.path.join(args.out, "site"), exist_ok=True)
+    # The core's script and the start are in the head (start.js says why);
+    # the page from disk carries the module too, as a data block, which the
+    # browser does not run (base64 holds no "<").
+    embedded = base64.b64encode(open(core_module, "rb").read()).decode("ascii")
+    single_head = ('<script type="application/octet-stream" id="CoreModule">%s</script>\n' % embedded +
+                   script_tags([core, start]))
     with open(os.path.join(args.out, "tax-calculator.html"), "w", encoding="utf-8") as f:
-        f.write(page(title, markup, css, [behaviour, year, core]))
+        f.write(page(title, markup, css, [behaviour, year], single_head))
     with open(os.path.join(args.out, "markup-only.html"), "w", encoding="utf-8") as f:
         f.write(page(title, markup, css, []))
 
@@ -262,15 +272,16 @@ def main():
             '<meta name="theme-color" content="#efefef">\n'
             '<link rel="icon" href="icon-48.png">\n')
     # Served from a host, the page puts in its service worker for offline use.
+    # It fetches the whole site to cache it, after the page has loaded, so
+    # as not to compete with the page's own start.
     register = ("if ('serviceWorker' in navigator && location.protocol !== 'file:') "
-                "navigator.serviceWorker.register('sw.js');")
+                "window.addEventListener('load', () => navigator.serviceWorker.register('sw.js'));")
     # On the site the core's module is a file of its own, which the browser
-    # compiles while it downloads (a page from disk may fetch nothing, so
-    # the single file carries it inside).
-    site_core = os.path.splitext(args.site_core)[0]
-    for extension in (".js", ".wasm"):
-        shutil.copyfile(site_core + extension, os.path.join(args.out, "site", "tax-core" + extension))
-    index = page(title, markup, css, [behaviour, year, ("src", "tax-core.js"), register], head)
+    # compiles while it downloads; asked for as soon as the page's first
+    # bytes come, before the page's thread reads them.
+    shutil.copyfile(core_module, os.path.join(args.out, "site", "tax-core.wasm"))
+    preload = '<link rel="preload" href="tax-core.wasm" as="fetch" type="application/wasm" crossorigin>\n'
+    index = page(title, markup, css, [behaviour, year, register], preload + head + script_tags([core, start]))
     files = {"index.html": index, "manifest.webmanifest": json.dumps(manifest, ensure_ascii=False, indent=1)}
     for name, text in files.items():
         with open(os.path.join(args.out, "site", name), "w", encoding="utf-8") as f:
@@ -278,10 +289,8 @@ def main():
     # The service worker's cache is named by the content it keeps, so that a
     # new build replaces the old one.
     # The page once, as "./": the worker answers every page address with it.
-    kept = ["./", "manifest.webmanifest", "tax-core.js", "tax-core.wasm"] + [i["src"] for i in icons]
-    contents = "".join(files.values()).encode("utf-8")
-    for extension in (".js", ".wasm"):
-        contents += open(site_core + extension, "rb").read()
+    kept = ["./", "manifest.webmanifest", "tax-core.wasm"] + [i["src"] for i in icons]
+    contents = "".join(files.values()).encode("utf-8") + open(core_module, "rb").read()
     digest = hashlib.sha256(contents).hexdigest()[:16]
     worker = open(os.path.join(args.web, "sw.js"), encoding="utf-8").read()
     worker = worker.replace("@CACHE_NAME@", "tax-calculator-" + digest).replace("@FILES@", json.dumps(kept))

@@ -16,31 +16,27 @@
 
     // --- the core ------------------------------------------------------------
 
-    // The core's script, the module inside it, comes after this one: the
-    // handlers below are attached before the browser spends its time on it,
-    // so that what is typed at first paint follows the window's rules (an
-    // Enter before the core is ready waits for it).
-    const coreReady = new Promise((resolve) => {
-        const start = () => resolve(createTaxCore());
-        if (typeof createTaxCore === 'function') start();
-        else document.addEventListener('DOMContentLoaded', start, {once: true});
-    });
+    // The core and the language's decimal separator come from start.js,
+    // at the top of the page. The handlers below are attached before the
+    // browser reads the rest of the page, so that what is typed at first
+    // paint follows the window's rules (an Enter before the core is ready
+    // waits for it).
     let core = null;
-
-    // The decimal separator of the browser's language: one ASCII character
-    // that can separate digits, or the point.
-    function separatorOfLanguage() {
-        try {
-            const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === 'decimal');
-            const c = part ? part.value : '.';
-            if (c.length === 1 && core && core._tax_usable_separator(c.charCodeAt(0))) return c;
-        } catch (error) {
-            // An unknown language tag: the point.
-        }
-        return '.';
-    }
-    let separator = '.';
-    window.addEventListener('languagechange', () => { separator = separatorOfLanguage(); });
+    const coreReady = window.taxStart.core.then((module) => {
+        core = module;
+        return module;
+    });
+    // The separator as the core takes it, a character's code: the language's
+    // if the core can use it, or the point; 0 until it is known.
+    let separator = 0;
+    const usableSeparator = (c) => (c.length === 1 && core._tax_usable_separator(c.charCodeAt(0)) ? c : '.').charCodeAt(0);
+    const separatorKnown = Promise.all([coreReady, window.taxStart.separator]).then(([, c]) => {
+        // Unless the language has changed since (the handler below).
+        if (separator === 0) separator = usableSeparator(c);
+    });
+    window.addEventListener('languagechange', () => {
+        if (core) separator = usableSeparator(window.taxStart.decimalSeparatorOf(navigator.language));
+    });
 
     // A text handed to the core as UTF-8 for the length of one call.
     function withCoreText(module, text, use) {
@@ -56,11 +52,19 @@
     // The year view computes with the same core, and hands it texts alike.
     window.taxCalculator = {core: coreReady, withCoreText};
 
-    // The tax text, or throws the failure's message.
-    function calculate(salary, base) {
-        const ok = withCoreText(core, salary, (s) => withCoreText(core, base, (b) => core._tax_calculate(s, b, separator.charCodeAt(0))));
+    // The tax text, or throws the failure's message. Before the separator
+    // is known the core answers what any separator answers alike, and says
+    // when it needs the separator.
+    async function calculate(salary, base) {
+        const kNeedsSeparator = 2;
+        const ask = () => withCoreText(core, salary, (s) => withCoreText(core, base, (b) => core._tax_calculate(s, b, separator)));
+        let answer = ask();
+        if (answer === kNeedsSeparator) {
+            await separatorKnown;
+            answer = ask();
+        }
         const text = core.UTF8ToString(core._tax_text());
-        if (!ok) throw new Error(text);
+        if (answer !== 1) throw new Error(text);
         return text;
     }
 
@@ -108,7 +112,7 @@
             const base = byId('Edit2').value;
             let tax;
             try {
-                tax = calculate(salary, base);
+                tax = await calculate(salary, base);
             } catch (failure) {
                 showError(failure.message);
                 return;
@@ -276,9 +280,7 @@
     // --- start ---------------------------------------------------------------
 
     if (!form.hidden) cycle[0].focus();
-    coreReady.then((module) => {
-        core = module;
-        separator = separatorOfLanguage();
+    separatorKnown.then(() => {
         document.body.dataset.ready = 'true';
         performance.mark('tax-ready');
     });

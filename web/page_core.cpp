@@ -37,21 +37,46 @@ Answer g_answer;
 
 extern "C" {
 
-// Works out the tax of salary less base (UTF-8 texts) with the separator.
-// Returns 1 when there is a tax, 0 for a failure; tax_text() and
-// tax_failure_class() then hold the answer.
-EMSCRIPTEN_KEEPALIVE int tax_calculate(const char* salary, const char* base, int separator) {
-    const calc::NumberFormat format{static_cast<char>(separator)};
-    const std::string_view salary_text(salary);
-    const std::string_view base_text(base);
-    const calc::TaxOutcome outcome = calc::WorkOutTax(salary_text, base_text, format);
+namespace {
+
+bool AnswerFor(std::string_view salary, std::string_view base, char separator) {
+    const calc::NumberFormat format{separator};
+    const calc::TaxOutcome outcome = calc::WorkOutTax(salary, base, format);
     if (outcome.failure) {
         g_answer.class_name = messages::FailureClassName(outcome.failure.failure);
         g_answer.text = messages::FailureMessage(outcome.failure);
-        return 0;
+        return false;
     }
     g_answer.class_name.clear();
     g_answer.text = calc::WriteGeneralNumber(outcome.working.tax, format);
+    return true;
+}
+
+bool AllDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+// Works out the tax of salary less base (UTF-8 texts) with the separator.
+// Returns 1 when there is a tax, 0 for a failure; tax_text() and
+// tax_failure_class() then hold the answer.
+//
+// The page learns its language's separator on another thread, and the first
+// Enter may come before it. Separator 0 stands for the one not known yet:
+// the tax is given at once where every separator gives the same answer (texts
+// of digits alone are read alike, and a tax written without the separator
+// is written alike); otherwise the answer is 2, ask again with the separator.
+EMSCRIPTEN_KEEPALIVE int tax_calculate(const char* salary, const char* base, int separator) {
+    constexpr int kNeedsSeparator = 2;
+    const std::string_view salary_text(salary);
+    const std::string_view base_text(base);
+    if (separator != 0) return AnswerFor(salary_text, base_text, static_cast<char>(separator)) ? 1 : 0;
+    if (!AllDigits(salary_text) || !AllDigits(base_text)) return kNeedsSeparator;
+    constexpr char kAny = '.';
+    if (!AnswerFor(salary_text, base_text, kAny) || g_answer.text.find(kAny) != std::string::npos) {
+        return kNeedsSeparator;
+    }
     return 1;
 }
 
@@ -173,9 +198,13 @@ EMSCRIPTEN_KEEPALIVE int tax_deduction_amount(int item, int year) {
     return 1;
 }
 
-// Whether a character can be the separator (the page falls back to "."
-// for any other the browser's language gives).
+// Whether a character (its code, as the script has it) can be the separator;
+// the page falls back to "." for any other the browser's language gives.
+// Only ASCII is read byte for byte: the Arabic separator U+066B must not
+// pass as the byte it ends in, "k".
 EMSCRIPTEN_KEEPALIVE int tax_usable_separator(int separator) {
+    constexpr int kAsciiEnd = 0x80;
+    if (separator <= 0 || separator >= kAsciiEnd) return 0;
     return calc::IsUsableDecimalSeparator(static_cast<char>(separator)) ? 1 : 0;
 }
 }

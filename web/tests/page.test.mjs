@@ -300,6 +300,71 @@ describe('decimal separator', () => {
             await enter(page, 'Edit1', '1500.5');
             await press(page, 'Enter');
             assert.equal(await valueOf(page, 'Edit3'), '25.05');
+            // A separator outside ASCII (Arabic's U+066B) is not one the
+            // core reads: the point.
+            await page.evaluate(() => {
+                Object.defineProperty(navigator, 'language', {get: () => 'ar-EG', configurable: true});
+                window.dispatchEvent(new Event('languagechange'));
+            });
+            await enter(page, 'Edit1', '1500.5');
+            await press(page, 'Enter');
+            assert.equal(await valueOf(page, 'Edit3'), '25.05');
+            assert.equal(await page.$eval('#ErrorBox', (d) => d.open), false);
+        } finally {
+            await german.close();
+        }
+    });
+});
+
+describe('decimal separator before the language is known', () => {
+    // The language's separator comes from a worker after the page has
+    // loaded; here its answer is held back until the test lets it through.
+    async function openWithSeparatorHeld(b) {
+        const page = await b.newPage();
+        await page.evaluateOnNewDocument(() => {
+            const held = new Promise((resolve) => { window.releaseSeparator = resolve; });
+            window.Worker = class extends window.Worker {
+                set onmessage(handler) {
+                    super.onmessage = (event) => held.then(() => handler(event));
+                }
+            };
+        });
+        await page.goto(pageUrl);
+        await page.waitForFunction(() => window.taxCalculator && document.readyState === 'complete');
+        return page;
+    }
+    const release = (page) => page.evaluate(() => window.releaseSeparator());
+    const ready = (page) => page.$eval('body', (b) => b.dataset.ready === 'true');
+
+    it('answers at once what every separator answers alike, and waits with the rest', async () => {
+        const german = await launch('de-DE');
+        try {
+            // Digits alone and a tax without decimals: at once.
+            const page = await openWithSeparatorHeld(german);
+            await enter(page, 'Edit1', '5000');
+            await press(page, 'Enter');
+            await page.waitForFunction(() => document.querySelector('#Edit3').value === '475');
+            assert.equal(await ready(page), false);
+            // A decimal typed, or a tax with decimals, waits for the
+            // language's separator: a comma here.
+            for (const [salary, tax] of [['1500,5', '25,05'], ['1501', '25,1'], ['1500.5', null]]) {
+                const held = await openWithSeparatorHeld(german);
+                await enter(held, 'Edit1', salary);
+                await press(held, 'Enter');
+                await new Promise((resolve) => setTimeout(resolve, 100));
+                assert.equal(await valueOf(held, 'Edit3'), '本月应缴税款为', salary);
+                assert.equal(await held.$eval('#ErrorBox', (d) => d.open), false, salary);
+                await release(held);
+                if (tax) {
+                    await held.waitForFunction((t) => document.querySelector('#Edit3').value === t, {}, tax);
+                } else {
+                    // The point is no separator in German: the window's failure.
+                    await held.waitForSelector('#ErrorBox[open]');
+                    assert.equal(await valueOf(held, 'Edit3'), '本月应缴税款为');
+                }
+                await held.close();
+            }
+            await page.close();
         } finally {
             await german.close();
         }
@@ -435,6 +500,25 @@ describe('offline', () => {
         }
     });
 
+    it('still works from a host that sends the module with the wrong type', async () => {
+        const server = await serveSite(path.join(pageDir, 'site'), {'.wasm': 'application/octet-stream'});
+        try {
+            const page = await browser.newPage();
+            const said = [];
+            page.on('console', (message) => said.push(message.text()));
+            await page.goto(server.url);
+            await page.waitForSelector('body[data-ready="true"]');
+            await enter(page, 'Edit1', '5000');
+            await press(page, 'Enter');
+            assert.equal(await valueOf(page, 'Edit3'), '475');
+            // Compiled after it came, and said so.
+            assert.ok(said.some((text) => text.includes('tax-core.wasm: not compiled while it streamed in')), said.join('\n'));
+            await page.close();
+        } finally {
+            await server.close();
+        }
+    });
+
     it('works offline once installed from a web host', async () => {
         const server = await serveSite(path.join(pageDir, 'site'));
         const {url, asked} = server;
@@ -501,13 +585,13 @@ describe('for every user', () => {
     });
 
     it('attaches its handlers before the core, and follows its rules on a slow processor', async () => {
-        // The browser may paint the window while it reads the scripts; the
-        // core's, the slow one, comes after the behaviour's.
+        // The browser may paint the window while it reads the page: the
+        // first script after the window's markup is the behaviour's (the
+        // core is made in the head, its module compiled on other threads).
         const first = await openPage();
-        const order = await first.evaluate(() => [...document.scripts].map((script) =>
-            (script.text.includes('createTaxCore = ') || script.text.includes('var createTaxCore') ? 'core'
-                : script.text.includes('data-onclick') ? 'behaviour' : 'other')));
-        assert.ok(order.indexOf('behaviour') >= 0 && order.indexOf('behaviour') < order.indexOf('core'), order.join());
+        const order = await first.evaluate(() => [...document.body.querySelectorAll('script')].map((script) =>
+            (script.text.includes('data-onclick') ? 'behaviour' : 'other')));
+        assert.equal(order[0], 'behaviour', order.join());
         await first.close();
         // A click in the salary field as soon as it shows, 5000 and Enter,
         // with the processor six times slower: the click empties the prompt

@@ -8,7 +8,9 @@ import path from 'node:path';
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.webmanifest': 'application/manifest+json',
                '.png': 'image/png', '.wasm': 'application/wasm'};
 
-export async function serveSite(site) {
+// A type given in sentTypes (by extension) replaces the right one, as a
+// misconfigured host sends it.
+export async function serveSite(site, sentTypes = {}) {
     const asked = [];
     const server = http.createServer((request, response) => {
         asked.push(request.url);
@@ -18,7 +20,8 @@ export async function serveSite(site) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, {'Content-Type': types[path.extname(file)] ?? 'application/octet-stream'});
+        const extension = path.extname(file);
+        response.writeHead(200, {'Content-Type': sentTypes[extension] ?? types[extension] ?? 'application/octet-stream'});
         fs.createReadStream(file).pipe(response);
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));

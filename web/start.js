@@ -1,0 +1,82 @@
+'use strict';
+// The page's start, at the top of the page: what takes time is done on the
+// browser's other threads while it reads the page and runs the behaviour's
+// scripts, which pick it up from window.taxStart.
+(function () {
+    // The decimal separator of a language: one character, or the point for
+    // a language the browser does not know.
+    function decimalSeparatorOf(language) {
+        try {
+            const part = new Intl.NumberFormat(language).formatToParts(1.5).find((p) => p.type === 'decimal');
+            return part ? part.value : '.';
+        } catch (error) {
+            return '.';
+        }
+    }
+    // The browser's language's, found by a worker once the page has loaded:
+    // the first number format a page makes costs the browser tens of
+    // milliseconds of setting up, which the page's thread spends on the
+    // first keys instead. (A calculation that needs the separator before
+    // then waits for it; the core answers most without it.)
+    const separator = new Promise((resolve) => {
+        const here = () => resolve(decimalSeparatorOf(navigator.language));
+        if (document.readyState !== 'complete') {
+            window.addEventListener('load', () => setTimeout(find), {once: true});
+        } else {
+            setTimeout(find);
+        }
+        function find() {
+            try {
+                const code = `postMessage((${decimalSeparatorOf})(navigator.language));`;
+                const address = URL.createObjectURL(new Blob([code], {type: 'text/javascript'}));
+                const worker = new Worker(address);
+                URL.revokeObjectURL(address);
+                worker.onmessage = (event) => {
+                    resolve(String(event.data));
+                    worker.terminate();
+                };
+                worker.onerror = here;
+            } catch (error) {
+                // No workers here: found on the page's thread.
+                here();
+            }
+        }
+    });
+
+    // The core's module, compiled by the browser's threads. The page that
+    // opens from disk carries it inside, as base64 in the data block before
+    // this script (a browser fetches nothing beside a page opened from
+    // disk); the site's page fetches its file and compiles it as it streams
+    // in.
+    function compiledModule() {
+        const embedded = document.getElementById('CoreModule');
+        if (embedded) {
+            const text = embedded.textContent;
+            if (typeof Uint8Array.fromBase64 === 'function') return WebAssembly.compile(Uint8Array.fromBase64(text));
+            const binary = atob(text);
+            const bytes = new Uint8Array(binary.length);
+            for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+            return WebAssembly.compile(bytes);
+        }
+        const file = 'tax-core.wasm';
+        return WebAssembly.compileStreaming(fetch(file)).catch((reason) => {
+            // A host that sends the module with another type than
+            // application/wasm: compiled once it has come, later.
+            console.warn(`${file}: not compiled while it streamed in (${reason}); compiled after`);
+            return fetch(file).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+        });
+    }
+    // The core (the Emscripten build's script comes before this one), made
+    // from that module.
+    const module = compiledModule();
+    const core = new Promise((resolve, reject) => {
+        const instantiateWasm = (imports, receive) => {
+            module.then((compiled) => WebAssembly.instantiate(compiled, imports)
+                .then((instance) => receive(instance, compiled))).catch(reject);
+            return {};
+        };
+        createTaxCore({instantiateWasm}).then(resolve, reject);
+    });
+
+    window.taxStart = {core, separator, decimalSeparatorOf};
+})();
