@@ -292,24 +292,19 @@ describe('decimal separator', () => {
             await enter(page, 'Edit1', '1500,5');
             await press(page, 'Enter');
             assert.equal(await valueOf(page, 'Edit3'), '25,05');
-            // The language changes to one with a point.
-            await page.evaluate(() => {
-                Object.defineProperty(navigator, 'language', {get: () => 'en-GB', configurable: true});
-                window.dispatchEvent(new Event('languagechange'));
-            });
-            await enter(page, 'Edit1', '1500.5');
-            await press(page, 'Enter');
-            assert.equal(await valueOf(page, 'Edit3'), '25.05');
-            // A separator outside ASCII (Arabic's U+066B) is not one the
-            // core reads: the point.
-            await page.evaluate(() => {
-                Object.defineProperty(navigator, 'language', {get: () => 'ar-EG', configurable: true});
-                window.dispatchEvent(new Event('languagechange'));
-            });
-            await enter(page, 'Edit1', '1500.5');
-            await press(page, 'Enter');
-            assert.equal(await valueOf(page, 'Edit3'), '25.05');
-            assert.equal(await page.$eval('#ErrorBox', (d) => d.open), false);
+            // The language changes to one with a point; then to one whose
+            // separator (Arabic's U+066B) is outside ASCII, which the core
+            // does not read: the point.
+            for (const language of ['en-GB', 'ar-EG']) {
+                await page.evaluate((tag) => {
+                    Object.defineProperty(navigator, 'language', {get: () => tag, configurable: true});
+                    window.dispatchEvent(new Event('languagechange'));
+                }, language);
+                await enter(page, 'Edit1', '1500.5');
+                await press(page, 'Enter');
+                assert.equal(await valueOf(page, 'Edit3'), '25.05', language);
+                assert.equal(await page.$eval('#ErrorBox', (d) => d.open), false, language);
+            }
         } finally {
             await german.close();
         }
