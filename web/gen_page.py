@@ -232,9 +232,8 @@ def main():
     behaviour = open(os.path.join(args.web, "page.js"), encoding="utf-8").read()
     year = open(os.path.join(args.web, "year.js"), encoding="utf-8").read()
     start = open(os.path.join(args.web, "start.js"), encoding="utf-8").read()
-    core_script = os.path.splitext(args.core)[0] + ".js"
-    core_module = os.path.splitext(args.core)[0] + ".wasm"
-    core = open(core_script, encoding="utf-8").read()
+    core = open(args.core, encoding="utf-8").read()
+    core_module = open(os.path.splitext(args.core)[0] + ".wasm", "rb").read()
     # A script must not close its own tag early.
     for script in (core, start, behaviour, year):
         if re.search(r"</script", script, re.IGNORECASE):
@@ -244,7 +243,7 @@ def main():
     # The core's script and the start are in the head (start.js says why);
     # the page from disk carries the module too, as a data block, which the
     # browser does not run (base64 holds no "<").
-    embedded = base64.b64encode(open(core_module, "rb").read()).decode("ascii")
+    embedded = base64.b64encode(core_module).decode("ascii")
     single_head = ('<script type="application/octet-stream" id="CoreModule">%s</script>\n' % embedded +
                    script_tags([core, start]))
     with open(os.path.join(args.out, "tax-calculator.html"), "w", encoding="utf-8") as f:
@@ -279,7 +278,8 @@ def main():
     # On the site the core's module is a file of its own, which the browser
     # compiles while it downloads; asked for as soon as the page's first
     # bytes come, before the page's thread reads them.
-    shutil.copyfile(core_module, os.path.join(args.out, "site", "tax-core.wasm"))
+    with open(os.path.join(args.out, "site", "tax-core.wasm"), "wb") as f:
+        f.write(core_module)
     preload = '<link rel="preload" href="tax-core.wasm" as="fetch" type="application/wasm" crossorigin>\n'
     index = page(title, markup, css, [behaviour, year, register], preload + head + script_tags([core, start]))
     files = {"index.html": index, "manifest.webmanifest": json.dumps(manifest, ensure_ascii=False, indent=1)}
@@ -290,7 +290,7 @@ def main():
     # new build replaces the old one.
     # The page once, as "./": the worker answers every page address with it.
     kept = ["./", "manifest.webmanifest", "tax-core.wasm"] + [i["src"] for i in icons]
-    contents = "".join(files.values()).encode("utf-8") + open(core_module, "rb").read()
+    contents = "".join(files.values()).encode("utf-8") + core_module
     digest = hashlib.sha256(contents).hexdigest()[:16]
     worker = open(os.path.join(args.web, "sw.js"), encoding="utf-8").read()
     worker = worker.replace("@CACHE_NAME@", "tax-calculator-" + digest).replace("@FILES@", json.dumps(kept))

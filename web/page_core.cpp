@@ -33,12 +33,7 @@ struct Answer {
 };
 Answer g_answer;
 
-}  // namespace
-
-extern "C" {
-
-namespace {
-
+// The tax, or the failure, into g_answer; true for a tax.
 bool AnswerFor(std::string_view salary, std::string_view base, char separator) {
     const calc::NumberFormat format{separator};
     const calc::TaxOutcome outcome = calc::WorkOutTax(salary, base, format);
@@ -57,6 +52,8 @@ bool AllDigits(std::string_view text) {
 }
 
 }  // namespace
+
+extern "C" {
 
 // Works out the tax of salary less base (UTF-8 texts) with the separator.
 // Returns 1 when there is a tax, 0 for a failure; tax_text() and
