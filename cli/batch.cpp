@@ -40,38 +40,7 @@ bool InputWaiting(int fd) {
 #endif
 }
 
-constexpr char kHexDigits[] = "0123456789abcdef";
-
 }  // namespace
-
-void AppendEscaped(std::string_view text, std::string& out) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F && c != '\\') {
-            out += c;
-            continue;
-        }
-        out += '\\';
-        switch (c) {
-            case '\\':
-                out += '\\';
-                break;
-            case '\t':
-                out += 't';
-                break;
-            case '\r':
-                out += 'r';
-                break;
-            case '\n':
-                out += 'n';
-                break;
-            default:
-                out += 'x';
-                out += kHexDigits[byte >> 4];
-                out += kHexDigits[byte & 0xF];
-        }
-    }
-}
 
 CaseResult TaxCase(std::string_view salary, std::string_view base, const CaseSettings& settings) {
     return {calc::WorkOutTax(salary, base, settings.format, settings.schedule), std::nullopt};

@@ -36,6 +36,7 @@
 #include "calc/number_format.h"
 #include "calc/tax.h"
 #include "cli/explain.h"
+#include "messages/escape.h"
 
 namespace cli {
 
@@ -102,7 +103,8 @@ private:
     Explanation explanation_;
 };
 
-// Appends text with the control bytes and the backslash escaped as above.
-void AppendEscaped(std::string_view text, std::string& out);
+// Appends text with the control bytes and the backslash escaped as above
+// (messages/escape.h).
+using messages::AppendEscaped;
 
 }  // namespace cli

@@ -1,13 +1,13 @@
 #include "cli/law_modes.h"
 
+#include "answers/law_answers.h"
+#include "answers/year_run.h"
 #include "cli/batch.h"
 #include "cli/explain.h"
 #include "cli/io.h"
 #include "cli/json_text.h"
 #include "law/tables.h"
 #include "law/year_lines.h"
-#include "messages/law_answers.h"
-#include "messages/law_messages.h"
 
 namespace cli {
 namespace {
@@ -114,115 +114,45 @@ std::string OnDateNote(law::Date date, const law::LawTable& table) {
 }
 
 namespace {
-
-// The start of an employee's answer lines: the key, escaped, and a tab; or
-// the JSON object's opening with the key's member.
-std::string KeyStart(std::string_view key, bool json) {
-    std::string out;
-    if (json) {
-        out += "{\"employee\":";
-        AppendJsonString(key, out);
-        out += ',';
-    } else {
-        AppendEscaped(key, out);
-        out += '\t';
-    }
-    return out;
-}
-
-// One person's year: the key its lines start with (with keys only) and the
-// year's answer.
-struct Person {
-    std::string key;
-    messages::YearAnswer answer;
-};
-
-Person NewPerson(std::string_view key, const YearSettings& settings) {
-    const auto form = settings.json ? messages::AnswerForm::kJson : messages::AnswerForm::kText;
-    std::string start = settings.employees ? KeyStart(key, settings.json) : (settings.json ? "{" : "");
-    return {std::string(key), messages::YearAnswer(settings.count, form, std::move(start))};
-}
-
-void AppendRefusal(const Person& person, bool json, std::string& out) {
-    out += KeyStart(person.key, json);
-    if (json) {
-        out += "\"error\":";
-        AppendJsonString(person.answer.Problem(), out);
-        out += "}\n";
-    } else {
-        out += "ERR\t";
-        AppendEscaped(person.answer.Problem(), out);
-        out += '\n';
-    }
-}
-
 constexpr std::size_t kFlushThreshold = 1 << 16;
-
 }  // namespace
 
 YearOutcome RunYear(int in, int out, const YearSettings& settings) {
     YearOutcome outcome;
+    answers::YearRunSettings run_settings;
+    run_settings.employees = settings.employees;
+    run_settings.form = settings.json ? answers::AnswerForm::kJson : answers::AnswerForm::kText;
+    run_settings.count = settings.count;
+    run_settings.bonus = settings.bonus;
+    answers::YearRun run(run_settings);
     LineReader reader(in, law::kMaxYearLineLength);
     std::string written;
-    Person person = NewPerson({}, settings);
-    bool have_person = false;
-
-    // An employee's year is complete: its answers, or its refusal.
-    const auto finish = [&] {
-        if (!have_person) return;
-        if (person.answer.Refused()) {
-            outcome.rejected = true;
-            AppendRefusal(person, settings.json, written);
-        } else if (person.answer.Started()) {
-            person.answer.AppendYear(written);
-        }
-    };
     const auto fail = [&](YearOutcome::Failure failure) {
         outcome.failure = failure;
         outcome.error_number = errno;
         return outcome;
     };
-
-    std::size_t line_number = 0;
-    for (;;) {
+    for (std::size_t line_number = 1;; ++line_number) {
         std::string_view text;
         const LineReader::Status status = reader.Next(text);
         if (status == LineReader::Status::kEnd) break;
         if (status == LineReader::Status::kError) return fail(YearOutcome::Failure::kRead);
-        ++line_number;
-        if (status == LineReader::Status::kLine && law::IsSkippedLine(text)) continue;
-
-        law::YearLine line;
-        law::LineReport report;
-        if (status == LineReader::Status::kTooLong) {
-            report.problem = law::LineProblem::kTooLong;
-            line.key = law::FirstField(text);
-        } else {
-            report = law::ReadYearLine(text, settings.employees, line);
-            if (report && settings.employees) line.key = law::FirstField(text);
+        run.Line(line_number, text, status == LineReader::Status::kTooLong, written);
+        // A payroll's answers go out in blocks, or at once when the input
+        // waits for them; one person's year is answered at the end.
+        if (settings.employees && (written.size() >= kFlushThreshold || reader.BufferEmpty())) {
+            if (!WriteAll(out, written)) return fail(YearOutcome::Failure::kWrite);
+            written.clear();
         }
-        if (settings.employees && (!have_person || line.key != person.key)) {
-            finish();
-            person = NewPerson(line.key, settings);
-            if (written.size() >= kFlushThreshold || reader.BufferEmpty()) {
-                if (!WriteAll(out, written)) return fail(YearOutcome::Failure::kWrite);
-                written.clear();
-            }
-        }
-        have_person = true;
-        person.answer.Take(line_number, line, report, settings.employees);
-        if (person.answer.Refused() && !settings.employees) break;
+        if (!settings.employees && run.Refused()) break;
     }
-    if (settings.employees) {
-        finish();
-    } else if (const std::string problem = person.answer.Problem(); !problem.empty()) {
-        outcome.rejected = true;
-        outcome.problem = problem;
-        return outcome;
-    } else {
-        person.answer.AppendYear(written, settings.bonus);
-    }
+    run.End(written);
     if (!WriteAll(out, written)) return fail(YearOutcome::Failure::kWrite);
+    outcome.rejected = run.Refused() || run.EmployeesRefused() != 0;
+    outcome.problem = run.Problem();
+    outcome.problem_line = run.ProblemLine();
+    outcome.employees_answered = run.EmployeesAnswered();
+    outcome.employees_refused = run.EmployeesRefused();
     return outcome;
 }
 

@@ -26,9 +26,8 @@ std::string OnDateNote(law::Date date, const law::LawTable& table);
 //   YYYY-MM  W  TAKE-HOME  INCOME  DEDUCTIONS  TAXABLE  RATE  QUICK  TAX  WITHHELD-TO-DATE
 //   total    (the year's W and take-home; the other columns as the last month's)
 // the cumulative figures being those since the first month; with employees
-// every line begins with the key.
-// (messages/law_answers.h). With a bonus (one person's year only), the
-// choice of its taxation follows the totals.
+// every line begins with the key (answers/year_run.h). With a bonus (one
+// person's year only), the choice of its taxation follows the totals.
 struct YearSettings {
     bool employees = false;
     bool json = false;
@@ -40,9 +39,13 @@ struct YearOutcome {
     enum class Failure { kNone, kRead, kWrite };
     Failure failure = Failure::kNone;
     int error_number = 0;
-    // Some year was refused; without employees, why (nothing was written).
+    // Some year was refused; without employees, why (nothing was written)
+    // and on which line (0: the input as a whole).
     bool rejected = false;
     std::string problem;
+    std::size_t problem_line = 0;
+    std::size_t employees_answered = 0;
+    std::size_t employees_refused = 0;
 };
 
 YearOutcome RunYear(int in, int out, const YearSettings& settings);

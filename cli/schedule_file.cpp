@@ -136,6 +136,29 @@ std::string ReadScheduleText(std::string_view name, std::string_view contents, S
             return problem;
         }
     }
+    // A cumulative table taxes a year's running totals: as a month's
+    // schedule it would tax a month as if it were a year.
+    if (const auto method = json.find("method"); method != json.end()) {
+        if (!method->is_string() || (*method != "monthly" && *method != "cumulative")) {
+            return file + "\"method\" must be \"monthly\" or \"cumulative\"";
+        }
+        if (*method == "cumulative") {
+            return file +
+                   "a cumulative table taxes a tax year's running totals ('taxcalc year'); a schedule "
+                   "file gives a month's table";
+        }
+    }
+    std::string deduction;
+    if (const auto found = json.find("deduction"); found != json.end()) {
+        const bool whole_yuan =
+            found->is_string() && !found->get_ref<const std::string&>().empty() &&
+            found->get_ref<const std::string&>().size() <= kMaxDeductionDigits &&
+            found->get_ref<const std::string&>().find_first_not_of("0123456789") == std::string::npos;
+        if (!whole_yuan) {
+            return file + "\"deduction\" must be whole yuan as a string, such as \"5000\"";
+        }
+        deduction = found->get<std::string>();
+    }
     const Json& brackets = json[kBracketsKey];
     if (brackets.size() > calc::kMaxBrackets) {
         return file + "more than " + std::to_string(calc::kMaxBrackets) + " brackets";
@@ -177,6 +200,7 @@ std::string ReadScheduleText(std::string_view name, std::string_view contents, S
     calc::ScheduleOutcome outcome = calc::MakeSchedule(rows);
     if (outcome.problem != calc::ScheduleProblem::kNone) return file + ProblemText(outcome);
     out.brackets = std::move(outcome.brackets);
+    out.deduction = std::move(deduction);
     return {};
 }
 
@@ -190,7 +214,7 @@ ScheduleFile OfficialSchedule(const law::LawTable& table) {
     calc::ScheduleOutcome made = calc::MakeSchedule(rows);
     // The official tables are whole yuan and whole percentages, which every
     // schedule holds; a test makes each of them.
-    return ScheduleFile{std::move(made.brackets)};
+    return ScheduleFile{std::move(made.brackets), std::to_string(table.deduction / law::kFenPerYuan)};
 }
 
 std::string ReadScheduleFile(std::string_view path, ScheduleFile& out) {

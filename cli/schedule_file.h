@@ -10,10 +10,11 @@
 //     {"upper_limit": null, "rate_percent": "15"}
 //   ]}
 //
-// The law's table files in schedules/ are such files too: their other
-// fields (in_force_from, in_force_to, method, deduction, sources,
-// from_january_since) are allowed and not used here; any other field is an
-// error. What `taxcalc --schedule --json` prints is such a file (its "bracket" and
+// The law's monthly table files in schedules/ are such files too. Their
+// "deduction" (whole yuan) is the default base; "method" must be "monthly"
+// (a cumulative table is refused); their other fields (in_force_from,
+// in_force_to, sources, from_january_since) are allowed and not used here;
+// any other field is an error. What `taxcalc --schedule --json` prints is such a file (its "bracket" and
 // "lower_limit" fields are checked against the order and the limits). See
 // calc/custom_schedule.h for how the texts become the schedule's values.
 
@@ -29,8 +30,12 @@ namespace cli {
 // The largest schedule file read; a real one is a few kilobytes.
 inline constexpr std::size_t kMaxScheduleFileSize = 1 << 20;
 
+// A deduction of more digits cannot be a base (a 32-bit integer).
+inline constexpr std::size_t kMaxDeductionDigits = 9;
+
 struct ScheduleFile {
     std::vector<calc::TaxBracket> brackets;
+    std::string deduction;  // the default base; empty when the file gives none
     calc::TaxScheduleView View() const noexcept { return brackets; }
 };
 

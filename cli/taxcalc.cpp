@@ -9,8 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "answers/law_answers.h"
+#include "answers/law_messages.h"
 #include "calc/fpu.h"
 #include "calc/number_format.h"
 #include "calc/number_text.h"
@@ -24,7 +27,6 @@
 #include "law/date.h"
 #include "law/tables.h"
 #include "messages/failure_messages.h"
-#include "messages/law_messages.h"
 #include "user_locale/decimal_separator.h"
 
 #ifndef TAX_VERSION
@@ -43,14 +45,19 @@ constexpr std::string_view kUsage =
     "       taxcalc [OPTION]... --gross NET [BASE]\n"
     "       taxcalc [OPTION]... --batch [--gross] [--bracket | --json]\n"
     "       taxcalc [OPTION]... --schedule\n"
-    "       taxcalc [--json] [--employees] [--from-january] --year [FILE]\n"
-    "       taxcalc [--json] [--from-january] --year [FILE] --bonus AMOUNT\n"
-    "       taxcalc [--explain | --json] --bonus AMOUNT --on DATE [--salary S]\n"
-    "       taxcalc [--json] --schedules\n"
+    "       taxcalc COMMAND [OPTION]... [ARGUMENT]...\n"
     "Print the monthly income tax on SALARY less the deduction BASE (default 1000),\n"
-    "exactly as the calculator's window shows it; or, by today's law, a year of\n"
-    "cumulative withholding and the tax of the annual bonus, exact to the fen.\n"
+    "exactly as the calculator's window shows it; or, with a COMMAND, answer by\n"
+    "today's law, exact to the fen.\n"
     "\n"
+    "Commands of today's law ('taxcalc COMMAND --help' tells more of each):\n"
+    "  year [FILE]                a resident's wages withheld cumulatively over a\n"
+    "                             tax year, or a payroll of many employees\n"
+    "  bonus AMOUNT --on DATE [--salary AMOUNT]\n"
+    "                             the tax on an annual one-time bonus taxed on its own\n"
+    "  schedules                  the official tables by date, with their sources\n"
+    "\n"
+    "Options of the calculator's arithmetic:\n"
     "  --explain                  show how the tax comes about: the figures as read,\n"
     "                             the taxable amount, the bracket, the base amount,\n"
     "                             the tax, the after-tax pay (the salary less the tax,\n"
@@ -62,92 +69,197 @@ constexpr std::string_view kUsage =
     "                             and answers OK<TAB>SALARY\n"
     "  --json                     print the explanation as one JSON object, every\n"
     "                             figure a string with '.' as the decimal point;\n"
-    "                             {\"error\": ...} on standard output for a rejected\n"
-    "                             case; with --batch, one object a line (JSON Lines)\n"
+    "                             {\"error\":{\"class\":...,\"message\":...}} on standard\n"
+    "                             output for a rejected case; with --batch, one object\n"
+    "                             a line (JSON Lines)\n"
     "  --schedule                 print the schedule's brackets: limits, rate, base\n"
     "                             amount (with --json, as a schedule file)\n"
     "  --schedule-file FILE       use the progressive schedule in the JSON file FILE\n"
-    "                             instead of the built-in one, in every mode\n"
+    "                             instead of the built-in one, and its deduction, if it\n"
+    "                             gives one, as the default BASE\n"
     "  --batch                    read cases from standard input, one a line:\n"
     "                             SALARY<TAB>BASE or SALARY; answer each with\n"
     "                             OK<TAB>TAX or ERR<TAB>CLASS<TAB>MESSAGE, where\n"
-    "                             control bytes in MESSAGE are escaped (\\t, \\r, \\n,\n"
-    "                             \\\\, \\xHH)\n"
+    "                             control characters in MESSAGE are escaped (\\t, \\r,\n"
+    "                             \\n, \\\\, \\xHH)\n"
     "  --bracket                  in batch mode, add the bracket (1 for the first)\n"
     "                             as a third column of OK lines: OK<TAB>TAX<TAB>BRACKET\n"
     "                             (with --gross, the bracket of the salary found)\n"
     "  --on DATE                  use the official monthly table in force on DATE\n"
-    "                             (YYYY-MM or YYYY-MM-DD, from 1994-01-01) and its\n"
-    "                             deduction as the default BASE, in every mode above\n"
-    "  --schedules                list the official tables: in force from and to,\n"
-    "                             deduction, method, brackets and sources\n"
-    "  --year [FILE]              a resident's wages withheld cumulatively over a tax\n"
-    "                             year (from 2019), read from FILE or standard input,\n"
-    "                             one line a month: YYYY-MM SALARY [SPECIAL\n"
-    "                             [ADDITIONAL [OTHER]]] (social insurance and housing\n"
-    "                             fund, special additional and other deductions),\n"
-    "                             fields separated by blanks, tabs or commas, yuan\n"
-    "                             with at most two decimals, months consecutive from\n"
-    "                             the first month of wages; '#' lines are comments.\n"
-    "                             Prints one line a month, tab-separated: YYYY-MM,\n"
-    "                             withheld, take-home pay, then since the first month\n"
-    "                             income, deductions, taxable income, rate in percent,\n"
-    "                             quick deduction, tax and tax withheld; then a line\n"
-    "                             'total' with the year's withholding and take-home pay\n"
-    "  --employees                with --year: each line begins with an employee's key;\n"
-    "                             an employee's lines come together; a refused year is\n"
-    "                             KEY<TAB>ERR<TAB>line N: PROBLEM, the others are answered\n"
-    "  --from-january             with --year: count the basic deduction from January\n"
-    "                             (first wages of the year, allowed from 2020-07-01)\n"
-    "  --bonus AMOUNT             the tax on an annual one-time bonus taxed on its own,\n"
-    "                             paid on the DATE of --on (2005 to 2027); with --year,\n"
-    "                             after the year, the bonus taxed on its own against\n"
-    "                             added to the year's wages at the annual settlement:\n"
-    "                             lines bonus, bonus_tax, wages_tax, separately,\n"
-    "                             combined, cheaper, and edge when a bonus at the\n"
-    "                             bracket's edge below would leave more after tax\n"
-    "  --salary S                 with --bonus: the month's salary; until 2018 its\n"
-    "                             shortfall below the deduction is taken off the bonus\n"
+    "                             (YYYY-MM or YYYY-MM-DD) and its deduction as the\n"
+    "                             default BASE, in every mode above\n"
     "  --decimal-separator C      use C instead of the locale's decimal separator\n"
-    "  --help                     show this help and exit\n"
+    "  --help                     show this help (or a command's) and exit\n"
     "  --version                  show the version and exit\n"
     "\n"
+    "The options released before the commands still work: --year [FILE] is\n"
+    "'year [FILE]', --employees and --from-january alone are 'year' with them,\n"
+    "--bonus AMOUNT --on DATE is 'bonus AMOUNT --on DATE' (and --year --bonus AMOUNT\n"
+    "'year --bonus AMOUNT'), --schedules is 'schedules'.\n"
+    "\n"
     "A SALARY or BASE that begins with '-' is a number, not an option (taxcalc -800);\n"
-    "everything after '--' is a SALARY or BASE.\n"
+    "everything after '--' is an operand. Each option is given at most once, and a\n"
+    "mode refuses the options it does not use.\n"
     "\n"
     "Exit status:\n"
     "  0  success; in batch mode, every line was answered with OK\n"
     "  1  a number cannot be read, the salary overflows, or no salary reaches NET;\n"
     "     in batch mode, some line was rejected (every line is still answered);\n"
-    "     or reading standard input or writing standard output failed\n"
-    "     (with --year, a line that cannot be used: nothing is printed, or with\n"
-    "     --employees only that employee's ERR line)\n"
+    "     a line of a year that cannot be used; or reading a file or standard\n"
+    "     input, or writing standard output, failed\n"
     "  2  wrong usage, a date that has no table or rule, or a schedule file that\n"
     "     cannot be used\n";
 
+constexpr std::string_view kYearUsage =
+    "Usage: taxcalc year [--json] [--from-january] [--bonus AMOUNT] [FILE]\n"
+    "       taxcalc year --employees [--json] [--from-january] [FILE]\n"
+    "A resident's wages withheld cumulatively over a tax year, by the law in force\n"
+    "in that year, exact to the fen; read from FILE or standard input ('-').\n"
+    "\n"
+    "One line a month: YYYY-MM SALARY [SPECIAL [ADDITIONAL [OTHER]]], yuan with at\n"
+    "most two decimals and a point: the month's salary, social insurance and\n"
+    "housing fund, special additional and other deductions. Cells are separated by\n"
+    "blanks or tabs, or as a spreadsheet's CSV writes them: by commas (semicolons\n"
+    "where the spreadsheet's decimal separator is a comma), quoted cells with a\n"
+    "quote inside written twice, and a thousands separator only inside a quoted\n"
+    "cell (\"30,000\"); empty cells count zero, a leading byte-order mark and '#'\n"
+    "lines are skipped. The months are consecutive from the first month of wages.\n"
+    "\n"
+    "Prints one line a month, tab-separated: YYYY-MM, withheld, take-home pay, then\n"
+    "since the first month income, deductions, taxable income, rate in percent,\n"
+    "quick deduction, tax and tax withheld; then a line 'total' with the year's\n"
+    "withholding and take-home pay.\n"
+    "\n"
+    "  --employees        a payroll: each line begins with an employee's KEY; the\n"
+    "                     employees' lines may come in any order (sorted by month,\n"
+    "                     say), each one's months in order. Each month is answered\n"
+    "                     as it is read, KEY first; a line that cannot be used\n"
+    "                     refuses that employee's year with KEY<TAB>ERR<TAB>line N:\n"
+    "                     PROBLEM; at the end come the totals of each employee\n"
+    "                     answered, and on standard error how many were answered\n"
+    "                     and refused. Text answers keep keys byte for byte (GBK\n"
+    "                     too); JSON needs UTF-8 keys and refuses others\n"
+    "  --from-january     count the basic deduction from January for someone whose\n"
+    "                     first wages of the year come later, where the law allows\n"
+    "  --bonus AMOUNT     after one person's year, the annual bonus taxed on its own\n"
+    "                     against added to the year's wages at the annual\n"
+    "                     settlement: lines bonus, bonus_tax, wages_tax, separately,\n"
+    "                     combined, cheaper, and edge when a bonus at the bracket's\n"
+    "                     edge below would leave more after tax\n"
+    "  --json             one JSON object a line, figures as strings; an error is\n"
+    "                     {\"error\":{\"class\":...,\"message\":...}} with \"line\" and\n"
+    "                     \"employee\" beside it where they apply\n"
+    "  --help             show this help and exit\n";
+
+constexpr std::string_view kBonusUsage =
+    "Usage: taxcalc bonus AMOUNT --on DATE [--salary AMOUNT] [--explain | --json]\n"
+    "The tax on an annual one-time bonus of AMOUNT yuan taxed on its own, paid on\n"
+    "DATE (YYYY-MM or YYYY-MM-DD) while the law allows that, exact to the fen.\n"
+    "\n"
+    "  --on DATE          the day the bonus is paid\n"
+    "  --salary AMOUNT    the month's salary; where the law of the date says so,\n"
+    "                     its shortfall below the deduction is taken off the bonus\n"
+    "  --explain          show how the tax comes about\n"
+    "  --json             the explanation as one JSON object, figures as strings\n"
+    "  --help             show this help and exit\n";
+
+constexpr std::string_view kSchedulesUsage =
+    "Usage: taxcalc schedules [--json]\n"
+    "List the official tables: in force from and to, deduction, method, brackets and\n"
+    "sources. With --json, every table and the annual bonus's rules as one object\n"
+    "{\"tables\":[...],\"annual_bonus\":[...]}; that is not a schedule file, but each\n"
+    "table's \"file\" names the data file it comes from, which is one, and\n"
+    "'taxcalc --on DATE --schedule --json' prints the brackets of a date as one.\n"
+    "\n"
+    "  --json             one JSON object\n"
+    "  --help             show this help and exit\n";
+
 constexpr std::string_view kVersion = "taxcalc " TAX_VERSION "\n";
 
-struct Options {
-    bool batch = false;
-    bool bracket = false;
-    bool explain = false;
-    bool gross = false;
-    bool json = false;
-    bool schedule = false;
-    bool schedules = false;
-    bool year = false;
-    bool employees = false;
-    bool from_january = false;
-    bool help = false;
-    bool version = false;
-    std::optional<char> separator;
-    std::optional<std::string_view> schedule_file;
-    std::optional<std::string_view> on;
-    std::optional<std::string_view> bonus;
-    std::optional<std::string_view> salary;
-    std::vector<std::string_view> operands;
+// The modes, each a bit, so that an option names the modes it goes with.
+enum Mode : unsigned {
+    kCalc = 1U << 0,  // the calculator's arithmetic
+    kYear = 1U << 1,
+    kBonus = 1U << 2,
+    kSchedules = 1U << 3,
+};
+constexpr unsigned kEveryMode = kCalc | kYear | kBonus | kSchedules;
+
+struct ModeName {
+    Mode mode;
+    std::string_view command;  // empty for the calculator's arithmetic
+    std::string_view shown;    // how messages name it
+    std::string_view usage;
+};
+constexpr ModeName kModes[] = {
+    {kCalc, "", "taxcalc SALARY", kUsage},
+    {kYear, "year", "taxcalc year", kYearUsage},
+    {kBonus, "bonus", "taxcalc bonus", kBonusUsage},
+    {kSchedules, "schedules", "taxcalc schedules", kSchedulesUsage},
 };
 
+const ModeName& NameOf(Mode mode) {
+    for (const ModeName& name : kModes) {
+        if (name.mode == mode) return name;
+    }
+    return kModes[0];
+}
+
+// Every option: the value it takes (empty for none) and the modes that use
+// it. The released flags --year and --schedules name a mode, and --bonus
+// without --year is the bonus's AMOUNT.
+struct OptionSpec {
+    std::string_view name;
+    std::string_view needs;  // "a date"; empty for a flag
+    unsigned modes;
+};
+constexpr OptionSpec kOptionTable[] = {
+    {"--explain", "", kCalc | kBonus},
+    {"--gross", "", kCalc},
+    {"--json", "", kEveryMode},
+    {"--schedule", "", kCalc},
+    {"--schedule-file", "a file name", kCalc},
+    {"--batch", "", kCalc},
+    {"--bracket", "", kCalc},
+    {"--on", "a date", kCalc | kBonus},
+    {"--decimal-separator", "a character", kCalc},
+    {"--employees", "", kYear},
+    {"--from-january", "", kYear},
+    {"--bonus", "an amount", kYear},
+    {"--salary", "an amount", kBonus},
+    {"--year", "", kYear},
+    {"--schedules", "", kSchedules},
+    {"--help", "", kEveryMode},
+    {"--version", "", kEveryMode},
+};
+
+struct Options {
+    Mode mode = kCalc;
+    bool command_given = false;  // a COMMAND, not the released flags
+    // Each option given, with its value (empty for a flag), in the order given.
+    std::vector<std::pair<const OptionSpec*, std::string_view>> given;
+    std::vector<std::string_view> operands;
+
+    bool Has(std::string_view name) const {
+        for (const auto& [spec, value] : given) {
+            if (spec->name == name) return true;
+        }
+        return false;
+    }
+    std::optional<std::string_view> Value(std::string_view name) const {
+        for (const auto& [spec, value] : given) {
+            if (spec->name == name) return value;
+        }
+        return std::nullopt;
+    }
+    void Drop(std::string_view name) {
+        std::erase_if(given, [&](const auto& option) { return option.first->name == name; });
+    }
+};
+
+// Whether answers, errors included, are JSON: asked for and known as soon
+// as the arguments are read.
+bool g_json = false;
 // A message on standard error, its control bytes escaped as batch mode
 // escapes them, so that no text from the command line reaches the terminal
 // raw; if even that fails there is nobody to tell.
@@ -158,17 +270,44 @@ void Complain(std::string_view problem) {
     (void)cli::WriteAll(STDERR_FILENO, line);
 }
 
-// The line after a complaint that points to the help.
-void HintAtHelp() { (void)cli::WriteAll(STDERR_FILENO, "Try 'taxcalc --help' for more information.\n"); }
+// The command whose help a usage error points to.
+std::string_view g_help_command = "taxcalc";
 
-int UsageError(std::string_view problem) {
+// The line after a complaint that points to the help.
+void HintAtHelp() {
+    const std::string hint = "Try '" + std::string(g_help_command) + " --help' for more information.\n";
+    (void)cli::WriteAll(STDERR_FILENO, hint);
+}
+
+// With --json, the error as JSON on standard output too, for the program
+// that reads it; members: what goes beside "error" ("line":3,).
+void JsonError(std::string_view class_name, std::string_view message, std::string_view members = {}) {
+    if (!g_json) return;
+    std::string json;
+    cli::AppendJsonError(class_name, message, json);
+    json.insert(1, members);
+    json += '\n';
+    (void)cli::WriteAll(STDOUT_FILENO, json);
+}
+
+// The error classes of JSON errors besides the arithmetic's.
+constexpr std::string_view kUsageClass = "EUsage";
+constexpr std::string_view kNoRuleClass = "ENoRule";
+constexpr std::string_view kAmountClass = "EAmount";
+constexpr std::string_view kFileClass = "EFile";
+constexpr std::string_view kScheduleFileClass = "EScheduleFile";
+
+int UsageError(std::string_view problem, std::string_view class_name = kUsageClass) {
     Complain(problem);
     HintAtHelp();
+    JsonError(class_name, problem);
     return kExitUsage;
 }
 
 int StreamError(std::string_view stream, int error_number) {
-    Complain(std::string(stream) + ": " + std::strerror(error_number));
+    const std::string problem = std::string(stream) + ": " + std::strerror(error_number);
+    Complain(problem);
+    JsonError(kFileClass, problem);
     return kExitFailure;
 }
 
@@ -181,47 +320,55 @@ int PrintResult(std::string_view text) {
 // Options are long options only, so that "-800" is read as a salary.
 bool IsOption(std::string_view arg) { return arg.size() > 2 && arg.substr(0, 2) == "--"; }
 
-// The options that take no value, and where each one is recorded.
-struct Flag {
-    std::string_view name;
-    bool Options::*field;
-};
-constexpr Flag kFlags[] = {
-    {"--batch", &Options::batch},         {"--bracket", &Options::bracket},
-    {"--explain", &Options::explain},     {"--gross", &Options::gross},
-    {"--json", &Options::json},           {"--schedule", &Options::schedule},
-    {"--help", &Options::help},           {"--version", &Options::version},
-    {"--schedules", &Options::schedules}, {"--year", &Options::year},
-    {"--employees", &Options::employees}, {"--from-january", &Options::from_january},
-};
-
-// The options that take a value, what they need, and where it goes.
-struct ValueOption {
-    std::string_view name;
-    std::string_view needs;
-    std::optional<std::string_view> Options::*field;
-};
-constexpr ValueOption kValueOptions[] = {
-    {"--schedule-file", "a file name", &Options::schedule_file},
-    {"--on", "a date", &Options::on},
-    {"--bonus", "an amount", &Options::bonus},
-    {"--salary", "an amount", &Options::salary},
-};
-
-std::string ReadSeparator(std::string_view value, Options& options) {
-    if (value.size() != 1 || !calc::IsUsableDecimalSeparator(value[0])) {
-        return "'" + std::string(value) +
-               "' cannot be the decimal separator: give one printable ASCII character "
-               "that is not a digit, sign, blank, 'e' or 'E'";
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : kOptionTable) {
+        if (spec.name == name) return &spec;
     }
-    options.separator = value[0];
-    return {};
+    return nullptr;
+}
+
+// Which modes an option goes with, for the message that refuses it.
+std::string ModesOf(unsigned modes) {
+    std::string text;
+    for (const ModeName& name : kModes) {
+        if ((modes & name.mode) == 0) continue;
+        if (!text.empty()) text += " or ";
+        text += "'" + std::string(name.shown) + "'";
+    }
+    return text;
+}
+
+// The mode the released flags name, for a command line without a COMMAND.
+void ChooseModeByFlags(Options& options) {
+    if (options.Has("--year") || options.Has("--employees") || options.Has("--from-january")) {
+        options.mode = kYear;
+        options.Drop("--year");
+    } else if (options.Has("--schedules")) {
+        options.mode = kSchedules;
+        options.Drop("--schedules");
+    } else if (const auto amount = options.Value("--bonus")) {
+        // The bonus's AMOUNT, first among the operands; any other operand
+        // is refused with the bonus's usage.
+        options.mode = kBonus;
+        options.operands.insert(options.operands.begin(), *amount);
+        options.Drop("--bonus");
+    }
 }
 
 // Returns the usage problem, or the empty text when the arguments are fine.
 std::string ParseArguments(int argc, char** argv, Options& options) {
+    int first = 1;
+    if (argc > 1) {
+        for (const ModeName& name : kModes) {
+            if (!name.command.empty() && argv[1] == name.command) {
+                options.mode = name.mode;
+                options.command_given = true;
+                first = 2;
+            }
+        }
+    }
     bool options_ended = false;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (options_ended || !IsOption(arg)) {
             if (!options_ended && arg == "--") {
@@ -237,36 +384,42 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
             name = arg.substr(0, eq);
             inline_value = arg.substr(eq + 1);
         }
-        const ValueOption* valued = nullptr;
-        for (const ValueOption& option : kValueOptions) {
-            if (name == option.name) valued = &option;
-        }
-        if (valued != nullptr || name == "--decimal-separator") {
-            std::string_view value;
-            if (inline_value) {
-                value = *inline_value;
-            } else if (i + 1 < argc) {
-                value = argv[++i];
-            } else {
-                return "option '" + std::string(name) + "' needs " +
-                       std::string(valued != nullptr ? valued->needs : "a character");
-            }
-            if (valued != nullptr) {
-                options.*valued->field = value;
-            } else if (auto problem = ReadSeparator(value, options); !problem.empty()) {
-                return problem;
-            }
-            continue;
-        }
-        bool known = false;
-        for (const Flag& flag : kFlags) {
-            if (name != flag.name) continue;
+        const OptionSpec* spec = FindOption(name);
+        if (spec == nullptr) return "unknown option '" + std::string(arg) + "'";
+        if (options.Has(spec->name)) return "option '" + std::string(name) + "' is given twice";
+        std::string_view value;
+        if (spec->needs.empty()) {
             if (inline_value) return "option '" + std::string(name) + "' takes no value";
-            options.*flag.field = true;
-            known = true;
+        } else if (inline_value) {
+            value = *inline_value;
+        } else if (i + 1 < argc && !IsOption(argv[i + 1]) && std::string_view(argv[i + 1]) != "--") {
+            value = argv[++i];
+        } else {
+            // The next argument is an option of its own, not this one's value.
+            return "option '" + std::string(name) + "' needs " + std::string(spec->needs);
         }
-        if (!known) return "unknown option '" + std::string(arg) + "'";
+        options.given.emplace_back(spec, value);
+        if (spec->name == "--json") g_json = true;
     }
+    if (!options.command_given) ChooseModeByFlags(options);
+    // --help and --version answer whatever else is given.
+    if (options.Has("--help") || options.Has("--version")) return {};
+    for (const auto& [spec, value] : options.given) {
+        if ((spec->modes & options.mode) != 0) continue;
+        return "option '" + std::string(spec->name) + "' does not go with '" +
+               std::string(NameOf(options.mode).shown) + "'; it goes with " + ModesOf(spec->modes);
+    }
+    return {};
+}
+
+// The decimal separator of --decimal-separator, or the problem.
+std::string ReadSeparator(std::string_view value, std::optional<char>& separator) {
+    if (value.size() != 1 || !calc::IsUsableDecimalSeparator(value[0])) {
+        return "'" + std::string(value) +
+               "' cannot be the decimal separator: give one printable ASCII character "
+               "that is not a digit, sign, blank, 'e' or 'E'";
+    }
+    separator = value[0];
     return {};
 }
 
@@ -275,14 +428,13 @@ bool LooksLikeAShortOption(std::string_view text) {
     return text.size() >= 2 && text[0] == '-' &&
            ((text[1] >= 'a' && text[1] <= 'z') || (text[1] >= 'A' && text[1] <= 'Z'));
 }
-
 int RunSingle(const Options& options, const cli::CaseSettings& settings, std::string_view note) {
     const std::string_view first = options.operands[0];
     const std::string_view base = options.operands.size() > 1 ? options.operands[1] : settings.default_base;
     const auto [outcome, salary_found] = cli::WorkOutCase(first, base, settings);
     if (outcome.failure) {
         const std::string message = messages::FailureMessage(outcome.failure);
-        if (options.json) {
+        if (settings.json) {
             std::string json;
             cli::AppendJsonError(messages::FailureClassName(outcome.failure.failure), message, json);
             json += '\n';
@@ -294,11 +446,11 @@ int RunSingle(const Options& options, const cli::CaseSettings& settings, std::st
         return kExitFailure;
     }
     const calc::TaxWorking& working = outcome.working;
-    if (options.json || options.explain) {
+    if (settings.json || options.Has("--explain")) {
         const cli::Explainer explainer(settings.schedule, settings.OutputFormat());
         cli::Explanation explanation;
         explainer.Explain(working, salary_found, explanation);
-        if (!options.json) return PrintResult(cli::PlainExplanation(explanation) + std::string(note));
+        if (!settings.json) return PrintResult(cli::PlainExplanation(explanation) + std::string(note));
         std::string json;
         cli::AppendJsonExplanation(explanation, json);
         return PrintResult(json + "\n");
@@ -320,55 +472,120 @@ int RunBatch(const cli::CaseSettings& settings) {
     return outcome.rejected ? kExitFailure : kExitOk;
 }
 
-// The modes of today's law go with few options; what they do not take is
-// told before anything is read.
-std::string LawModeUsageProblem(const Options& o) {
-    if ((o.employees || o.from_january) && !o.year) return "--employees and --from-january go with --year";
-    if (o.salary && !o.bonus) return "--salary goes with --bonus";
-    if (o.on && o.schedule_file) {
+// The mode combinations of the calculator's arithmetic that make no sense,
+// told before any file is read.
+std::string CalcUsageProblem(const Options& o) {
+    const bool gross = o.Has("--gross");
+    if (o.Has("--on") && o.Has("--schedule-file")) {
         return "--on chooses an official table; it does not go with --schedule-file";
     }
-    if (o.schedules) {
-        if (o.year || o.bonus || o.on || o.batch || o.gross || o.explain || o.bracket || o.schedule ||
-            o.schedule_file || !o.operands.empty()) {
-            return "--schedules goes only with --json";
+    if (o.Has("--schedule")) {
+        if (o.Has("--batch") || gross || o.Has("--explain") || o.Has("--bracket") || !o.operands.empty()) {
+            return "--schedule takes no SALARY or BASE and goes only with --json";
         }
+        return {};
     }
-    if (o.year) {
-        if (o.bonus && o.employees) return "--bonus with --year is for one person's year, not --employees";
-        if (o.salary) return "--salary goes with --bonus alone, not with --year";
-        if (o.on || o.batch || o.gross || o.explain || o.bracket || o.schedule || o.schedule_file) {
-            return "--year goes only with --json, --employees, --from-january and --bonus";
-        }
-        if (o.operands.size() > 1) return "--year reads one FILE (or standard input)";
+    if (o.Has("--batch")) {
+        if (!o.operands.empty())
+            return gross ? "--batch takes no NET or BASE" : "--batch takes no SALARY or BASE";
+        if (o.Has("--explain")) return "--explain is for a single SALARY, not --batch";
+        if (o.Has("--bracket") && o.Has("--json"))
+            return "--json carries the bracket already; drop --bracket";
+        return {};
     }
-    if (o.bonus && !o.year) {
-        if (!o.on) return "--bonus needs the date it is paid: --on DATE";
-        if (o.batch || o.gross || o.bracket || o.schedule || !o.operands.empty()) {
-            return "--bonus goes only with --on, --salary, --explain or --json";
-        }
-        if (o.explain && o.json) return "--json carries the explanation already; drop --explain";
+    if (o.Has("--bracket")) return "--bracket is for --batch";
+    if (o.operands.empty()) return gross ? "missing NET" : "missing SALARY";
+    if (o.operands.size() > 2) {
+        return gross ? "too many operands: give NET and at most BASE"
+                     : "too many operands: give SALARY and at most BASE";
     }
     return {};
 }
 
-// An amount of --bonus or --salary, or the complaint.
-std::optional<law::Fen> ReadOptionAmount(std::string_view option, std::string_view text) {
+// The date of --on, or the usage error's exit status.
+std::optional<law::Date> ReadOnDate(std::string_view text, int& status) {
+    const auto date = law::ReadDate(text);
+    if (!date) status = UsageError("'" + std::string(text) + "' is not a date: give YYYY-MM or YYYY-MM-DD");
+    return date;
+}
+
+int RunCalc(const Options& options) {
+    if (const std::string problem = CalcUsageProblem(options); !problem.empty()) return UsageError(problem);
+    cli::CaseSettings settings;
+    if (const auto separator = options.Value("--decimal-separator")) {
+        std::optional<char> chosen;
+        if (const std::string problem = ReadSeparator(*separator, chosen); !problem.empty()) {
+            return UsageError(problem);
+        }
+        settings.format.decimal_separator = *chosen;
+    } else {
+        settings.format.decimal_separator = user_locale::DecimalSeparator();
+    }
+    settings.bracket = options.Has("--bracket");
+    settings.gross = options.Has("--gross");
+    settings.json = options.Has("--json");
+
+    // A table by date: its brackets as the schedule, its deduction as the
+    // default base, and the window's own arithmetic.
+    cli::ScheduleFile dated;
+    std::string note;
+    if (const auto on_text = options.Value("--on")) {
+        int status = kExitOk;
+        const auto on = ReadOnDate(*on_text, status);
+        if (!on) return status;
+        const law::LawTable* table = law::TableInForce(*on, law::Method::kMonthly);
+        if (table == nullptr) {
+            const law::LawTable* first = law::FirstTable(law::Method::kMonthly);
+            return UsageError("no monthly table is in force on " + law::DateText(*on) +
+                                  ": the first is from " + law::DateText(first->from),
+                              kNoRuleClass);
+        }
+        dated = cli::OfficialSchedule(*table);
+        note = cli::OnDateNote(*on, *table);
+    }
+    cli::ScheduleFile file;
+    if (const auto path = options.Value("--schedule-file")) {
+        if (std::string problem = cli::ReadScheduleFile(*path, file); !problem.empty()) {
+            Complain(problem);
+            JsonError(kScheduleFileClass, problem);
+            return kExitUsage;
+        }
+    }
+    const cli::ScheduleFile& chosen = options.Has("--schedule-file") ? file : dated;
+    if (!chosen.brackets.empty()) settings.schedule = chosen.View();
+    if (!chosen.deduction.empty()) settings.default_base = chosen.deduction;
+
+    if (options.Has("--schedule")) {
+        return PrintResult(settings.json ? cli::ScheduleJson(settings.schedule) + "\n"
+                                         : cli::ScheduleTable(settings.schedule, settings.format));
+    }
+    if (options.Has("--batch")) return RunBatch(settings);
+    return RunSingle(options, settings, note);
+}
+
+// An amount given on the command line, or the failure's exit status.
+std::optional<law::Fen> ReadOptionAmount(std::string_view what, std::string_view text, int& status) {
     const law::AmountRead read = law::ReadYuan(text);
     if (read.problem == law::AmountProblem::kNone) return read.fen;
-    Complain(std::string(option) + ": " + messages::AmountProblemMessage(read.problem, text));
+    const std::string problem = std::string(what) + ": " + answers::AmountProblemMessage(read.problem, text);
+    Complain(problem);
+    JsonError(kAmountClass, problem);
+    status = kExitFailure;
     return std::nullopt;
 }
 
 int RunYear(const Options& options) {
+    if (options.operands.size() > 1) return UsageError("'taxcalc year' reads one FILE (or standard input)");
     cli::YearSettings settings;
-    settings.employees = options.employees;
-    settings.json = options.json;
-    settings.count =
-        options.from_january ? law::DeductionCount::kFromJanuary : law::DeductionCount::kFromFirstMonth;
-    if (options.bonus) {
-        settings.bonus = ReadOptionAmount("--bonus", *options.bonus);
-        if (!settings.bonus) return kExitFailure;
+    settings.employees = options.Has("--employees");
+    settings.json = options.Has("--json");
+    settings.count = options.Has("--from-january") ? law::DeductionCount::kFromJanuary
+                                                   : law::DeductionCount::kFromFirstMonth;
+    if (const auto bonus = options.Value("--bonus")) {
+        if (settings.employees) return UsageError("--bonus is for one person's year, not --employees");
+        int status = kExitOk;
+        settings.bonus = ReadOptionAmount("--bonus", *bonus, status);
+        if (!settings.bonus) return status;
     }
     int in = STDIN_FILENO;
     std::string name = "standard input";
@@ -388,38 +605,59 @@ int RunYear(const Options& options) {
         case cli::YearOutcome::Failure::kNone:
             break;
     }
-    if (!outcome.problem.empty()) {
-        if (options.json) {
-            std::string json = R"({"error":)";
-            cli::AppendJsonString(outcome.problem, json);
-            json += "}\n";
-            const int status = PrintResult(json);
-            if (status != kExitOk) return status;
-        }
-        Complain(name + ": " + outcome.problem);
+    if (settings.employees) {
+        // A refusal among many answers is easy to miss: the count is told
+        // where the answers are not.
+        Complain(name + ": " + std::to_string(outcome.employees_answered) + " employees answered, " +
+                 std::to_string(outcome.employees_refused) + " refused");
+    } else if (!outcome.problem.empty()) {
+        const std::string line =
+            outcome.problem_line == 0 ? std::string() : "line " + std::to_string(outcome.problem_line) + ": ";
+        Complain(name + ": " + line + outcome.problem);
+        JsonError(answers::kInputLineClass, outcome.problem,
+                  outcome.problem_line == 0 ? std::string()
+                                            : "\"line\":" + std::to_string(outcome.problem_line) + ",");
     }
     return outcome.rejected ? kExitFailure : kExitOk;
 }
 
-int RunBonus(const Options& options, law::Date paid) {
-    const auto bonus = ReadOptionAmount("--bonus", *options.bonus);
-    if (!bonus) return kExitFailure;
-    std::optional<law::Fen> salary;
-    if (options.salary) {
-        salary = ReadOptionAmount("--salary", *options.salary);
-        if (!salary) return kExitFailure;
+int RunBonus(const Options& options) {
+    const std::string_view what = options.command_given ? "AMOUNT" : "--bonus";
+    if (options.operands.size() != 1) {
+        return UsageError(options.operands.empty()
+                              ? "missing AMOUNT"
+                              : "'taxcalc bonus' takes one AMOUNT and no SALARY or BASE");
     }
-    const law::BonusTax tax = law::TaxBonus(paid, *bonus, salary);
+    const auto on_text = options.Value("--on");
+    if (!on_text) return UsageError("the bonus needs the date it is paid: --on DATE");
+    int status = kExitOk;
+    const auto paid = ReadOnDate(*on_text, status);
+    if (!paid) return status;
+    const auto bonus = ReadOptionAmount(what, options.operands[0], status);
+    if (!bonus) return status;
+    std::optional<law::Fen> salary;
+    if (const auto salary_text = options.Value("--salary")) {
+        salary = ReadOptionAmount("--salary", *salary_text, status);
+        if (!salary) return status;
+    }
+    const law::BonusTax tax = law::TaxBonus(*paid, *bonus, salary);
     if (tax.problem != law::BonusProblem::kNone) {
         const auto rules = law::BonusRules();
         return UsageError("the annual bonus is taxed on its own only from " +
-                          law::DateText(rules.front().from) + " to " + law::DateText(rules.back().to) +
-                          ", not on " + law::DateText(paid));
+                              law::DateText(rules.front().from) + " to " + law::DateText(rules.back().to) +
+                              ", not on " + law::DateText(*paid),
+                          kNoRuleClass);
     }
-    const cli::BonusForm form = options.json      ? cli::BonusForm::kJson
-                                : options.explain ? cli::BonusForm::kExplain
-                                                  : cli::BonusForm::kTax;
-    return PrintResult(cli::BonusAnswer(paid, tax, form));
+    // JSON carries the explanation, as in the calculator's mode.
+    const cli::BonusForm form = options.Has("--json")      ? cli::BonusForm::kJson
+                                : options.Has("--explain") ? cli::BonusForm::kExplain
+                                                           : cli::BonusForm::kTax;
+    return PrintResult(cli::BonusAnswer(*paid, tax, form));
+}
+
+int RunSchedules(const Options& options) {
+    if (!options.operands.empty()) return UsageError("'taxcalc schedules' takes no operand");
+    return PrintResult(options.Has("--json") ? cli::SchedulesJson() : cli::SchedulesTable());
 }
 
 }  // namespace
@@ -428,86 +666,20 @@ int main(int argc, char** argv) {
     calc::ResetFloatingPointState();
 
     Options options;
-    if (const std::string problem = ParseArguments(argc, argv, options); !problem.empty()) {
-        return UsageError(problem);
+    const std::string problem = ParseArguments(argc, argv, options);
+    if (options.command_given) g_help_command = NameOf(options.mode).shown;
+    if (!problem.empty()) return UsageError(problem);
+    if (options.Has("--help")) return PrintResult(NameOf(options.mode).usage);
+    if (options.Has("--version")) return PrintResult(kVersion);
+    switch (options.mode) {
+        case kYear:
+            return RunYear(options);
+        case kBonus:
+            return RunBonus(options);
+        case kSchedules:
+            return RunSchedules(options);
+        case kCalc:
+            break;
     }
-    if (options.help) return PrintResult(kUsage);
-    if (options.version) return PrintResult(kVersion);
-
-    if (const std::string problem = LawModeUsageProblem(options); !problem.empty()) {
-        return UsageError(problem);
-    }
-    if (options.schedules) return PrintResult(options.json ? cli::SchedulesJson() : cli::SchedulesTable());
-    if (options.year) return RunYear(options);
-
-    std::optional<law::Date> on;
-    const law::LawTable* table = nullptr;
-    if (options.on) {
-        on = law::ReadDate(*options.on);
-        if (!on)
-            return UsageError("'" + std::string(*options.on) + "' is not a date: give YYYY-MM or YYYY-MM-DD");
-        table = law::TableInForce(*on, law::Method::kMonthly);
-        if (table == nullptr && !options.bonus) {
-            const law::LawTable* first = law::FirstTable(law::Method::kMonthly);
-            return UsageError("no monthly table is in force on " + law::DateText(*on) +
-                              ": the first is from " + law::DateText(first->from));
-        }
-    }
-    if (options.bonus) return RunBonus(options, *on);
-
-    // Checked before any schedule file is read: wrong usage is told first.
-    if (options.schedule) {
-        if (options.batch || options.gross || options.explain || options.bracket ||
-            !options.operands.empty()) {
-            return UsageError("--schedule takes no SALARY or BASE and goes only with --json");
-        }
-    } else if (options.batch) {
-        if (!options.operands.empty()) {
-            return UsageError(options.gross ? "--batch takes no NET or BASE"
-                                            : "--batch takes no SALARY or BASE");
-        }
-        if (options.explain) return UsageError("--explain is for a single SALARY, not --batch");
-        if (options.bracket && options.json)
-            return UsageError("--json carries the bracket already; drop --bracket");
-    } else {
-        if (options.bracket) return UsageError("--bracket is for --batch");
-        if (options.operands.empty()) return UsageError(options.gross ? "missing NET" : "missing SALARY");
-        if (options.operands.size() > 2) {
-            return UsageError(options.gross ? "too many operands: give NET and at most BASE"
-                                            : "too many operands: give SALARY and at most BASE");
-        }
-    }
-
-    cli::CaseSettings settings;
-    settings.format.decimal_separator = options.separator.value_or(user_locale::DecimalSeparator());
-    settings.bracket = options.bracket;
-    settings.gross = options.gross;
-    settings.json = options.json;
-    // A table by date: its brackets as the schedule, its deduction as the
-    // default base, and the window's own arithmetic.
-    cli::ScheduleFile dated;
-    std::string dated_base;
-    std::string note;
-    if (table != nullptr) {
-        dated = cli::OfficialSchedule(*table);
-        settings.schedule = dated.View();
-        dated_base = std::to_string(table->deduction / law::kFenPerYuan);
-        settings.default_base = dated_base;
-        note = cli::OnDateNote(*on, *table);
-    }
-    cli::ScheduleFile file;
-    if (options.schedule_file) {
-        if (std::string problem = cli::ReadScheduleFile(*options.schedule_file, file); !problem.empty()) {
-            Complain(problem);
-            return kExitUsage;
-        }
-        settings.schedule = file.View();
-    }
-
-    if (options.schedule) {
-        return PrintResult(options.json ? cli::ScheduleJson(settings.schedule) + "\n"
-                                        : cli::ScheduleTable(settings.schedule, settings.format));
-    }
-    if (options.batch) return RunBatch(settings);
-    return RunSingle(options, settings, note);
+    return RunCalc(options);
 }

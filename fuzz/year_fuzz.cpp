@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "answers/law_messages.h"
 #include "law/year_lines.h"
-#include "messages/law_messages.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void ReadYear(std::string_view text, bool with_key, law::DeductionCount count) {
         law::WithholdingMonth m;
         if (!report) report = reader.Accept(parsed, m);
         if (report) {
-            Check(!messages::LineProblemMessage(report, with_key).empty());
+            Check(!answers::LineProblemMessage(report, with_key).empty());
             return;  // a refused line refuses the year
         }
         Check(m.withheld >= 0 && m.cumulative_taxable >= 0 && m.cumulative_tax >= 0);

@@ -30,6 +30,7 @@ enum class AmountProblem {
     kNegative,         // a minus sign before an amount
     kTooManyDecimals,  // more than two digits after the point
     kTooLarge,         // more than kMaxAmountDigits whole yuan
+    kComma,            // a comma, as a decimal or thousands separator where none may be
 };
 
 struct AmountRead {

@@ -31,6 +31,8 @@ WithholdingMonth TaxYear::Next(Date month, const MonthWages& wages) noexcept {
     totals_.take_home += m.take_home;
     totals_.deductions = m.cumulative_deductions;
     totals_.taxable = m.cumulative_taxable;
+    totals_.rate_percent = m.rate_percent;
+    totals_.quick_deduction = m.quick_deduction;
     totals_.tax = m.cumulative_tax;
     return m;
 }

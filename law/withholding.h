@@ -52,7 +52,9 @@ struct YearTotals {
     Fen own_deductions = 0;  // special, special additional and other
     Fen deductions = 0;      // those and the basic deduction
     Fen taxable = 0;         // the last month's T
-    Fen tax = 0;             // the last month's C
+    int rate_percent = 0;    // the last month's bracket
+    Fen quick_deduction = 0;
+    Fen tax = 0;  // the last month's C
 };
 
 enum class DeductionCount {

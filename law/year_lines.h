@@ -4,19 +4,29 @@
 //   YYYY-MM SALARY [SPECIAL [ADDITIONAL [OTHER]]]
 //   [KEY] with a payroll of several employees, before the month
 //
-// Fields are separated by blanks or tabs, or by a comma with blanks around
-// it or not, so a spreadsheet's CSV export reads as it is; an empty field
-// between two commas, like one left out at the end, is zero. Lines that are
-// blank or begin with '#' are skipped. Amounts are yuan with at most two
-// decimals (law/money.h). The months are of one year from the first year of
-// cumulative withholding on, consecutive, each once; the first line's month
-// is the first month of wages.
+// A line is read as a spreadsheet writes it. Its cells are separated by
+//   - semicolons, when one stands outside quotes (the CSV of spreadsheets
+//     whose decimal separator is a comma), else
+//   - commas, when one stands outside quotes (CSV), else
+//   - runs of blanks and tabs.
+// Blanks around a cell are dropped. A cell may be quoted as CSV quotes it:
+// "..." with a quote inside written twice; only in a quoted cell may an
+// amount group its thousands with commas ("30,000"). A line whose cells are
+// separated by commas but that holds blanks inside a cell ("2019-01
+// 30,000") is refused rather than read with its columns shifted. An empty
+// cell is zero, but the salary must be given; empty cells at the end of a
+// line are dropped. Lines that are blank or begin with '#' are skipped.
+// Amounts are yuan with at most two decimals and a point (law/money.h).
+// The months are of one year from the first year of cumulative withholding
+// on, consecutive, each once; the first line's month is the first month of
+// wages.
 //
 // Problems are reported as data, the field's text included; the words are
-// the caller's (messages/law_messages.h).
+// the caller's (answers/law_messages.h).
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "law/date.h"
@@ -36,6 +46,10 @@ enum class LineProblem {
     kNone,
     kTooFewFields,
     kTooManyFields,
+    kBadQuote,     // text: a quoted cell not closed, or text after its closing quote
+    kBlankInCell,  // text: a cell of a comma-separated line holds a blank
+    kEmptyKey,
+    kKeyNotUtf8,           // for an answer that can hold only UTF-8 (JSON)
     kBadMonth,             // text: not YYYY-MM
     kBadAmount,            // field, text, amount_problem
     kBeforeCumulative,     // month: before the first cumulative table
@@ -63,20 +77,27 @@ struct LineReport {
 };
 
 struct YearLine {
-    std::string_view key;  // with keys only
+    std::string key;  // with keys only, unquoted
     Date month;
     MonthWages wages;
 };
 
-// A line's first field (an employee's key), as the reader splits it: even
-// from a line too long or too malformed to read.
-std::string_view FirstField(std::string_view line) noexcept;
+// A line's first field (an employee's key), as the reader splits and
+// unquotes it: even from a line too long or too malformed to read.
+std::string FirstField(std::string_view line);
+
+// An amount in a cell: ReadYuan's, and in a quoted cell thousands grouped
+// with commas ("30,000.50"). A comma anywhere else is kComma.
+AmountRead ReadCellAmount(std::string_view text, bool quoted) noexcept;
+
+// A leading UTF-8 byte-order mark (a spreadsheet's "CSV UTF-8"), removed.
+std::string_view WithoutByteOrderMark(std::string_view text) noexcept;
 
 // Whether a line is skipped (blank, or a comment).
 bool IsSkippedLine(std::string_view line) noexcept;
 
 // Splits and reads one line (without its newline; a trailing CR is dropped).
-LineReport ReadYearLine(std::string_view line, bool with_key, YearLine& out) noexcept;
+LineReport ReadYearLine(std::string_view line, bool with_key, YearLine& out);
 
 // One person's year, line by line: checks the order of the months and works
 // out each month.

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "answers/law_messages.h"
+#include "answers/year_run.h"
 #include "calc/number_format.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
@@ -20,8 +22,6 @@
 #include "law/year_lines.h"
 #include "messages/error_box_texts.h"
 #include "messages/failure_messages.h"
-#include "messages/law_answers.h"
-#include "messages/law_messages.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ EMSCRIPTEN_KEEPALIVE int tax_amount_problem(const char* text) {
         g_answer.text.clear();
         return 1;
     }
-    g_answer.text = messages::AmountProblemMessage(read.problem, amount);
+    g_answer.text = answers::AmountProblemMessage(read.problem, amount);
     return 0;
 }
 
@@ -118,35 +118,32 @@ EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const cha
     if (*bonus != '\0') {
         const law::AmountRead read = law::ReadYuan(bonus);
         if (read.problem != law::AmountProblem::kNone) {
-            g_answer.text = messages::AmountProblemMessage(read.problem, bonus);
+            g_answer.text = answers::AmountProblemMessage(read.problem, bonus);
             return 0;
         }
         bonus_fen = read.fen;
     }
-    messages::YearAnswer answer(
-        from_january != 0 ? law::DeductionCount::kFromJanuary : law::DeductionCount::kFromFirstMonth,
-        messages::AnswerForm::kText, {});
+    answers::YearRunSettings settings;
+    settings.count =
+        from_january != 0 ? law::DeductionCount::kFromJanuary : law::DeductionCount::kFromFirstMonth;
+    settings.bonus = bonus_fen;
+    answers::YearRun run(settings);
+    std::string written;
     std::string_view text(lines);
-    for (std::size_t number = 1; !text.empty() && !answer.Refused(); ++number) {
+    for (std::size_t number = 1; !text.empty() && !run.Refused(); ++number) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
-        if (law::IsSkippedLine(line)) continue;
-        law::YearLine parsed;
-        law::LineReport report;
-        if (line.size() > law::kMaxYearLineLength) {
-            report.problem = law::LineProblem::kTooLong;
-        } else {
-            report = law::ReadYearLine(line, false, parsed);
-        }
-        answer.Take(number, parsed, report, false);
+        const bool too_long = line.size() > law::kMaxYearLineLength;
+        run.Line(number, too_long ? line.substr(0, law::kMaxYearLineLength) : line, too_long, written);
     }
-    if (std::string problem = answer.Problem(); !problem.empty()) {
-        g_answer.text = std::move(problem);
+    run.End(written);
+    if (run.Refused()) {
+        g_answer.text = run.ProblemLine() == 0
+                            ? run.Problem()
+                            : "line " + std::to_string(run.ProblemLine()) + ": " + run.Problem();
         return 0;
     }
-    std::string written;
-    answer.AppendYear(written, bonus_fen);
     g_answer.text = std::move(written);
     return 1;
 }

@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                 1},
         LawCase{{"--year", "--json"},
                 "2024-01 10000.001\n",
-                "{\"error\":\"line 1: SALARY '10000.001' has more than two decimals\"}\n",
+                "{\"line\":1,\"error\":{\"class\":\"EInputLine\",\"message\":\"SALARY '10000.001' has "
+                "more than two decimals\"}}\n",
                 "taxcalc: standard input: line 1: SALARY '10000.001' has more than two decimals\n",
                 1},
         LawCase{{"--year"},
@@ -153,21 +154,20 @@ INSTANTIATE_TEST_SUITE_P(
         LawCase{{"--year", "--employees", "--bonus", "1"},
                 "",
                 "",
-                "taxcalc: --bonus with --year is for one person's year, not --employees\n" + kTryHelp,
-                2},
-        LawCase{{"--employees", "5000"},
-                "",
-                "",
-                "taxcalc: --employees and --from-january go with --year\n" + kTryHelp,
+                "taxcalc: --bonus is for one person's year, not --employees\n" + kTryHelp,
                 2},
         LawCase{{"--year", "--on", "2024-01"},
                 "",
                 "",
-                "taxcalc: --year goes only with --json, --employees, --from-january and --bonus\n" + kTryHelp,
+                "taxcalc: option '--on' does not go with 'taxcalc year'; it goes with 'taxcalc SALARY' or "
+                "'taxcalc bonus'\n" +
+                    kTryHelp,
                 2}));
 
-// A payroll: each employee's year on its own; a refused one is one ERR line
-// (its key escaped as batch mode escapes), the others are answered.
+// A payroll: each employee's year on its own, each month answered as read
+// and the totals at the end; a refused year is one ERR line (its key escaped
+// as batch mode escapes), the others are answered; standard error counts
+// both.
 INSTANTIATE_TEST_SUITE_P(
     Payroll, LawRun,
     testing::Values(
@@ -176,11 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "9000\ncy,2024-12,5000.01\n",
                 "ann\t2024-01\t90.00\t7910.00\t8000.00\t5000.00\t3000.00\t3\t0.00\t90.00\t90.00\n"
                 "ann\t2024-02\t90.00\t7910.00\t16000.00\t10000.00\t6000.00\t3\t0.00\t180.00\t180.00\n"
-                "ann\ttotal\t180.00\t15820.00\t16000.00\t10000.00\t6000.00\t3\t0.00\t180.00\t180.00\n"
                 "bob\\x1b\tERR\tline 3: SALARY 'x' is not an amount in yuan (such as 8000 or 8000.50)\n"
                 "cy\t2024-12\t0.00\t5000.01\t5000.01\t5000.00\t0.01\t3\t0.00\t0.00\t0.00\n"
+                "ann\ttotal\t180.00\t15820.00\t16000.00\t10000.00\t6000.00\t3\t0.00\t180.00\t180.00\n"
                 "cy\ttotal\t0.00\t5000.01\t5000.01\t5000.00\t0.01\t3\t0.00\t0.00\t0.00\n",
-                "",
+                "taxcalc: standard input: 2 employees answered, 1 refused\n",
                 1},
         LawCase{
             {"--year", "--employees", "--json"},
@@ -189,13 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
             "\"cumulative_income\":\"8000.00\",\"cumulative_deductions\":\"5000.00\",\"cumulative_taxable\":"
             "\"3000.00\",\"rate_percent\":\"3\",\"quick_deduction\":\"0.00\",\"cumulative_tax\":\"90.00\","
             "\"withheld_to_date\":\"90.00\"}\n"
+            "{\"employee\":\"bob\",\"line\":2,\"error\":{\"class\":\"EInputLine\",\"message\":\"too few "
+            "fields: expected KEY YYYY-MM SALARY [SPECIAL [ADDITIONAL [OTHER]]]\"}}\n"
             "{\"employee\":\"ann\",\"month\":\"total\",\"withheld\":\"90.00\",\"take_home\":\"7910.00\","
             "\"cumulative_income\":\"8000.00\",\"cumulative_deductions\":\"5000.00\",\"cumulative_taxable\":"
             "\"3000.00\",\"rate_percent\":\"3\",\"quick_deduction\":\"0.00\",\"cumulative_tax\":\"90.00\","
-            "\"withheld_to_date\":\"90.00\"}\n"
-            "{\"employee\":\"bob\",\"error\":\"line 2: too few fields: expected KEY YYYY-MM SALARY [SPECIAL "
-            "[ADDITIONAL [OTHER]]]\"}\n",
-            "",
+            "\"withheld_to_date\":\"90.00\"}\n",
+            "taxcalc: standard input: 1 employees answered, 1 refused\n",
             1}));
 
 // The annual bonus on its own, by the monthly table of the day it is paid.
@@ -231,10 +231,16 @@ INSTANTIATE_TEST_SUITE_P(
         LawCase{{"--bonus", "1000"},
                 "",
                 "",
-                "taxcalc: --bonus needs the date it is paid: --on DATE\n" + kTryHelp,
+                "taxcalc: the bonus needs the date it is paid: --on DATE\n" + kTryHelp,
                 2},
         LawCase{{"--bonus", "-5", "--on", "2024-12"}, "", "", "taxcalc: --bonus: '-5' is negative\n", 1},
-        LawCase{{"--salary", "5", "5000"}, "", "", "taxcalc: --salary goes with --bonus\n" + kTryHelp, 2}));
+        LawCase{
+            {"--salary", "5", "5000"},
+            "",
+            "",
+            "taxcalc: option '--salary' does not go with 'taxcalc SALARY'; it goes with 'taxcalc bonus'\n" +
+                kTryHelp,
+            2}));
 
 TEST(LawModes, ExplainOnADateNamesTheTableAndWhatItIsForSince2019) {
     const ProcessResult today = Taxcalc({"--on", "2024-05", "--explain", "10000"});
@@ -266,20 +272,23 @@ TEST(LawModes, SchedulesListsEveryTableWithItsSource) {
               std::string::npos);
 }
 
-// Each installed table file is a schedule file too, and the table by date
-// gives the same answers as the file.
-TEST(LawModes, EveryTableFileReadsAsAScheduleFile) {
-    for (const char* file :
-         {"1994-01-01-monthly.json", "2006-01-01-monthly.json", "2008-03-01-monthly.json",
-          "2011-09-01-monthly.json", "2018-10-01-monthly.json", "2019-01-01-cumulative.json"}) {
-        const ProcessResult r =
-            Taxcalc({"--schedule-file", std::string(SCHEDULES_DIR) + "/" + file, "--schedule"});
-        EXPECT_EQ(r.exit_code, 0) << file << r.err;
+// Each installed monthly table file is a schedule file too, its deduction
+// the default base, and gives the table by date's answers; a cumulative
+// table taxes a year's running totals and is refused as a month's schedule.
+TEST(LawModes, EveryMonthlyTableFileReadsAsAScheduleFileWithItsDeduction) {
+    const std::string dir = std::string(SCHEDULES_DIR) + "/";
+    for (const char* date : {"1994-01", "2006-01", "2008-03", "2011-09", "2018-10"}) {
+        const std::string file = dir + date + "-01-monthly.json";
+        const std::string cases = "3000\n8000\n9999.99\n123456\n";
+        const ProcessResult by_file = Taxcalc({"--schedule-file", file, "--batch"}, cases);
+        EXPECT_EQ(by_file.exit_code, 0) << file << by_file.err;
+        EXPECT_EQ(by_file.out, Taxcalc({"--on", date, "--batch"}, cases).out) << file;
     }
-    EXPECT_EQ(Taxcalc({"--on", "2010-01", "--batch"}, "3000\n9999.99\n123456\n").out,
-              Taxcalc({"--schedule-file", std::string(SCHEDULES_DIR) + "/2008-03-01-monthly.json", "--batch"},
-                      "3000\t2000\n9999.99\t2000\n123456\t2000\n")
-                  .out);
+    EXPECT_EQ(Taxcalc({"--schedule-file", dir + "2011-09-01-monthly.json", "8000"}).out, "345\n");
+    const ProcessResult cumulative = Taxcalc({"--schedule-file", dir + "2019-01-01-cumulative.json", "8000"});
+    EXPECT_EQ(cumulative.exit_code, 2);
+    EXPECT_NE(cumulative.err.find("a cumulative table taxes a tax year's running totals"), std::string::npos)
+        << cumulative.err;
 }
 
 }  // namespace

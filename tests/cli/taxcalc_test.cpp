@@ -98,13 +98,22 @@ TEST(TaxcalcUsage, WrongUsageExitsTwoWithAHint) {
                                                          {"--gross"},
                                                          {"--schedule", "5000"},
                                                          {"--schedule", "--batch"},
-                                                         {"--batch", "--json", "--bracket"}};
+                                                         {"--batch", "--bracket", "--gross=1"}};
     for (const auto& args : wrong) {
         const ProcessResult r = Taxcalc(args);
         EXPECT_EQ(r.exit_code, 2) << testing::PrintToString(args);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("Try 'taxcalc --help'"), std::string::npos) << r.err;
     }
+}
+
+// With --json, a program reading the answer gets the usage error too.
+TEST(TaxcalcUsage, WithJsonTheUsageErrorIsAJsonObject) {
+    const ProcessResult r = Taxcalc({"--batch", "--json", "--bracket"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out,
+              "{\"error\":{\"class\":\"EUsage\",\"message\":\"--json carries the bracket already; drop "
+              "--bracket\"}}\n");
 }
 
 TEST(TaxcalcUsage, SaysWhatIsWrong) {

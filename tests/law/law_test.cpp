@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "answers/law_messages.h"
 #include "law/bonus.h"
 #include "law/date.h"
 #include "law/money.h"
 #include "law/special_deductions.h"
 #include "law/tables.h"
-#include "messages/law_messages.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "answers/law_messages.h"
 #include "law/withholding.h"
 #include "law/year_lines.h"
-#include "messages/law_messages.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::vector<law::WithholdingMonth> Year(int year, const std::vector<Month>& mont
         law::YearLine line{{}, {year, m.month, 1}, {m.salary, m.special, m.additional, m.other}};
         law::WithholdingMonth figures;
         const law::LineReport report = reader.Accept(line, figures);
-        EXPECT_FALSE(report) << messages::LineProblemMessage(report, false);
+        EXPECT_FALSE(report) << answers::LineProblemMessage(report, false);
         out.push_back(figures);
     }
     return out;
@@ -153,7 +153,7 @@ TEST_P(BadLines, AreRefusedWithTheirReason) {
         }
     }
     ASSERT_TRUE(report);
-    EXPECT_EQ(messages::LineProblemMessage(report, false), c.message);
+    EXPECT_EQ(answers::LineProblemMessage(report, false), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -113,41 +113,84 @@ def random_year(rng):
     return months
 
 
+def cell_text(rng, figure, separator):
+    """An amount as a spreadsheet may write it: whole or with decimals, in
+    a CSV quoted and with its thousands grouped."""
+    text = str(figure.numerator) if figure.denominator == 1 and rng.random() < 0.5 else yuan(figure)
+    if separator in (",", ", ", ";") and rng.random() < 0.2:
+        whole, _, decimals = text.partition(".")
+        grouped = f"{int(whole):,}" + ("." + decimals if decimals else "")
+        return '"' + grouped + '"'
+    return text
+
+
 def line_text(rng, key, entry):
     year, month, *figures = entry
-    separator = rng.choice([" ", "\t", ",", ", "])
+    separator = rng.choice([" ", "\t", ",", ", ", ";"])
     texts = []
     for i, figure in enumerate(figures):
-        if separator == "," and i > 0 and figure == 0 and rng.random() < 0.3:
+        if separator in (",", ";") and i > 0 and figure == 0 and rng.random() < 0.3:
             texts.append("")  # an empty cell of a spreadsheet
-        elif figure.denominator == 1 and rng.random() < 0.5:
-            texts.append(str(figure.numerator))
         else:
-            texts.append(yuan(figure))
+            texts.append(cell_text(rng, figure, separator))
     n = len(texts)
     while n > 1 and figures[n - 1] == 0 and rng.random() < 0.5:
         n -= 1  # trailing deductions left out
-    return separator.join([key, f"{year}-{month:02d}"] + texts[:n])
+    cells = texts[:n]
+    if separator in (",", ";") and rng.random() < 0.1:
+        cells += [""] * rng.randrange(1, 3)  # a row padded to the widest one
+    return separator.join([key, f"{year}-{month:02d}"] + cells)
+
+
+def interleave(rng, per_employee):
+    """The employees' lines merged in a random order, each employee's in
+    its own order, as a payroll sorted by month mixes them: (key, index)."""
+    remaining = [(key, len(lines)) for key, lines in per_employee]
+    taken = {key: 0 for key, _ in per_employee}
+    order = []
+    while remaining:
+        i = rng.randrange(len(remaining)) if rng.random() < 0.7 else 0
+        key, count = remaining[i]
+        order.append((key, taken[key]))
+        taken[key] += 1
+        if taken[key] == count:
+            remaining.pop(i)
+    return order
 
 
 def check_years(taxcalc, rng, count):
-    lines, expected = [], []
+    per_employee = []  # (key, lines, expected month lines, index of the refused line or None)
     for i in range(count):
         key = f"e{i}"
         months = random_year(rng)
+        refused_at = None
         if i % 97 == 5 and len(months) > 2:
             # A missing month refuses that employee's year, and only it.
-            bad = rng.randrange(1, len(months) - 1)
-            start = len(lines) + 1
-            for j, entry in enumerate(months[:bad] + months[bad + 1:]):
-                lines.append(line_text(rng, key, entry))
-            expected.append(f"{key}\tERR\tline {start + bad}: ")
-            continue
-        lines += [line_text(rng, key, entry) for entry in months]
-        expected += year_lines(key, months)
-    result = subprocess.run([taxcalc, "--year", "--employees"], input="\n".join(lines) + "\n",
-                            capture_output=True, text=True, check=False)
-    got = result.stdout.splitlines()
+            refused_at = rng.randrange(1, len(months) - 1)
+            months = months[:refused_at] + months[refused_at + 1:]
+        answers = year_lines(key, months)
+        per_employee.append((key, [line_text(rng, key, entry) for entry in months], answers, refused_at))
+    by_key = {key: (lines, answers, refused_at) for key, lines, answers, refused_at in per_employee}
+    lines, expected, first_seen = [], [], []
+    for key, index in interleave(rng, [(key, lines) for key, lines, _, _ in per_employee]):
+        employee_lines, answers, refused_at = by_key[key]
+        if index == 0:
+            first_seen.append(key)
+        lines.append(employee_lines[index])
+        if refused_at is None or index < refused_at:
+            expected.append(answers[index])
+        elif index == refused_at:
+            expected.append(f"{key}\tERR\tline {len(lines)}: ")
+    # The totals come last, in the order the employees first appeared.
+    for key in first_seen:
+        _, answers, refused_at = by_key[key]
+        if refused_at is None:
+            expected.append(answers[-1])
+    # A spreadsheet's "CSV UTF-8" begins with a byte-order mark.
+    text = ("\ufeff" if rng.random() < 0.5 else "") + "\n".join(lines) + "\n"
+    result = subprocess.run([taxcalc, "--year", "--employees"], input=text.encode(),
+                            capture_output=True, check=False)
+    got = result.stdout.decode().splitlines()
     if len(got) != len(expected):
         print(f"yearref: {len(got)} lines, expected {len(expected)}", file=sys.stderr)
         return False

@@ -1,10 +1,6 @@
-#include "messages/law_answers.h"
+#include "answers/law_answers.h"
 
-#include <utility>
-
-#include "messages/law_messages.h"
-
-namespace messages {
+namespace answers {
 namespace {
 
 // Names and figures, as text or JSON members: every value here is a figure
@@ -47,10 +43,17 @@ void AppendMonthFigures(const law::WithholdingMonth& m, AnswerForm form, std::st
     members.Yuan("withheld_to_date", m.withheld_to_date);
 }
 
-law::WithholdingMonth TotalsAsMonth(const law::WithholdingMonth& last, const law::YearTotals& totals) {
-    law::WithholdingMonth month = last;
-    month.withheld = totals.withheld;
-    month.take_home = totals.take_home;
+law::WithholdingMonth TotalsAsMonth(const law::YearTotals& t) {
+    law::WithholdingMonth month;
+    month.withheld = t.withheld;
+    month.take_home = t.take_home;
+    month.cumulative_income = t.income;
+    month.cumulative_deductions = t.deductions;
+    month.cumulative_taxable = t.taxable;
+    month.rate_percent = t.rate_percent;
+    month.quick_deduction = t.quick_deduction;
+    month.cumulative_tax = t.tax;
+    month.withheld_to_date = t.withheld;
     return month;
 }
 
@@ -94,56 +97,4 @@ void AppendBonusChoice(law::Fen bonus, const law::BonusChoice& c, AnswerForm for
     if (c.edge_leaves_more) line("edge", law::WriteYuan(c.edge) + "\t" + law::WriteYuan(c.edge_after_tax));
 }
 
-YearAnswer::YearAnswer(law::DeductionCount count, AnswerForm form, std::string line_start)
-    : reader_(count), form_(form), line_start_(std::move(line_start)) {}
-
-void YearAnswer::Take(std::size_t line_number, const law::YearLine& line, law::LineReport report,
-                      bool with_key) {
-    if (Refused()) return;
-    if (!report) {
-        law::WithholdingMonth month;
-        report = reader_.Accept(line, month);
-        if (!report) {
-            AppendLine(month, {}, months_);
-            last_ = month;
-            return;
-        }
-    }
-    problem_ = "line " + std::to_string(line_number) + ": " + LineProblemMessage(report, with_key);
-    months_.clear();
-}
-
-std::string YearAnswer::Problem() const {
-    if (Refused() || Started()) return problem_;
-    law::LineReport none;
-    none.problem = law::LineProblem::kNoMonths;
-    return LineProblemMessage(none, false);
-}
-
-void YearAnswer::AppendYear(std::string& out, std::optional<law::Fen> bonus) const {
-    out += months_;
-    AppendLine(TotalsAsMonth(last_, Totals()), kTotalLabel, out);
-    if (bonus) {
-        const law::YearTotals& totals = Totals();
-        AppendBonusChoice(*bonus,
-                          law::ChooseBonusTaxation(totals.year, totals.income, totals.own_deductions, *bonus),
-                          form_, out);
-    }
-}
-
-void YearAnswer::AppendLine(const law::WithholdingMonth& month, std::string_view label,
-                            std::string& out) const {
-    const bool json = form_ == AnswerForm::kJson;
-    out += line_start_;
-    if (json) out += "\"month\":\"";
-    if (label.empty()) {
-        law::AppendMonth(month.month, out);
-    } else {
-        out += label;
-    }
-    if (json) out += '"';
-    AppendMonthFigures(month, form_, out);
-    out += json ? "}\n" : "\n";
-}
-
-}  // namespace messages
+}  // namespace answers

@@ -1,8 +1,8 @@
-#include "messages/law_messages.h"
+#include "answers/law_messages.h"
 
 #include <string_view>
 
-namespace messages {
+namespace answers {
 namespace {
 
 std::string_view FieldName(law::YearField field) {
@@ -42,6 +42,10 @@ std::string AmountProblemMessage(law::AmountProblem problem, std::string_view te
             return quoted + " has more than two decimals";
         case law::AmountProblem::kTooLarge:
             return quoted + " is too large (at most 999999999999.99)";
+        case law::AmountProblem::kComma:
+            return quoted +
+                   " is not an amount in yuan: decimals follow a point (8000.50), and thousands "
+                   "may be grouped with commas only in a quoted cell (\"30,000\")";
         case law::AmountProblem::kNotAnAmount:
         case law::AmountProblem::kNone:
             break;
@@ -59,6 +63,19 @@ std::string LineProblemMessage(const law::LineReport& report, bool with_key) {
             return "too few fields: expected " + form;
         case LineProblem::kTooManyFields:
             return "too many fields: expected " + form;
+        case LineProblem::kBadQuote:
+            return "'" + std::string(report.text) +
+                   "': a quoted cell ends with a quote before the next separator, and a quote inside it "
+                   "is written twice";
+        case LineProblem::kBlankInCell:
+            return "'" + std::string(report.text) +
+                   "' holds a blank in a line whose cells are separated by commas: a number written "
+                   "with a comma must be quoted (\"30,000\"), and decimals follow a point";
+        case LineProblem::kEmptyKey:
+            return "the employee's key is empty: every line begins with one";
+        case LineProblem::kKeyNotUtf8:
+            return "the employee's key is not UTF-8 text, which JSON needs: save the file as UTF-8 "
+                   "(\"CSV UTF-8\"), or leave out --json (text answers keep keys byte for byte)";
         case LineProblem::kBadMonth:
             return "'" + std::string(report.text) + "' is not a month YYYY-MM";
         case LineProblem::kBadAmount:
@@ -90,4 +107,4 @@ std::string LineProblemMessage(const law::LineReport& report, bool with_key) {
     return {};
 }
 
-}  // namespace messages
+}  // namespace answers

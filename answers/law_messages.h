@@ -12,9 +12,9 @@
 #include "law/bonus.h"
 #include "law/year_lines.h"
 
-namespace messages {
+namespace answers {
 
 std::string LineProblemMessage(const law::LineReport& report, bool with_key);
 std::string AmountProblemMessage(law::AmountProblem problem, std::string_view text);
 
-}  // namespace messages
+}  // namespace answers

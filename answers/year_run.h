@@ -1,0 +1,99 @@
+#pragma once
+// Years of cumulative withholding read line by line, as taxcalc year, the
+// page's core and the year window read them, and answered in one form:
+// text (tab-separated) or JSON Lines (answers/law_answers.h).
+//
+// One person's year (no keys): the months are kept until the input ends
+// (at most twelve), since one bad line refuses the whole year; then the
+// months, the totals and, given a bonus, the choice of its taxation.
+//
+// A payroll (each line begins with an employee's key): employees' lines may
+// come in any order (a payroll sorted by month interleaves them), each
+// employee's months in order. Each month line is answered as it is read,
+// after its key; a line that cannot be used refuses that employee's year
+// with one error line where it is met, and the employee's later lines are
+// passed over. At the end, each answered employee's totals follow, in the
+// order the employees first appeared. What is kept is each employee's
+// running totals, so memory grows with the employees, not the lines.
+//
+//   text:  KEY<TAB>2019-01<TAB>...        KEY<TAB>ERR<TAB>line N: PROBLEM
+//   JSON:  {"employee":KEY,"month":"2019-01",...}
+//          {"employee":KEY,"line":N,"error":{"class":"EInputLine","message":PROBLEM}}
+// In JSON a key must be UTF-8, since JSON cannot keep other bytes apart;
+// the text form keeps keys byte for byte (escaped as messages/escape.h
+// escapes).
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "answers/law_answers.h"
+#include "law/money.h"
+#include "law/withholding.h"
+#include "law/year_lines.h"
+
+namespace answers {
+
+struct YearRunSettings {
+    bool employees = false;
+    AnswerForm form = AnswerForm::kText;
+    law::DeductionCount count = law::DeductionCount::kFromFirstMonth;
+    std::optional<law::Fen> bonus;  // one person's year only
+};
+
+class YearRun {
+public:
+    explicit YearRun(YearRunSettings settings);
+
+    // The next line of the input, numbered from 1, without its newline;
+    // too_long: only the beginning of a line longer than
+    // law::kMaxYearLineLength. Answers are appended to out.
+    void Line(std::size_t number, std::string_view text, bool too_long, std::string& out);
+
+    // The input has ended: the totals (a payroll), or one person's whole
+    // answer unless the year was refused.
+    void End(std::string& out);
+
+    // One person's year: whether it was refused (or held no month), and why:
+    // the problem and the line it was met on (0 for none).
+    bool Refused() const { return !problem_.empty(); }
+    const std::string& Problem() const { return problem_; }
+    std::size_t ProblemLine() const { return problem_line_; }
+
+    // A payroll: how many employees' years were answered and refused.
+    std::size_t EmployeesAnswered() const { return answered_; }
+    std::size_t EmployeesRefused() const { return refused_; }
+
+private:
+    struct Employee {
+        std::string key;
+        law::YearReader reader;
+        bool refused = false;
+    };
+
+    void PersonLine(std::size_t number, const law::YearLine& line, law::LineReport report);
+    void PayrollLine(std::size_t number, const law::YearLine& line, const law::LineReport& report,
+                     std::string& out);
+    void AppendMonth(std::string_view key, const law::WithholdingMonth& month, std::string_view label,
+                     std::string& out) const;
+    void AppendRefusal(std::string_view key, std::size_t number, const std::string& problem,
+                       std::string& out) const;
+
+    YearRunSettings settings_;
+    bool first_line_ = true;
+    // One person's year.
+    law::YearReader person_;
+    std::string months_;
+    std::string problem_;
+    std::size_t problem_line_ = 0;
+    // A payroll: the employees in the order they appeared, found by key.
+    std::deque<Employee> employees_;
+    std::unordered_map<std::string_view, Employee*> by_key_;
+    std::size_t answered_ = 0;
+    std::size_t refused_ = 0;
+};
+
+}  // namespace answers

@@ -1,0 +1,136 @@
+#include "messages/escape.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace messages {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void AppendHexEscape(unsigned char byte, std::string& out) {
+    out += "\\x";
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0xF];
+}
+
+// The length of the well-formed UTF-8 sequence at the start of text, or 0
+// when it is none; its code point in code.
+std::size_t Utf8Sequence(std::string_view text, char32_t& code) noexcept {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t min = 0;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+        min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    if (code < min || surrogate || code > 0x10FFFF) return 0;
+    return length;
+}
+
+// Code points that act on a terminal's display rather than show.
+constexpr bool ActsOnDisplay(char32_t code) noexcept {
+    return (code >= 0x80 && code <= 0x9F) || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+}  // namespace
+
+void AppendEscaped(std::string_view text, std::string& out) {
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            char32_t code = 0;
+            const std::size_t length = Utf8Sequence(text.substr(at), code);
+            if (length != 0 && ActsOnDisplay(code)) {
+                for (std::size_t i = 0; i < length; ++i)
+                    AppendHexEscape(static_cast<unsigned char>(text[at + i]), out);
+            } else {
+                out.append(text.substr(at, length == 0 ? 1 : length));
+            }
+            at += length == 0 ? 1 : length;
+            continue;
+        }
+        ++at;
+        if (byte >= 0x20 && byte != 0x7F && c != '\\') {
+            out += c;
+            continue;
+        }
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                AppendHexEscape(byte, out);
+        }
+    }
+}
+
+bool IsUtf8(std::string_view text) noexcept {
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = Utf8Sequence(text.substr(at), code);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+void AppendJsonString(std::string_view text, std::string& out) {
+    out += '"';
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = Utf8Sequence(text.substr(at), code);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
+            ++at;
+            continue;
+        }
+        if (code == '"' || code == '\\') {
+            out += '\\';
+            out += static_cast<char>(code);
+        } else if (code < 0x20) {
+            out += "\\u00";
+            out += kHexDigits[code >> 4];
+            out += kHexDigits[code & 0xF];
+        } else {
+            out.append(text.substr(at, length));
+        }
+        at += length;
+    }
+    out += '"';
+}
+
+}  // namespace messages
