@@ -178,7 +178,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"2024-03 8000", "2024-05 8000"}, "2024-05 follows 2024-03: 2024-04 is missing"},
         BadLine{{"2020-06 8000"},
                 "2020-06: the deduction is counted from January only from 2020-07-01",
-                law::DeductionCount::kFromJanuary}));
+                law::DeductionCount::kFromJanuary},
+        // A number written with a comma where blanks separate the cells
+        // would shift every column after it.
+        BadLine{{"2019-01 30,000 4500 2000"},
+                "'2019-01 30' holds a blank in a line whose cells are separated by commas: a number "
+                "written with a comma must be quoted (\"30,000\"), and decimals follow a point"},
+        BadLine{{"2019-01;30000,50"},
+                "SALARY '30000,50' is not an amount in yuan: decimals follow a point (8000.50), and "
+                "thousands may be grouped with commas only in a quoted cell (\"30,000\")"},
+        BadLine{{"2019-01,\"30,00\""},
+                "SALARY '30,00' is not an amount in yuan: decimals follow a point (8000.50), and "
+                "thousands may be grouped with commas only in a quoted cell (\"30,000\")"},
+        BadLine{{"2019-01,\"30000"},
+                "'\"30000': a quoted cell ends with a quote before the next separator, and a quote "
+                "inside it is written twice"},
+        BadLine{{"2019-01,\"300\"00"},
+                "'\"300\"00': a quoted cell ends with a quote before the next separator, and a quote "
+                "inside it is written twice"}));
+
+// Cells as spreadsheets write them: quoted, thousands grouped inside
+// quotes, semicolons where the decimal separator is a comma, rows padded
+// with empty cells.
+TEST(YearLines, SpreadsheetCells) {
+    struct Row {
+        const char* text;
+        law::Fen salary;
+        law::Fen special;
+    };
+    for (const Row row : {Row{"2019-01,\"30,000\",4500", Yuan(30000), Yuan(4500)},
+                          Row{"2019-01;\"1,234,567.89\";\"4,500\"", 123456789, Yuan(4500)},
+                          Row{"2019-01;30000;;;;;", Yuan(30000), 0},
+                          Row{"2019-01,30000,4500,,,,,,,", Yuan(30000), Yuan(4500)},
+                          Row{"\"2019-01\" \"30000\" 4500", Yuan(30000), Yuan(4500)}}) {
+        law::YearLine line;
+        const law::LineReport report = law::ReadYearLine(row.text, false, line);
+        ASSERT_FALSE(report) << row.text << ": " << answers::LineProblemMessage(report, false);
+        EXPECT_EQ(line.wages.salary, row.salary) << row.text;
+        EXPECT_EQ(line.wages.special, row.special) << row.text;
+    }
+    law::YearLine line;
+    ASSERT_FALSE(law::ReadYearLine("\"Wang \"\"Xiao\"\" Ming, Jr.\",2019-01,8000", true, line));
+    EXPECT_EQ(line.key, "Wang \"Xiao\" Ming, Jr.");
+    EXPECT_EQ(law::FirstField("\"a,b\",2019-01,x"), "a,b");
+    EXPECT_EQ(law::ReadYearLine(",2019-01,8000", true, line).problem, law::LineProblem::kEmptyKey);
+    EXPECT_EQ(law::WithoutByteOrderMark("\xEF\xBB\xBF" "a"), "a");
+}
 
 TEST(YearLines, SpreadsheetRowsAndBlankSeparatedRowsReadAlike) {
     for (const char* text : {"2024-03 8000 1000 500 100", "2024-03,8000,1000,500,100\r",
