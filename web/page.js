@@ -60,7 +60,11 @@
         const ask = () => withCoreText(core, salary, (s) => withCoreText(core, base, (b) => core._tax_calculate(s, b, separator)));
         let answer = ask();
         if (answer === kNeedsSeparator) {
+            // Said on the page, so that whoever waits on it (a test) sees
+            // that the input was taken and is held for the separator.
+            document.body.dataset.waiting = 'separator';
             await separatorKnown;
+            delete document.body.dataset.waiting;
             answer = ask();
         }
         const text = core.UTF8ToString(core._tax_text());

@@ -124,6 +124,7 @@ EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const cha
         bonus_fen = read.fen;
     }
     answers::YearRunSettings settings;
+    settings.form = answers::AnswerForm::kJson;
     settings.count =
         from_january != 0 ? law::DeductionCount::kFromJanuary : law::DeductionCount::kFromFirstMonth;
     settings.bonus = bonus_fen;

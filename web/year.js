@@ -1,7 +1,7 @@
 'use strict';
 // The year view: a resident's tax year of cumulative withholding and the
 // annual bonus, by today's law. Every figure comes from the core, as
-// taxcalc --year prints it; this script only gathers the inputs into the
+// taxcalc year --json writes it; this script only gathers the inputs into the
 // year's lines and shows the answer.
 (function () {
     const byId = (id) => document.getElementById(id);
@@ -204,38 +204,39 @@
         row.appendChild(c);
     };
 
+    // The core answers as taxcalc year --json does: one object a line, a
+    // month's or the totals' figures by name, and the bonus's choice.
     function show(answer) {
-        const rows = answer.trimEnd().split('\n').map((line) => line.split('\t'));
-        const months = rows.filter((r) => /^\d{4}-\d{2}$/.test(r[0]));
-        const total = rows.find((r) => r[0] === 'total');
-        const named = Object.fromEntries(rows.filter((r) => r.length >= 2 && !/^\d{4}-\d{2}$/.test(r[0]) && r[0] !== 'total')
-            .map((r) => [r[0], r.slice(1)]));
+        const objects = answer.trimEnd().split('\n').map((line) => JSON.parse(line));
+        const months = objects.filter((o) => o.month && o.month !== 'total');
+        const total = objects.find((o) => o.month === 'total');
+        const bonus = objects.find((o) => o.bonus)?.bonus;
 
         const body = byId('YearTable').tBodies[0];
         body.replaceChildren();
-        for (const r of months) {
+        const figures = (row, o) => {
+            cell(row, o.withheld);
+            cell(row, o.take_home);
+            cell(row, o.cumulative_taxable);
+            cell(row, o.rate_percent + '%');
+        };
+        for (const m of months) {
             const row = body.insertRow();
-            row.dataset.month = r[0];
-            cell(row, Number(r[0].slice(5)) + '月', true);
-            cell(row, r[1]);
-            cell(row, r[2]);
-            cell(row, r[5]);
-            cell(row, r[6] + '%');
+            row.dataset.month = m.month;
+            cell(row, Number(m.month.slice(5)) + '月', true);
+            figures(row, m);
         }
         const foot = byId('YearTable').tFoot;
         foot.replaceChildren();
         const sum = foot.insertRow();
         cell(sum, '合计', true);
-        cell(sum, total[1]);
-        cell(sum, total[2]);
-        cell(sum, total[5]);
-        cell(sum, total[6] + '%');
+        figures(sum, total);
 
         drawChart(months);
-        showBonus(named);
+        showBonus(bonus);
         byId('YearResult').hidden = false;
         showProblem('');
-        status.textContent = byId('YearYear').value + ' 年全年预扣 ' + total[1] + ' 元，到手 ' + total[2] + ' 元。';
+        status.textContent = byId('YearYear').value + ' 年全年预扣 ' + total.withheld + ' 元，到手 ' + total.take_home + ' 元。';
     }
 
     // Bars of the month's withholding. Only the drawing is scaled here; the
@@ -244,11 +245,11 @@
         const svg = byId('YearChart');
         const ns = 'http://www.w3.org/2000/svg';
         svg.replaceChildren();
-        const highest = Math.max(...months.map((r) => Number(r[1])), 0);
+        const highest = Math.max(...months.map((m) => Number(m.withheld)), 0);
         const width = 360 / 12;
-        months.forEach((r) => {
-            const m = Number(r[0].slice(5));
-            const height = highest > 0 ? (Number(r[1]) / highest) * 130 : 0;
+        months.forEach((month) => {
+            const m = Number(month.month.slice(5));
+            const height = highest > 0 ? (Number(month.withheld) / highest) * 130 : 0;
             const bar = document.createElementNS(ns, 'rect');
             bar.setAttribute('x', String((m - 1) * width + 4));
             bar.setAttribute('y', String(140 - height));
@@ -263,36 +264,36 @@
             svg.append(bar, label);
         });
         byId('YearChartCaption').textContent =
-            '每月预扣税额（元）：' + months.map((r) => Number(r[0].slice(5)) + '月 ' + r[1]).join('，') + '。';
+            '每月预扣税额（元）：' + months.map((m) => Number(m.month.slice(5)) + '月 ' + m.withheld).join('，') + '。';
     }
 
-    function showBonus(named) {
+    function showBonus(bonus) {
         const element = byId('YearBonusResult');
         element.replaceChildren();
-        if (!named.bonus) return;
+        if (!bonus) return;
         const heading = document.createElement('h2');
-        heading.textContent = '年终奖 ' + named.bonus[0] + ' 元：单独计税还是并入综合所得';
+        heading.textContent = '年终奖 ' + bonus.amount + ' 元：单独计税还是并入综合所得';
         const list = document.createElement('ul');
         const item = (text) => {
             const li = document.createElement('li');
             li.textContent = text;
             list.appendChild(li);
         };
-        if (named.separately[0] === '-') {
+        if (bonus.separately === null) {
             item('本年度年终奖不能单独计税，只能并入综合所得。');
         } else {
-            item('单独计税：全年税额 ' + named.separately[0] + ' 元（工资 ' + named.wages_tax[0] + ' 元，年终奖 ' +
-                 named.bonus_tax[0] + ' 元）');
+            item('单独计税：全年税额 ' + bonus.separately + ' 元（工资 ' + bonus.wages_tax + ' 元，年终奖 ' +
+                 bonus.bonus_tax + ' 元）');
         }
-        item('并入综合所得：全年税额 ' + named.combined[0] + ' 元');
-        const cheaper = {separately: '单独计税', combined: '并入综合所得', equal: '两种方式一样'}[named.cheaper[0]];
+        item('并入综合所得：全年税额 ' + bonus.combined + ' 元');
+        const cheaper = {separately: '单独计税', combined: '并入综合所得', equal: '两种方式一样'}[bonus.cheaper];
         item('较省：' + cheaper);
         element.append(heading, list);
-        if (named.edge) {
+        if (bonus.edge) {
             const warning = document.createElement('p');
             warning.className = 'warning';
-            warning.textContent = '注意：这笔年终奖刚超过 ' + named.edge[0] + ' 元的临界点。发 ' + named.edge[0] +
-                ' 元时税后为 ' + named.edge[1] + ' 元，比这笔年终奖单独计税后的所得还多。';
+            warning.textContent = '注意：这笔年终奖刚超过 ' + bonus.edge.amount + ' 元的临界点。发 ' + bonus.edge.amount +
+                ' 元时税后为 ' + bonus.edge.after_tax + ' 元，比这笔年终奖单独计税后的所得还多。';
             element.appendChild(warning);
         }
     }

@@ -99,7 +99,13 @@ check "the caption is whole" grep -q '"澄岚个人所得税计算器 Ver1.0 "' 
 # pixels back to other clients; the same X11 drawing is read under Xvfb.)
 if [ "$READ_PIXELS" = yes ]; then
     shot=$(mktemp --suffix=.png)
-    QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 "$GRAB" "$shot" "$window" 2>/dev/null
+    # A window is mapped before it is painted: the capture is taken again
+    # until it shows the painted frame, within the usual limit.
+    painted() {
+        QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 "$GRAB" "$shot" "$window" 2>/dev/null &&
+            python3 "$PIXELS" "$shot" "$dpi" frame-line
+    }
+    within 100 painted
     check "frame lines are one pixel wide" python3 "$PIXELS" "$shot" "$dpi" frame-line
     check "the picture is drawn at its own size, 81 pixels wide" python3 "$PIXELS" "$shot" "$dpi" picture-width
     rm -f "$shot"

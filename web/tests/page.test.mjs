@@ -346,7 +346,8 @@ describe('decimal separator before the language is known', () => {
                 const held = await openWithSeparatorHeld(german);
                 await enter(held, 'Edit1', salary);
                 await press(held, 'Enter');
-                await new Promise((resolve) => setTimeout(resolve, 100));
+                // The page has taken the calculation and holds it.
+                await held.waitForSelector('body[data-waiting="separator"]');
                 assert.equal(await valueOf(held, 'Edit3'), '本月应缴税款为', salary);
                 assert.equal(await held.$eval('#ErrorBox', (d) => d.open), false, salary);
                 await release(held);

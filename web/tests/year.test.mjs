@@ -59,16 +59,16 @@ const resultRows = (page) => page.$$eval('#YearTable tbody tr, #YearTable tfoot 
     (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
 
 function taxcalcYear(lines, bonus) {
-    const args = ['--year', ...(bonus ? ['--bonus', bonus] : [])];
+    const args = ['year', '--json', ...(bonus ? ['--bonus', bonus] : [])];
     return execFileSync(taxcalc, args, {input: lines, encoding: 'utf8'});
 }
 
-// The rows the page shows for taxcalc's answer: month, withholding,
-// take-home pay, cumulative taxable income, rate.
+// The rows the page shows for taxcalc's answer, read by name: month,
+// withholding, take-home pay, cumulative taxable income, rate.
 function expectedRows(answer) {
-    return answer.trimEnd().split('\n').map((l) => l.split('\t'))
-        .filter((r) => /^\d{4}-\d{2}$/.test(r[0]) || r[0] === 'total')
-        .map((r) => [r[0] === 'total' ? '合计' : Number(r[0].slice(5)) + '月', r[1], r[2], r[5], r[6] + '%']);
+    return answer.trimEnd().split('\n').map((l) => JSON.parse(l)).filter((o) => o.month)
+        .map((o) => [o.month === 'total' ? '合计' : Number(o.month.slice(5)) + '月', o.withheld, o.take_home,
+                     o.cumulative_taxable, o.rate_percent + '%']);
 }
 
 function randomAmount(random, scale) {
@@ -96,7 +96,7 @@ describe('year view', () => {
         await page.close();
     });
 
-    it('shows for random years exactly what taxcalc --year prints', async () => {
+    it('shows for random years exactly what taxcalc year prints', async () => {
         const random = generator(20261216);
         const page = await openYear();
         for (let round = 0; round < 8; ++round) {
@@ -124,11 +124,11 @@ describe('year view', () => {
             }
             const answer = taxcalcYear(lines.join('\n') + '\n', bonus);
             assert.deepEqual(await resultRows(page), expectedRows(answer), `${year} from ${start}, ${figures}`);
-            const named = Object.fromEntries(answer.split('\n').map((l) => l.split('\t')).filter((r) => r.length > 1 && /^[a-z_]+$/.test(r[0]) && r[0] !== 'total'));
+            const named = answer.trimEnd().split('\n').map((l) => JSON.parse(l)).find((o) => o.bonus)?.bonus;
             const bonusText = await page.$eval('#YearBonusResult', (e) => e.textContent);
             if (bonus) {
                 assert.ok(bonusText.includes(`全年税额 ${named.combined}`), bonusText);
-                if (named.separately !== '-') assert.ok(bonusText.includes(`全年税额 ${named.separately}`), bonusText);
+                if (named.separately !== null) assert.ok(bonusText.includes(`全年税额 ${named.separately}`), bonusText);
             } else {
                 assert.equal(bonusText, '');
             }
