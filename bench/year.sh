@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The payroll's throughput: `taxcalc --year --employees` over a generated
+# The payroll's throughput: `taxcalc year --employees` over a generated
 # file of 200 000 employees' years (2.4 million month lines) on one core,
 # beside the batch mode over as many lines in the same run. Each figure is
-# the best of five runs.
+# the best of five runs. Then its memory: the peak resident size for a
+# payroll sorted by month (every employee's January, then every February)
+# of 100 000 and of 1 000 000 employees, which keeps each employee's running
+# totals, and the bytes each employee costs.
 #   bench/year.sh [BUILD-DIR]     (default build-bench, a Release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,12 +42,32 @@ best() {  # COMMAND... < input: the best wall time of five runs, in seconds
     done
     echo "$best"
 }
-year=$(best "${pin[@]}" "$build/cli/taxcalc" --year --employees "$work/year")
+year=$(best "${pin[@]}" "$build/cli/taxcalc" year --employees "$work/year")
 batch=$(best sh -c "${pin[*]} $build/cli/taxcalc --batch < $work/batch")
 python3 - "$lines" "$year" "$batch" <<'PY'
 import sys
 lines, year, batch = int(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
-print(f"{lines} month lines: --year --employees {lines / year / 1e6:.2f} M lines/s "
+print(f"{lines} month lines: year --employees {lines / year / 1e6:.2f} M lines/s "
       f"({year:.2f} s); --batch {lines / batch / 1e6:.2f} M lines/s ({batch:.2f} s); "
       f"ratio {batch / year:.2f}")
+PY
+
+python3 - "$build/cli/taxcalc" "$work" <<'PY'
+import resource, subprocess, sys
+taxcalc, work = sys.argv[1], sys.argv[2]
+def peak(employees):
+    path = f"{work}/by-month-{employees}"
+    with open(path, "w") as f:
+        for month in (1, 2):
+            for e in range(employees):
+                f.write(f"E{e:07d},2024-{month:02d},{8000 + e % 50000}\n")
+    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    with open(path) as input, open("/dev/null", "w") as output:
+        subprocess.run([taxcalc, "year", "--employees"], stdin=input, stdout=output, stderr=output, check=True)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    # The children's peak is the largest so far: the runs go from small to large.
+    return max(before, after) * 1024
+small, large = peak(100_000), peak(1_000_000)
+print(f"payroll sorted by month: 100000 employees {small / 2**20:.0f} MiB, 1000000 employees "
+      f"{large / 2**20:.0f} MiB peak; {(large - small) / 900_000:.0f} bytes an employee")
 PY

@@ -84,6 +84,8 @@ install(TARGETS taxcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # read, or to copy as a schedule file.
 file(GLOB law_data ${PROJECT_SOURCE_DIR}/schedules/*.json)
 install(FILES ${law_data} DESTINATION ${CMAKE_INSTALL_DATADIR}/${TAX_PACKAGE_NAME}/schedules)
+install(FILES ${PROJECT_SOURCE_DIR}/schedules/schema/law-file.schema.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/${TAX_PACKAGE_NAME}/schedules/schema)
 install(FILES ${generated}/taxcalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${generated}/changelog.gz DESTINATION ${docdir})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/built-in-schedule.json ${PROJECT_SOURCE_DIR}/examples/three-brackets.json

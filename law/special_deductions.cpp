@@ -2,55 +2,48 @@
 
 namespace law {
 
-std::optional<Fen> MonthlyDeduction(DeductionItem item, Date date) noexcept {
-    for (const SpecialDeduction& deduction : SpecialDeductions()) {
-        if (deduction.item != item) continue;
-        for (const DeductionAmount& amount : deduction.amounts) {
-            if (amount.from <= date && date <= amount.to) return amount.monthly;
-        }
+std::optional<Fen> MonthlyDeduction(const SpecialDeduction& item, Date date) noexcept {
+    for (const DeductionAmount& amount : item.amounts) {
+        if (amount.from <= date && date <= amount.to) return amount.monthly;
     }
     return std::nullopt;
 }
 
-namespace {
-
-Fen Amount(DeductionItem item, Date date, int count, bool half) noexcept {
-    const Fen monthly = MonthlyDeduction(item, date).value_or(0);
-    // Every amount is whole yuan, so its half is exact in fen.
-    return monthly * count / (half ? 2 : 1);
-}
-
-DeductionItem HousingItem(Housing housing) noexcept {
-    switch (housing) {
-        case Housing::kLoanInterest:
-            return DeductionItem::kHousingLoanInterest;
-        case Housing::kRentLargeCity:
-            return DeductionItem::kHousingRentLargeCity;
-        case Housing::kRentMediumCity:
-            return DeductionItem::kHousingRentMediumCity;
-        case Housing::kRentSmallCity:
-        case Housing::kNone:
-            break;
+DeductionSum MonthlySpecialDeductions(std::span<const ItemChoice> choices, Date date) noexcept {
+    const auto items = SpecialDeductions();
+    DeductionSum sum;
+    const auto refuse = [&sum](ChoiceProblem problem, std::size_t item) {
+        sum.problem = problem;
+        sum.item = item;
+        sum.monthly = 0;
+        return sum;
+    };
+    if (choices.size() != items.size()) return refuse(ChoiceProblem::kWrongCount, 0);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const SpecialDeduction& item = items[i];
+        const ItemChoice& choice = choices[i];
+        const int most = item.per_child ? kMaxChildren : 1;
+        if (choice.count < 0 || choice.count > most) return refuse(ChoiceProblem::kWrongCount, i);
+        if (choice.count == 0) continue;
+        if (choice.half && !item.half_share) return refuse(ChoiceProblem::kHalfNotAllowed, i);
+        if (choice.share && !item.agreed_share) return refuse(ChoiceProblem::kShareNotAllowed, i);
+        if (!item.group.empty()) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (items[j].group == item.group && choices[j].count != 0) {
+                    return refuse(ChoiceProblem::kGroupTwice, i);
+                }
+            }
+        }
+        const Fen monthly = MonthlyDeduction(item, date).value_or(0);
+        if (choice.share) {
+            if (*choice.share > monthly) return refuse(ChoiceProblem::kShareAboveCap, i);
+            sum.monthly += *choice.share;
+            continue;
+        }
+        // Every amount is whole yuan, so its half is exact in fen.
+        sum.monthly += monthly * choice.count / (choice.half ? 2 : 1);
     }
-    return DeductionItem::kHousingRentSmallCity;
-}
-
-}  // namespace
-
-Fen MonthlySpecialDeductions(const DeductionChoice& choice, Date date) noexcept {
-    Fen total = Amount(DeductionItem::kChildrenEducation, date, choice.children, choice.children_half) +
-                Amount(DeductionItem::kInfantCare, date, choice.infants, choice.infants_half);
-    if (choice.continuing_education) total += Amount(DeductionItem::kContinuingEducation, date, 1, false);
-    if (choice.housing != Housing::kNone) {
-        total += Amount(HousingItem(choice.housing), date, 1,
-                        choice.housing == Housing::kLoanInterest && choice.loan_half);
-    }
-    if (choice.elderly != ElderlySupport::kNone) {
-        total += Amount(choice.elderly == ElderlySupport::kOnlyChild ? DeductionItem::kElderlySupportOnlyChild
-                                                                     : DeductionItem::kElderlySupportShared,
-                        date, 1, false);
-    }
-    return total;
+    return sum;
 }
 
 }  // namespace law

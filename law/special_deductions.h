@@ -1,40 +1,26 @@
 #pragma once
 // The special additional deductions (专项附加扣除) a resident's wages are
-// withheld after since 2019, as schedules/special-additional-deductions.json
-// gives them: each item's fixed monthly amount over a span of dates, per
-// child or per person, and whether two people may each take half.
-//
-//   children's education  per child    1000 from 2019, 2000 from 2023
-//   infant care (under 3) per child    1000 from 2022, 2000 from 2023
-//   continuing education  per person    400 (a degree course, by the month)
-//   housing loan interest per person   1000 (or half each, as spouses may)
-//   housing rent          per person   1500, 1100 or 800 by the city's size
-//   elderly support       only child   2000, 3000 from 2023
-//                         shared       at most half: 1000, 1500 from 2023
-// Loan interest and rent exclude each other, so a choice names one housing
-// item. The serious illness deduction is the year's actual costs, taken at
-// the annual settlement, and has no monthly amount.
+// withheld after, as schedules/special-additional-deductions.json gives
+// them. Everything about an item is data: its fixed monthly amounts over
+// spans of dates, whether it counts per child or per person, whether two
+// people may each take half of it, the group of items that exclude one
+// another (one housing item; one kind of elderly support), and whether the
+// amount is a cap on a share agreed among several (elderly support shared
+// among siblings: each takes the agreed or designated share, at most the
+// cap). The items come in the data file's order, which the choice follows.
+// The serious illness deduction is the year's actual costs, taken at the
+// annual settlement, and has no monthly amount.
 
+#include <cstddef>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "law/date.h"
 #include "law/money.h"
 #include "law/tables.h"
 
 namespace law {
-
-enum class DeductionItem {
-    kChildrenEducation,
-    kInfantCare,
-    kContinuingEducation,
-    kHousingLoanInterest,
-    kHousingRentLargeCity,
-    kHousingRentMediumCity,
-    kHousingRentSmallCity,
-    kElderlySupportOnlyChild,
-    kElderlySupportShared,
-};
 
 struct DeductionAmount {
     Date from;
@@ -43,40 +29,57 @@ struct DeductionAmount {
 };
 
 struct SpecialDeduction {
-    DeductionItem item;
+    std::string_view id;     // children_education, ...
+    std::string_view label;  // the item's name for people
+    std::string_view group;  // items of one group exclude each other; empty for none
     bool per_child;
-    bool half_share;  // two people may each take half instead of one the whole
+    bool half_share;    // two people may each take half instead of one the whole
+    bool agreed_share;  // the amount is the most one person's agreed share may be
     std::span<const DeductionAmount> amounts;
     std::span<const Source> sources;
 };
 
+struct DeductionGroup {
+    std::string_view id;
+    std::string_view label;
+};
+
 std::span<const SpecialDeduction> SpecialDeductions() noexcept;
+std::span<const DeductionGroup> DeductionGroups() noexcept;
 
 // The item's monthly amount in force on the date; none before the item
-// existed (infant care before 2022, everything before 2019).
-std::optional<Fen> MonthlyDeduction(DeductionItem item, Date date) noexcept;
-
-enum class Housing { kNone, kLoanInterest, kRentLargeCity, kRentMediumCity, kRentSmallCity };
-enum class ElderlySupport { kNone, kOnlyChild, kShared };
+// existed.
+std::optional<Fen> MonthlyDeduction(const SpecialDeduction& item, Date date) noexcept;
 
 inline constexpr int kMaxChildren = 20;
 
-// What a person takes. Halves apply to the items that allow them.
-struct DeductionChoice {
-    int children = 0;  // in education, 0 to kMaxChildren
-    bool children_half = false;
-    int infants = 0;  // under 3, 0 to kMaxChildren
-    bool infants_half = false;
-    bool continuing_education = false;
-    Housing housing = Housing::kNone;
-    bool loan_half = false;
-    ElderlySupport elderly = ElderlySupport::kNone;
+// What a person takes of one item.
+struct ItemChoice {
+    int count = 0;      // per child: the children, 0 to kMaxChildren; per person: 0 or 1
+    bool half = false;  // half of it, where the item allows
+    // Where the amount caps an agreed share: the share; none takes the cap.
+    std::optional<Fen> share;
 };
 
-// The month's special additional deductions on the date for the choice:
-// each chosen item's amount in force (times the children, halved where
-// chosen); an item not in force on the date counts nothing. Counts outside
-// 0 to kMaxChildren are the caller's to refuse.
-Fen MonthlySpecialDeductions(const DeductionChoice& choice, Date date) noexcept;
+enum class ChoiceProblem {
+    kNone,
+    kWrongCount,      // not one choice an item, or a count out of range
+    kHalfNotAllowed,  // half of an item that cannot be halved
+    kShareNotAllowed,
+    kShareAboveCap,  // a share above the item's amount in force
+    kGroupTwice,     // two items of one group
+};
+
+struct DeductionSum {
+    ChoiceProblem problem = ChoiceProblem::kNone;
+    std::size_t item = 0;  // the item the problem is with
+    Fen monthly = 0;
+};
+
+// The month's special additional deductions on the date: for each chosen
+// item (choices[i] is SpecialDeductions()[i]) its amount in force, times the
+// children, halved where chosen, or the agreed share; an item not in force
+// on the date counts nothing.
+DeductionSum MonthlySpecialDeductions(std::span<const ItemChoice> choices, Date date) noexcept;
 
 }  // namespace law

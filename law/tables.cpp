@@ -12,6 +12,7 @@ namespace {
 std::span<const LawTable> Tables() noexcept { return kTables; }
 std::span<const BonusRule> BonusRules() noexcept { return kBonusRules; }
 std::span<const SpecialDeduction> SpecialDeductions() noexcept { return kSpecialDeductions; }
+std::span<const DeductionGroup> DeductionGroups() noexcept { return kDeductionGroups; }
 
 const LawTable* TableInForce(Date date, Method method) noexcept {
     for (const LawTable& table : kTables) {

@@ -28,6 +28,8 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian man-db groff
   # test tools
   python3 locales libx11-dev libxdamage-dev
+  # the law files' schema, checked when the law's tables are made
+  python3-jsonschema
   # the JSON output of taxcalc
   nlohmann-json3-dev
   # the page: the core in WebAssembly, and a browser to test it in

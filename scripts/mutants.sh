@@ -87,6 +87,13 @@ bonus rate by the whole   | law/bonus.cpp | BracketOf(table, result.taxed, kMont
 choice with one month off | law/bonus.cpp | wages - annual->deduction * kMonthsInYear - deductions | wages - annual->deduction - deductions
 bonus edge never warned   | law/bonus.cpp | if (edge_after_tax > bonus - choice.bonus.tax) { | if (edge_after_tax < bonus - choice.bonus.tax) {
 bonus shortfall ignored   | law/bonus.cpp | result.rule->shortfall_first && salary | false && salary
+quote inside not doubled  | law/year_lines.cpp | if (at + 1 < line.size() && line[at + 1] == '"') { | if (false) {
+comma in quotes separates | law/year_lines.cpp | if (quoted) continue; | (void)quoted;
+grouping outside quotes   | law/year_lines.cpp | if (!quoted) return {AmountProblem::kComma, 0}; | (void)quoted;
+byte-order mark kept      | answers/year_run.cpp | text = law::WithoutByteOrderMark(text); | (void)0;
+payroll restarts by line  | answers/year_run.cpp | found != by_key_.end()) { | found != by_key_.end() && false) {
+file deduction ignored    | cli/taxcalc.cpp | if (!chosen.deduction.empty()) settings.default_base = chosen.deduction; | (void)0;
+padded row refused        | law/year_lines.cpp | while (!line.empty() && (line.back() == separator | while (false && (line.back() == separator
 TABLE
 
 work=$(mktemp -d /tmp/tax-mutants-XXXXXX)

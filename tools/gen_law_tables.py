@@ -3,11 +3,13 @@
 
 The tables, their dates, deductions and sources are written once, in the data
 files; the core is built with them, so nothing is read at run time. This
-script only transcribes: it checks the files strictly (an unknown key, a
-malformed date or amount stops the build) and leaves every rule, quick
-deductions included, to the core, where the tests check them.
+script only transcribes: it checks each file against the law files' JSON
+Schema (an unknown or misspelt key, a malformed date or amount stops the
+build), then what a schema cannot say (one open bracket and it last, amounts
+that change on the first of January, groups that exist), and leaves every
+rule, quick deductions included, to the core, where the tests check them.
 
-    gen_law_tables.py --out law_tables.inc schedules/*.json
+    gen_law_tables.py --schema schedules/schema/law-file.schema.json --out law_tables.inc schedules/*.json
 """
 
 import argparse
@@ -16,38 +18,27 @@ import re
 import sys
 from pathlib import Path
 
-TABLE_KEYS = {"in_force_from", "in_force_to", "method", "deduction", "sources", "brackets",
-              "from_january_since"}
-BRACKET_KEYS = {"upper_limit", "rate_percent"}
-SOURCE_KEYS = {"title", "url"}
-BONUS_KEYS = {"in_force_from", "in_force_to", "shortfall_first", "sources"}
-DEDUCTION_KEYS = {"item", "per", "half_share", "amounts", "sources"}
-AMOUNT_KEYS = {"in_force_from", "in_force_to", "monthly"}
-# The special additional deductions the core knows, by the data file's name.
-DEDUCTION_ITEMS = {
-    "children_education": "kChildrenEducation", "infant_care": "kInfantCare",
-    "continuing_education": "kContinuingEducation", "housing_loan_interest": "kHousingLoanInterest",
-    "housing_rent_large_city": "kHousingRentLargeCity", "housing_rent_medium_city": "kHousingRentMediumCity",
-    "housing_rent_small_city": "kHousingRentSmallCity", "elderly_support_only_child": "kElderlySupportOnlyChild",
-    "elderly_support_shared": "kElderlySupportShared"}
+try:
+    import jsonschema
+except ImportError:
+    sys.exit("gen_law_tables: Python's jsonschema is missing (Debian's python3-jsonschema)")
+
 DATE = re.compile(r"^(\d{4})-(\d{2})-(\d{2})$")
 WHOLE_YUAN = re.compile(r"^[1-9]\d{0,11}$")
-PERCENT = re.compile(r"^(100|[1-9]?\d)$")
 
 
 class DataError(Exception):
     pass
 
 
-def check_keys(obj, allowed, required, where):
-    if not isinstance(obj, dict):
-        raise DataError(f"{where}: an object is expected")
-    for key in obj:
-        if key not in allowed:
-            raise DataError(f"{where}: unknown field \"{key}\"")
-    for key in required:
-        if key not in obj:
-            raise DataError(f"{where}: \"{key}\" is missing")
+def check_schema(schema, kind, data, where):
+    """The file against its kind's definition in the schema; the first
+    problem, with where in the file it is."""
+    validator = jsonschema.Draft202012Validator({"$defs": schema["$defs"], "$ref": f"#/$defs/{kind}"})
+    error = jsonschema.exceptions.best_match(validator.iter_errors(data))
+    if error is not None:
+        place = "/".join(str(p) for p in error.absolute_path) or "the file"
+        raise DataError(f"{where}: {place}: {error.message}")
 
 
 def text(value, where):
@@ -73,45 +64,25 @@ def date(value, where):
 
 
 def sources(value, where):
-    if not isinstance(value, list) or not value:
-        raise DataError(f"{where}: at least one source is expected")
-    out = []
-    for i, source in enumerate(value):
-        place = f"{where}[{i}]"
-        check_keys(source, SOURCE_KEYS, SOURCE_KEYS, place)
-        url = text(source["url"], place + ".url")
-        if not url.startswith("https://"):
-            raise DataError(f"{place}.url: a public https address is expected")
-        out.append('{"%s", "%s"}' % (text(source["title"], place + ".title"), url))
-    return out
+    return ['{"%s", "%s"}' % (text(source["title"], f"{where}[{i}].title"), source["url"])
+            for i, source in enumerate(value)]
 
 
 def table(path, data, index):
     where = path.name
-    check_keys(data, TABLE_KEYS, TABLE_KEYS - {"from_january_since"}, where)
-    method = data["method"]
-    if method not in ("monthly", "cumulative"):
-        raise DataError(f"{where}: \"method\" is monthly or cumulative")
     deduction = whole_yuan(data, "deduction", where)
     brackets = data["brackets"]
-    if not isinstance(brackets, list) or not brackets:
-        raise DataError(f"{where}: \"brackets\" holds no bracket")
     rows = []
     for i, bracket in enumerate(brackets):
         place = f"{where}: bracket {i + 1}"
-        check_keys(bracket, BRACKET_KEYS, BRACKET_KEYS, place)
         last = i + 1 == len(brackets)
         upper = bracket["upper_limit"]
         if last != (upper is None):
             raise DataError(f"{place}: only the last bracket is open (null)")
-        rate = text(bracket["rate_percent"], place)
-        if not PERCENT.match(rate):
-            raise DataError(f"{place}: \"rate_percent\" is a whole percentage")
+        rate = bracket["rate_percent"]
         if upper is None:
             rows.append('{kOpenLimit, %s, {}, "%s"}' % (rate, rate))
         else:
-            if not WHOLE_YUAN.match(text(upper, place)):
-                raise DataError(f"{place}: \"upper_limit\" is a whole number of yuan")
             rows.append('{%s00, %s, "%s", "%s"}' % (upper, rate, upper, rate))
     to = data["in_force_to"]
     since = data.get("from_january_since")
@@ -125,19 +96,15 @@ def table(path, data, index):
                  date(data["in_force_from"], where + ".in_force_from"),
                  "kNoEnd" if to is None else date(to, where + ".in_force_to"),
                  "kNoEnd" if since is None else date(since, where + ".from_january_since"),
-                 "Method::kMonthly" if method == "monthly" else "Method::kCumulative",
+                 "Method::kMonthly" if data["method"] == "monthly" else "Method::kCumulative",
                  deduction, index, index, path.name))
     return lines, entry
 
 
 def bonus(path, data):
-    check_keys(data, {"annual_bonus"}, {"annual_bonus"}, path.name)
     lines, entries = [], []
     for i, rule in enumerate(data["annual_bonus"]):
         where = f"{path.name}: rule {i + 1}"
-        check_keys(rule, BONUS_KEYS, BONUS_KEYS, where)
-        if not isinstance(rule["shortfall_first"], bool):
-            raise DataError(f"{where}: \"shortfall_first\" is true or false")
         lines.append(f"inline constexpr Source kBonusSources{i}[] = {{\n    "
                      + ",\n    ".join(sources(rule["sources"], where)) + "};")
         entries.append("{%s, %s, %s, kBonusSources%d}" % (
@@ -147,55 +114,77 @@ def bonus(path, data):
 
 
 def special_deductions(path, data):
-    check_keys(data, {"special_additional_deductions"}, {"special_additional_deductions"}, path.name)
+    """The items in the file's order, which is the order of a choice in the
+    core and of the page's chooser."""
+    groups = {}
+    group_entries = []
+    for group in data["groups"]:
+        if group["group"] in groups:
+            raise DataError(f"{path.name}: group \"{group['group']}\" is given twice")
+        groups[group["group"]] = group["label"]
+        group_entries.append('{"%s", "%s"}' % (group["group"], text(group["label"], path.name)))
     lines, entries, seen = [], [], set()
     for i, item in enumerate(data["special_additional_deductions"]):
         where = f"{path.name}: item {i + 1}"
-        check_keys(item, DEDUCTION_KEYS, DEDUCTION_KEYS, where)
         name = item["item"]
-        if name not in DEDUCTION_ITEMS or name in seen:
-            raise DataError(f"{where}: \"item\" is one of {', '.join(sorted(DEDUCTION_ITEMS))}, once each")
+        if name in seen:
+            raise DataError(f"{where}: \"{name}\" is given twice")
         seen.add(name)
-        if item["per"] not in ("child", "person"):
-            raise DataError(f"{where}: \"per\" is \"child\" or \"person\"")
-        if not isinstance(item["half_share"], bool):
-            raise DataError(f"{where}: \"half_share\" is true or false")
-        amounts = item["amounts"]
-        if not isinstance(amounts, list) or not amounts:
-            raise DataError(f"{where}: \"amounts\" is a non-empty list")
+        group = item.get("group", "")
+        if group and group not in groups:
+            raise DataError(f"{where}: \"group\" names no group of \"groups\"")
+        if item.get("agreed_share", False) and item["per"] != "person":
+            raise DataError(f"{where}: an agreed share is one person's")
         rows = []
-        for j, amount in enumerate(amounts):
+        for j, amount in enumerate(item["amounts"]):
             place = f"{where}: amount {j + 1}"
-            check_keys(amount, AMOUNT_KEYS, AMOUNT_KEYS, place)
             monthly = whole_yuan(amount, "monthly", place)
-            to = amount["in_force_to"]
-            rows.append("{%s, %s, %s00}" % (date(amount["in_force_from"], place + ".in_force_from"),
+            start, to = amount["in_force_from"], amount["in_force_to"]
+            # The chooser takes a tax year's amount from its first day: an
+            # amount must hold for whole years.
+            if not start.endswith("-01-01") or (to is not None and not to.endswith("-12-31")):
+                raise DataError(f"{place}: an amount changes only on 1 January (from YYYY-01-01 to YYYY-12-31)")
+            rows.append("{%s, %s, %s00}" % (date(start, place + ".in_force_from"),
                                            "kNoEnd" if to is None else date(to, place + ".in_force_to"), monthly))
         lines.append(f"inline constexpr DeductionAmount kDeductionAmounts{i}[] = {{\n    " + ",\n    ".join(rows) + "};")
         lines.append(f"inline constexpr Source kDeductionSources{i}[] = {{\n    "
                      + ",\n    ".join(sources(item["sources"], where)) + "};")
-        entries.append("{DeductionItem::%s, %s, %s, kDeductionAmounts%d, kDeductionSources%d}" % (
-            DEDUCTION_ITEMS[name], "true" if item["per"] == "child" else "false",
-            "true" if item["half_share"] else "false", i, i))
-    if seen != set(DEDUCTION_ITEMS):
-        raise DataError(f"{path.name}: missing items: {', '.join(sorted(set(DEDUCTION_ITEMS) - seen))}")
+        entries.append(
+            '{.id = "%s", .label = "%s", .group = "%s", .per_child = %s, .half_share = %s, .agreed_share = %s, '
+            ".amounts = kDeductionAmounts%d, .sources = kDeductionSources%d}" % (
+                name, text(item["label"], where), group, "true" if item["per"] == "child" else "false",
+                "true" if item["half_share"] else "false", "true" if item.get("agreed_share", False) else "false",
+                i, i))
+    lines.append("inline constexpr DeductionGroup kDeductionGroups[] = {\n    " + ",\n    ".join(group_entries) + "};")
     return lines, entries
+
+
+def kind_of(data):
+    if isinstance(data, dict) and "annual_bonus" in data:
+        return "bonus_rules"
+    if isinstance(data, dict) and "special_additional_deductions" in data:
+        return "special_deductions"
+    return "table"
 
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--schema", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     body, tables, rules, deductions = [], [], [], []
     try:
+        schema = json.loads(Path(args.schema).read_text(encoding="utf-8"))
         for name in sorted(args.files, key=lambda f: Path(f).name):
             path = Path(name)
             data = json.loads(path.read_text(encoding="utf-8"))
-            if isinstance(data, dict) and "annual_bonus" in data:
+            kind = kind_of(data)
+            check_schema(schema, kind, data, path.name)
+            if kind == "bonus_rules":
                 lines, entries = bonus(path, data)
                 rules += entries
-            elif isinstance(data, dict) and "special_additional_deductions" in data:
+            elif kind == "special_deductions":
                 lines, entries = special_deductions(path, data)
                 deductions += entries
             else:

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "answers/deduction_choice.h"
 #include "answers/law_messages.h"
 #include "answers/year_run.h"
 #include "calc/number_format.h"
@@ -19,6 +20,7 @@
 #include "law/bonus.h"
 #include "law/money.h"
 #include "law/special_deductions.h"
+#include "law/tables.h"
 #include "law/year_lines.h"
 #include "messages/error_box_texts.h"
 #include "messages/failure_messages.h"
@@ -149,47 +151,49 @@ EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const cha
     return 1;
 }
 
-// A month's special additional deductions in a tax year for the year view's
-// chooser (housing 0 to 4 and elderly 0 to 2 in the order of law::Housing
-// and law::ElderlySupport). Every change of the amounts so far took effect
-// on 1 January, so the year's first day stands for the year. Returns 1
-// with the amount in tax_text(), 0 with what is wrong there.
-EMSCRIPTEN_KEEPALIVE int tax_special_deductions(int year, int children, int children_half, int infants,
-                                                int infants_half, int continuing, int housing, int loan_half,
-                                                int elderly) {
+// The special additional deductions of a tax year for the year view's
+// chooser, as JSON (answers/deduction_choice.h): the items in the law's
+// order, what each allows and its monthly amount. Every amount holds for
+// whole years, so the year's first day stands for the year. Returns 1.
+EMSCRIPTEN_KEEPALIVE int tax_deduction_items(int year) {
     g_answer.class_name.clear();
-    const auto in_range = [](int value, int low, int high) { return value >= low && value <= high; };
-    if (!in_range(children, 0, law::kMaxChildren) || !in_range(infants, 0, law::kMaxChildren)) {
-        g_answer.text =
-            "the number of children is a whole number from 0 to " + std::to_string(law::kMaxChildren);
-        return 0;
-    }
-    if (!in_range(year, 1, 9999) || !in_range(housing, 0, 4) || !in_range(elderly, 0, 2)) {
-        g_answer.text = "no such choice";
-        return 0;
-    }
-    const law::DeductionChoice choice{.children = children,
-                                      .children_half = children_half != 0,
-                                      .infants = infants,
-                                      .infants_half = infants_half != 0,
-                                      .continuing_education = continuing != 0,
-                                      .housing = static_cast<law::Housing>(housing),
-                                      .loan_half = loan_half != 0,
-                                      .elderly = static_cast<law::ElderlySupport>(elderly)};
-    g_answer.text = law::WriteYuan(law::MonthlySpecialDeductions(choice, law::Date{year, 1, 1}));
+    g_answer.text = answers::DeductionItemsJson(law::Date{year, 1, 1});
     return 1;
 }
 
-// An item's monthly amount in a tax year (item in the order of
-// law::DeductionItem): 1 with it in tax_text(), 0 with an empty text while
-// the item is not in force.
-EMSCRIPTEN_KEEPALIVE int tax_deduction_amount(int item, int year) {
+// A month's special additional deductions in a tax year for a choice, one
+// line an item (answers/deduction_choice.h). Returns 1 with the amount in
+// tax_text(), 0 with what is wrong there.
+EMSCRIPTEN_KEEPALIVE int tax_special_deductions(int year, const char* choice_lines) {
     g_answer.class_name.clear();
-    g_answer.text.clear();
-    if (item < 0 || item > static_cast<int>(law::DeductionItem::kElderlySupportShared)) return 0;
-    const auto amount = law::MonthlyDeduction(static_cast<law::DeductionItem>(item), law::Date{year, 1, 1});
-    if (!amount) return 0;
-    g_answer.text = law::WriteYuan(*amount);
+    const answers::ReadChoices read = answers::ReadDeductionChoices(choice_lines);
+    if (!read.problem.empty()) {
+        g_answer.text = read.problem;
+        return 0;
+    }
+    const law::DeductionSum sum = law::MonthlySpecialDeductions(read.choices, law::Date{year, 1, 1});
+    if (sum.problem != law::ChoiceProblem::kNone) {
+        g_answer.text = answers::ChoiceProblemMessage(sum);
+        return 0;
+    }
+    g_answer.text = law::WriteYuan(sum.monthly);
+    return 1;
+}
+
+// The dates of the year view's rules, as JSON: the first tax year of
+// cumulative withholding and since when the deduction may be counted from
+// January. Returns 1.
+EMSCRIPTEN_KEEPALIVE int tax_year_rules() {
+    g_answer.class_name.clear();
+    const law::LawTable* first = law::FirstTable(law::Method::kCumulative);
+    std::string since = "null";
+    for (const law::LawTable& table : law::Tables()) {
+        if (table.method == law::Method::kCumulative && table.from_january_since != law::kNoEnd) {
+            since = "\"" + law::DateText(table.from_january_since) + "\"";
+            break;
+        }
+    }
+    g_answer.text = "{\"first_year\":" + std::to_string(first->from.year) + ",\"from_january_since\":" + since + "}";
     return 1;
 }
 

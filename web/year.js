@@ -32,9 +32,24 @@
 
     // --- the inputs ------------------------------------------------------------
 
+    // The tax years offered run from the first of cumulative withholding,
+    // as the core's law gives it, to this one; until the core is ready,
+    // this year alone.
     const thisYear = new Date().getFullYear();
-    for (let y = 2019; y <= Math.max(2019, thisYear); ++y) byId('YearYear').add(new Option(String(y), String(y)));
-    byId('YearYear').value = String(Math.max(2019, thisYear));
+    byId('YearYear').add(new Option(String(thisYear), String(thisYear)));
+    function offerYears(rules) {
+        const select = byId('YearYear');
+        const chosen = select.value;
+        select.replaceChildren();
+        for (let y = rules.first_year; y <= Math.max(rules.first_year, thisYear); ++y) select.add(new Option(String(y), String(y)));
+        select.value = chosen;
+        if (select.value !== chosen) select.value = String(Math.max(rules.first_year, thisYear));
+        byId('YearSince').textContent = `（${rules.first_year} 年起）`;
+        if (rules.from_january_since) {
+            const [y, m] = rules.from_january_since.split('-').map(Number);
+            byId('FromJanuarySince').textContent = `（${y} 年 ${m} 月起）`;
+        }
+    }
     for (let m = 1; m <= 12; ++m) byId('YearStart').add(new Option(m + '月', String(m)));
 
     // One row a month; an empty cell takes the common figure above.
@@ -76,30 +91,105 @@
     const withCoreText = (text, use) => window.taxCalculator.withCoreText(core, text, use);
     const coreText = () => core.UTF8ToString(core._tax_text());
 
+    coreReady.then(() => {
+        core._tax_year_rules();
+        offerYears(JSON.parse(coreText()));
+    });
+
     // --- the special additional deductions' chooser -----------------------------
 
-    // The items in the core's order, with their names in the note.
-    const deductionItems = ['子女教育每个子女', '婴幼儿照护每人', '学历继续教育', '住房贷款利息', '住房租金（大城市）',
-                            '住房租金（中等城市）', '住房租金（其他城市）', '赡养老人（独生子女）', '赡养老人（非独生子女至多）'];
+    // The chooser's controls are made from the law's items, in the core's
+    // order: a count for an item per child, a check box for one per person,
+    // a list for a group of items that exclude each other, with a check box
+    // for half where the item allows it and a field for an agreed share.
+    let deductionItems = [];
     let chooserUsed = false;
+    const chooserId = (id, part) => 'Choose-' + id + (part ? '-' + part : '');
+    function control(tag, attributes) {
+        const element = document.createElement(tag);
+        Object.assign(element, attributes);
+        return element;
+    }
+    function fieldRow(label, input, check) {
+        const row = control('div', {className: check ? 'field check' : 'field'});
+        const text = control('label', {htmlFor: input.id, textContent: label});
+        row.append(...(check ? [input, text] : [text, input]));
+        return row;
+    }
+    function makeChooser(law) {
+        const box = byId('ChooserItems');
+        box.replaceChildren();
+        const groupsMade = new Set();
+        for (const item of law.items) {
+            if (item.group) {
+                if (groupsMade.has(item.group)) continue;
+                groupsMade.add(item.group);
+                const label = law.groups.find((g) => g.group === item.group).label;
+                const select = control('select', {id: chooserId(item.group)});
+                select.add(new Option('无', ''));
+                for (const member of law.items.filter((i) => i.group === item.group)) select.add(new Option(member.label, member.id));
+                box.appendChild(fieldRow(label, select));
+                continue;
+            }
+            if (item.per === 'child') {
+                const count = control('input', {id: chooserId(item.id), className: 'amount', type: 'number', inputMode: 'numeric',
+                                                min: '0', max: '20', value: '0'});
+                box.appendChild(fieldRow(item.label + '：人数', count));
+            } else {
+                box.appendChild(fieldRow(item.label, control('input', {id: chooserId(item.id), type: 'checkbox'}), true));
+            }
+        }
+        // Halves and shares, after the items they belong to.
+        for (const item of law.items) {
+            if (item.half_share) {
+                const whose = item.per === 'child' ? '由父母双方各扣一半' : '由夫妻双方各扣一半';
+                box.appendChild(fieldRow(item.label + whose, control('input', {id: chooserId(item.id, 'half'), type: 'checkbox'}), true));
+            }
+            if (item.agreed_share) {
+                const share = control('input', {id: chooserId(item.id, 'share'), className: 'amount', inputMode: 'decimal',
+                                                autocomplete: 'off', placeholder: '上限'});
+                box.appendChild(fieldRow(item.label + '：每月分摊额（元，不填按上限）', share));
+            }
+        }
+        for (const input of box.querySelectorAll('input, select')) {
+            input.addEventListener(input.tagName === 'SELECT' || input.type === 'checkbox' ? 'change' : 'input', () => {
+                chooserUsed = true;
+                choose();
+            });
+        }
+    }
+    // The choice as the core reads it: COUNT HALF SHARE, one line an item.
+    function choiceLines() {
+        return deductionItems.map((item) => {
+            const own = byId(chooserId(item.id));
+            let count = 0;
+            if (item.group) count = byId(chooserId(item.group)).value === item.id ? 1 : 0;
+            else if (item.per === 'child') count = own.disabled ? 0 : Number(own.value || '0');
+            else count = own.checked ? 1 : 0;
+            const half = item.half_share && byId(chooserId(item.id, 'half')).checked ? 1 : 0;
+            const shareText = item.agreed_share ? byId(chooserId(item.id, 'share')).value.trim() : '';
+            return `${Number.isInteger(count) ? count : -1} ${half} ${count > 0 && shareText !== '' ? shareText : '-'}`;
+        }).join('\n') + '\n';
+    }
     function choose() {
         if (!core) return;
         const year = Number(byId('YearYear').value);
-        const count = (id) => Number(byId(id).value || '0');
-        const checked = (id) => (byId(id).checked ? 1 : 0);
-        // What each item is worth in the year, as the core gives it.
-        const worth = deductionItems.map((name, item) => (core._tax_deduction_amount(item, year)
-            ? `${name} ${coreText()} 元` : `${name}：${year} 年没有`));
-        byId('ChooseInfants').disabled = !core._tax_deduction_amount(1, year);
+        core._tax_deduction_items(year);
+        const law = JSON.parse(coreText());
+        if (deductionItems.length === 0) makeChooser(law);
+        deductionItems = law.items;
+        // What each item is worth in the year; an item not yet in force
+        // cannot be chosen.
+        const worth = law.items.map((item) => (item.monthly !== null ? `${item.label} ${item.monthly} 元`
+                                                                      : `${item.label}：${year} 年没有`));
+        for (const item of law.items) {
+            if (!item.group) byId(chooserId(item.id)).disabled = item.monthly === null;
+        }
         if (!chooserUsed) {
             byId('ChooserNote').textContent = `${year} 年每月标准：${worth.join('，')}。`;
             return;
         }
-        const ok = core._tax_special_deductions(year, count('ChooseChildren'), checked('ChooseChildrenHalf'),
-                                               byId('ChooseInfants').disabled ? 0 : count('ChooseInfants'),
-                                               checked('ChooseInfantsHalf'), checked('ChooseContinuing'),
-                                               Number(byId('ChooseHousing').value), checked('ChooseLoanHalf'),
-                                               Number(byId('ChooseElderly').value));
+        const ok = withCoreText(choiceLines(), (lines) => core._tax_special_deductions(year, lines));
         const text = coreText();
         if (ok) {
             byId('YearAdditional').value = text;
@@ -107,12 +197,6 @@
         }
         byId('ChooserNote').textContent = ok ? `已填入专项附加扣除：每月 ${text} 元（${year} 年每月标准：${worth.join('，')}）。`
             : text;
-    }
-    for (const control of byId('YearChooser').querySelectorAll('input, select')) {
-        control.addEventListener(control.tagName === 'SELECT' || control.type === 'checkbox' ? 'change' : 'input', () => {
-            chooserUsed = true;
-            choose();
-        });
     }
     byId('YearYear').addEventListener('change', choose);
     coreReady.then(choose);

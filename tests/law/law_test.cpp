@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,11 +246,33 @@ TEST(Bonuses, OnlyWhileTheSeparateTaxationLasts) {
     EXPECT_EQ(law::TaxBonus({2028, 1, 1}, Yuan(1000), std::nullopt).problem, law::BonusProblem::kNotSeparate);
 }
 
+// A choice by item names, in the data's order for the core.
+struct Chosen {
+    Chosen(const char* item, int n = 1, bool halved = false, std::optional<law::Fen> agreed = std::nullopt)
+        : id(item), count(n), half(halved), share(agreed) {}
+    const char* id;
+    int count;
+    bool half;
+    std::optional<law::Fen> share;
+};
+
+law::DeductionSum Sum(const char* date, const std::vector<Chosen>& chosen) {
+    const auto items = law::SpecialDeductions();
+    std::vector<law::ItemChoice> choices(items.size());
+    for (const Chosen& c : chosen) {
+        const auto it = std::find_if(items.begin(), items.end(), [&](const auto& d) { return d.id == c.id; });
+        EXPECT_NE(it, items.end()) << c.id;
+        if (it == items.end()) continue;
+        choices[static_cast<std::size_t>(it - items.begin())] = {c.count, c.half, c.share};
+    }
+    return law::MonthlySpecialDeductions(choices, *law::ReadDate(date));
+}
+
 // The published amounts on either side of each change, and what a choice
 // adds up to.
 struct SpecialDeductionCase {
     const char* date;
-    law::DeductionChoice choice;
+    std::vector<Chosen> chosen;
     const char* monthly;
 };
 
@@ -256,53 +280,93 @@ class SpecialDeductions : public testing::TestWithParam<SpecialDeductionCase> {}
 
 TEST_P(SpecialDeductions, AddUpTheAmountsInForce) {
     const SpecialDeductionCase& c = GetParam();
-    EXPECT_EQ(law::WriteYuan(law::MonthlySpecialDeductions(c.choice, *law::ReadDate(c.date))), c.monthly);
+    const law::DeductionSum sum = Sum(c.date, c.chosen);
+    EXPECT_EQ(sum.problem, law::ChoiceProblem::kNone);
+    EXPECT_EQ(law::WriteYuan(sum.monthly), c.monthly);
 }
 
-using law::ElderlySupport;
-using law::Housing;
 INSTANTIATE_TEST_SUITE_P(
     PublishedAmounts, SpecialDeductions,
     testing::Values(
         // Children's education: 1000 a child until 2022, 2000 from 2023; half each if both parents take it.
-        SpecialDeductionCase{"2019-01-01", {.children = 1}, "1000.00"},
-        SpecialDeductionCase{"2022-12-31", {.children = 2}, "2000.00"},
-        SpecialDeductionCase{"2023-01-01", {.children = 2}, "4000.00"},
-        SpecialDeductionCase{"2023-06-01", {.children = 1, .children_half = true}, "1000.00"},
+        SpecialDeductionCase{"2019-01-01", {{"children_education"}}, "1000.00"},
+        SpecialDeductionCase{"2022-12-31", {{"children_education", 2}}, "2000.00"},
+        SpecialDeductionCase{"2023-01-01", {{"children_education", 2}}, "4000.00"},
+        SpecialDeductionCase{"2023-06-01", {{"children_education", 1, true}}, "1000.00"},
         // Infant care exists from 2022.
-        SpecialDeductionCase{"2021-12-31", {.infants = 1}, "0.00"},
-        SpecialDeductionCase{"2022-01-01", {.infants = 1}, "1000.00"},
-        SpecialDeductionCase{"2023-01-01", {.infants = 1, .infants_half = true}, "1000.00"},
-        // Elderly support: 2000 (a shared one at most 1000) until 2022, 3000 (1500) from 2023.
-        SpecialDeductionCase{"2022-12-31", {.elderly = ElderlySupport::kOnlyChild}, "2000.00"},
-        SpecialDeductionCase{"2023-01-01", {.elderly = ElderlySupport::kOnlyChild}, "3000.00"},
-        SpecialDeductionCase{"2022-12-31", {.elderly = ElderlySupport::kShared}, "1000.00"},
-        SpecialDeductionCase{"2023-01-01", {.elderly = ElderlySupport::kShared}, "1500.00"},
+        SpecialDeductionCase{"2021-12-31", {{"infant_care"}}, "0.00"},
+        SpecialDeductionCase{"2022-01-01", {{"infant_care"}}, "1000.00"},
+        SpecialDeductionCase{"2023-01-01", {{"infant_care", 1, true}}, "1000.00"},
+        // Elderly support: 2000 for an only child until 2022, 3000 from
+        // 2023; shared among siblings, each one's agreed share, at most
+        // 1000 (1500 from 2023), the cap when none is given.
+        SpecialDeductionCase{"2022-12-31", {{"elderly_support_only_child"}}, "2000.00"},
+        SpecialDeductionCase{"2023-01-01", {{"elderly_support_only_child"}}, "3000.00"},
+        SpecialDeductionCase{"2022-12-31", {{"elderly_support_shared"}}, "1000.00"},
+        SpecialDeductionCase{"2023-01-01", {{"elderly_support_shared"}}, "1500.00"},
+        SpecialDeductionCase{"2023-01-01", {{"elderly_support_shared", 1, false, 60000}}, "600.00"},
+        SpecialDeductionCase{"2023-01-01", {{"elderly_support_shared", 1, false, 150000}}, "1500.00"},
         // Housing: one item, loan interest or rent by the city's size.
-        SpecialDeductionCase{"2024-03-01", {.housing = Housing::kLoanInterest}, "1000.00"},
-        SpecialDeductionCase{"2024-03-01", {.housing = Housing::kLoanInterest, .loan_half = true}, "500.00"},
-        SpecialDeductionCase{"2024-03-01", {.housing = Housing::kRentLargeCity}, "1500.00"},
-        SpecialDeductionCase{"2024-03-01", {.housing = Housing::kRentMediumCity}, "1100.00"},
-        SpecialDeductionCase{"2024-03-01", {.housing = Housing::kRentSmallCity}, "800.00"},
-        SpecialDeductionCase{"2019-05-01", {.continuing_education = true}, "400.00"},
+        SpecialDeductionCase{"2024-03-01", {{"housing_loan_interest"}}, "1000.00"},
+        SpecialDeductionCase{"2024-03-01", {{"housing_loan_interest", 1, true}}, "500.00"},
+        SpecialDeductionCase{"2024-03-01", {{"housing_rent_large_city"}}, "1500.00"},
+        SpecialDeductionCase{"2024-03-01", {{"housing_rent_medium_city"}}, "1100.00"},
+        SpecialDeductionCase{"2024-03-01", {{"housing_rent_small_city"}}, "800.00"},
+        SpecialDeductionCase{"2019-05-01", {{"continuing_education"}}, "400.00"},
         // Nothing before 2019; everything at once.
-        SpecialDeductionCase{"2018-12-31", {.children = 1, .elderly = ElderlySupport::kOnlyChild}, "0.00"},
+        SpecialDeductionCase{"2018-12-31", {{"children_education"}, {"elderly_support_only_child"}}, "0.00"},
         SpecialDeductionCase{"2026-12-01",
-                             {.children = 2,
-                              .infants = 1,
-                              .continuing_education = true,
-                              .housing = Housing::kRentLargeCity,
-                              .elderly = ElderlySupport::kOnlyChild},
+                             {{"children_education", 2},
+                              {"infant_care"},
+                              {"continuing_education"},
+                              {"housing_rent_large_city"},
+                              {"elderly_support_only_child"}},
                              "10900.00"}));
+
+// What the data says an item allows, the choice keeps to.
+TEST(SpecialDeductions, ChoicesTheLawDoesNotAllowAreRefused) {
+    struct Refused {
+        std::vector<Chosen> chosen;
+        law::ChoiceProblem problem;
+        const char* item;
+    };
+    for (const Refused& c : {
+             Refused{{{"elderly_support_shared", 1, false, 150001}}, law::ChoiceProblem::kShareAboveCap,
+                     "elderly_support_shared"},
+             Refused{{{"continuing_education", 1, true}}, law::ChoiceProblem::kHalfNotAllowed,
+                     "continuing_education"},
+             Refused{{{"housing_rent_small_city", 1, true}}, law::ChoiceProblem::kHalfNotAllowed,
+                     "housing_rent_small_city"},
+             Refused{{{"elderly_support_only_child", 1, false, 100}}, law::ChoiceProblem::kShareNotAllowed,
+                     "elderly_support_only_child"},
+             Refused{{{"housing_loan_interest"}, {"housing_rent_large_city"}}, law::ChoiceProblem::kGroupTwice,
+                     "housing_rent_large_city"},
+             Refused{{{"elderly_support_only_child"}, {"elderly_support_shared"}},
+                     law::ChoiceProblem::kGroupTwice, "elderly_support_shared"},
+             Refused{{{"continuing_education", 2}}, law::ChoiceProblem::kWrongCount, "continuing_education"},
+             Refused{{{"children_education", law::kMaxChildren + 1}}, law::ChoiceProblem::kWrongCount,
+                     "children_education"},
+         }) {
+        const law::DeductionSum sum = Sum("2024-01-01", c.chosen);
+        EXPECT_EQ(sum.problem, c.problem) << c.item;
+        EXPECT_EQ(law::SpecialDeductions()[sum.item].id, c.item);
+        EXPECT_EQ(sum.monthly, 0);
+    }
+    EXPECT_EQ(law::MonthlySpecialDeductions({}, {2024, 1, 1}).problem, law::ChoiceProblem::kWrongCount);
+}
 
 TEST(SpecialDeductions, EveryItemIsInTheDataWithContiguousDatesAndSources) {
     EXPECT_EQ(law::SpecialDeductions().size(), 9U);
     for (const law::SpecialDeduction& d : law::SpecialDeductions()) {
         EXPECT_FALSE(d.sources.empty());
+        EXPECT_FALSE(d.label.empty());
         for (std::size_t i = 1; i < d.amounts.size(); ++i) {
             EXPECT_EQ(NextDay(d.amounts[i - 1].to), d.amounts[i].from);
         }
         EXPECT_EQ(d.amounts.back().to, law::kNoEnd);
+        if (d.group.empty()) continue;
+        const auto groups = law::DeductionGroups();
+        EXPECT_TRUE(std::any_of(groups.begin(), groups.end(), [&](const auto& g) { return g.id == d.group; }));
     }
 }
 

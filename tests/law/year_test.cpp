@@ -187,6 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"2019-01;30000,50"},
                 "SALARY '30000,50' is not an amount in yuan: decimals follow a point (8000.50), and "
                 "thousands may be grouped with commas only in a quoted cell (\"30,000\")"},
+        BadLine{{"2019-01;30,000"},
+                "SALARY '30,000' is not an amount in yuan: decimals follow a point (8000.50), and "
+                "thousands may be grouped with commas only in a quoted cell (\"30,000\")"},
         BadLine{{"2019-01,\"30,00\""},
                 "SALARY '30,00' is not an amount in yuan: decimals follow a point (8000.50), and "
                 "thousands may be grouped with commas only in a quoted cell (\"30,000\")"},
@@ -210,7 +213,8 @@ TEST(YearLines, SpreadsheetCells) {
                           Row{"2019-01;\"1,234,567.89\";\"4,500\"", 123456789, Yuan(4500)},
                           Row{"2019-01;30000;;;;;", Yuan(30000), 0},
                           Row{"2019-01,30000,4500,,,,,,,", Yuan(30000), Yuan(4500)},
-                          Row{"\"2019-01\" \"30000\" 4500", Yuan(30000), Yuan(4500)}}) {
+                          Row{"\"2019-01\" \"30000\" 4500", Yuan(30000), Yuan(4500)},
+                          Row{"2019-01 \"30,000\" 4500", Yuan(30000), Yuan(4500)}}) {
         law::YearLine line;
         const law::LineReport report = law::ReadYearLine(row.text, false, line);
         ASSERT_FALSE(report) << row.text << ": " << answers::LineProblemMessage(report, false);

@@ -749,9 +749,9 @@ describe('the special additional deductions chooser', () => {
         const page = await openPage(browser, `${pageUrl}#year`);
         await page.select('#YearYear', '2022');
         await page.click('#YearChooser summary');
-        await page.click('#ChooseChildren', {clickCount: 3});
+        await page.click('#Choose-children_education', {clickCount: 3});
         await page.keyboard.type('2');
-        await page.select('#ChooseElderly', '2');
+        await page.select('#Choose-elderly_support', 'elderly_support_shared');
         // 2022: 1000 a child, a shared elderly support at most 1000.
         assert.equal(await valueOf(page, 'YearAdditional'), '3000.00');
         // 2023: 2000 a child, 1500.
@@ -759,13 +759,19 @@ describe('the special additional deductions chooser', () => {
         assert.equal(await valueOf(page, 'YearAdditional'), '5500.00');
         // Infant care exists from 2022 only.
         await page.select('#YearYear', '2021');
-        assert.equal(await page.$eval('#ChooseInfants', (e) => e.disabled), true);
+        assert.equal(await page.$eval('#Choose-infant_care', (e) => e.disabled), true);
         assert.equal(await valueOf(page, 'YearAdditional'), '3000.00');
         // The figure is the year's input: computing takes it.
         await page.select('#YearYear', '2024');
-        await page.select('#ChooseHousing', '2');
+        await page.select('#Choose-housing', 'housing_rent_large_city');
         assert.equal(await valueOf(page, 'YearAdditional'), '7000.00');
         assert.match(await page.$eval('#ChooserNote', (e) => e.textContent), /7000\.00/);
+        // A sibling's agreed share of the elderly support, at most the cap.
+        await page.type('#Choose-elderly_support_shared-share', '600');
+        assert.equal(await valueOf(page, 'YearAdditional'), '6100.00');
+        await page.type('#Choose-elderly_support_shared-share', '0');
+        assert.match(await page.$eval('#ChooserNote', (e) => e.textContent), /at most the amount in force/);
+        assert.equal(await valueOf(page, 'YearAdditional'), '6100.00');
         await page.close();
     });
 });

@@ -1,0 +1,149 @@
+#include "answers/deduction_choice.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "answers/law_messages.h"
+#include "law/money.h"
+#include "messages/escape.h"
+
+namespace answers {
+namespace {
+
+void Member(std::string_view name, std::string& out) {
+    out += '"';
+    out += name;
+    out += "\":";
+}
+
+void TextMember(std::string_view name, std::string_view value, std::string& out) {
+    Member(name, out);
+    messages::AppendJsonString(value, out);
+}
+
+void BoolMember(std::string_view name, bool value, std::string& out) {
+    Member(name, out);
+    out += value ? "true" : "false";
+}
+
+// The fields of a choice's line, split at blanks.
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && line[at] == ' ') ++at;
+        const std::size_t start = at;
+        while (at < line.size() && line[at] != ' ') ++at;
+        if (at > start) fields.push_back(line.substr(start, at - start));
+    }
+    return fields;
+}
+
+}  // namespace
+
+std::string DeductionItemsJson(law::Date year_start) {
+    std::string out = "{\"groups\":[";
+    bool first = true;
+    for (const law::DeductionGroup& group : law::DeductionGroups()) {
+        out += first ? "{" : ",{";
+        first = false;
+        TextMember("group", group.id, out);
+        out += ',';
+        TextMember("label", group.label, out);
+        out += '}';
+    }
+    out += "],\"items\":[";
+    first = true;
+    for (const law::SpecialDeduction& item : law::SpecialDeductions()) {
+        out += first ? "{" : ",{";
+        first = false;
+        TextMember("id", item.id, out);
+        out += ',';
+        TextMember("label", item.label, out);
+        out += ',';
+        Member("group", out);
+        if (item.group.empty()) {
+            out += "null";
+        } else {
+            messages::AppendJsonString(item.group, out);
+        }
+        out += ',';
+        TextMember("per", item.per_child ? "child" : "person", out);
+        out += ',';
+        BoolMember("half_share", item.half_share, out);
+        out += ',';
+        BoolMember("agreed_share", item.agreed_share, out);
+        out += ',';
+        Member("monthly", out);
+        const auto monthly = law::MonthlyDeduction(item, year_start);
+        out += monthly ? "\"" + law::WriteYuan(*monthly) + "\"" : std::string("null");
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+ReadChoices ReadDeductionChoices(std::string_view text) {
+    ReadChoices read;
+    const auto items = law::SpecialDeductions();
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (read.choices.size() == items.size()) {
+            read.problem = "a choice names every item once, " + std::to_string(items.size()) + " lines";
+            return read;
+        }
+        const std::string label(items[read.choices.size()].label);
+        const auto fields = Fields(line);
+        law::ItemChoice choice;
+        const auto flag = [](std::string_view f) { return f == "0" || f == "1"; };
+        const bool count_read =
+            fields.size() == 3 && std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(),
+                                                  choice.count)
+                                          .ec == std::errc{};
+        if (!count_read || !flag(fields[1])) {
+            read.problem = label + ": not a choice COUNT HALF SHARE";
+            return read;
+        }
+        choice.half = fields[1] == "1";
+        if (fields[2] != "-") {
+            const law::AmountRead share = law::ReadYuan(fields[2]);
+            if (share.problem != law::AmountProblem::kNone) {
+                read.problem = label + ": " + AmountProblemMessage(share.problem, fields[2]);
+                return read;
+            }
+            choice.share = share.fen;
+        }
+        read.choices.push_back(choice);
+    }
+    if (read.choices.size() != items.size()) {
+        read.problem = "a choice names every item, " + std::to_string(items.size()) + " lines";
+    }
+    return read;
+}
+
+std::string ChoiceProblemMessage(const law::DeductionSum& sum) {
+    const auto items = law::SpecialDeductions();
+    const std::string label(sum.item < items.size() ? items[sum.item].label : std::string_view());
+    switch (sum.problem) {
+        case law::ChoiceProblem::kWrongCount:
+            return label + ": " +
+                   (sum.item < items.size() && items[sum.item].per_child
+                        ? "the number of children is a whole number from 0 to " + std::to_string(law::kMaxChildren)
+                        : std::string("taken once or not at all"));
+        case law::ChoiceProblem::kHalfNotAllowed:
+            return label + ": cannot be taken by halves";
+        case law::ChoiceProblem::kShareNotAllowed:
+            return label + ": has no agreed share";
+        case law::ChoiceProblem::kShareAboveCap:
+            return label + ": the agreed share is at most the amount in force";
+        case law::ChoiceProblem::kGroupTwice:
+            return label + ": one item of its kind at a time";
+        case law::ChoiceProblem::kNone:
+            break;
+    }
+    return {};
+}
+
+}  // namespace answers
