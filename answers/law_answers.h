@@ -38,7 +38,8 @@ inline constexpr std::string_view kInputLineClass = "EInputLine";
 // first:
 //   bonus       the bonus
 //   bonus_tax   taxed on its own ("-" in a year without that choice)
-//   wages_tax   the annual tax on the year's wages less 60000 and deductions
+//   wages_tax   the annual tax on the year's wages less the basic deduction
+//               for twelve months and the deductions
 //   separately  wages_tax + bonus_tax ("-" likewise)
 //   combined    the annual tax with the bonus added to the wages
 //   cheaper     separately, combined or equal

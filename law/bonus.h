@@ -1,5 +1,6 @@
 #pragma once
-// The annual one-time bonus taxed on its own (2005 to 2027).
+// The annual one-time bonus taxed on its own, while its rules in
+// schedules/annual-bonus.json allow.
 //
 // The bonus is taxed by the monthly table in force on the day it is paid,
 // at the rate and quick deduction of the bracket that holds a twelfth of it,
@@ -47,14 +48,15 @@ BonusTax TaxBonus(Date paid, Fen bonus, std::optional<Fen> salary) noexcept;
 // added to the year's wages, each on the settlement's terms (the annual
 // table, the year's basic deduction of 12 x 5000, each tax half up to the
 // fen):
-//   on its own: annual tax on (wages - 60000 - deductions) + the bonus's tax
-//   added:      annual tax on (wages - 60000 - deductions + bonus)
+//   on its own: annual tax on (wages - basic - deductions) + the bonus's tax
+//   added:      annual tax on (wages - basic - deductions + bonus)
+//   (basic: the annual table's monthly deduction for twelve months)
 // and whether the bonus sits just above a bracket's edge, so that the edge
 // itself would leave more after tax (36000.01 leaves 32610.01, 36000 leaves
 // 34920).
 struct BonusChoice {
     BonusProblem problem = BonusProblem::kNone;  // kNotSeparate: only added to the wages
-    Fen taxable_wages = 0;                       // wages - 60000 - deductions, >= 0
+    Fen taxable_wages = 0;                       // wages - basic - deductions, >= 0
     Fen tax_on_wages = 0;
     BonusTax bonus;      // taxed on its own (paid on the year's last day)
     Fen separately = 0;  // tax_on_wages + bonus.tax

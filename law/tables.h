@@ -1,20 +1,20 @@
 #pragma once
-// The official tables of the monthly income tax on wages since 1994, and the
-// dates of the annual bonus's separate taxation, as the files in schedules/
+// The official tables of the monthly income tax on wages, and the dates of the annual bonus's separate taxation, as the files in schedules/
 // give them (built in; nothing is read at run time).
 //
 // Each table is in force over a span of dates and is either
 //   - monthly: a month's taxable wages (wages less the table's deduction)
-//     are taxed by it; from 2019 on, the table for non-residents' wages and
-//     for the annual bonus; or
-//   - cumulative: a resident's wages since 2019, withheld over the tax year
-//     on the running total, with the deduction counted for each month.
+//     are taxed by it; once a cumulative table exists, the table for
+//     non-residents' wages and for the annual bonus; or
+//   - cumulative: a resident's wages, withheld over the tax year on the
+//     running total, with the deduction counted for each month.
 // A bracket holds the amounts above the previous limit up to and including
 // its own (lower < amount <= upper); the tax of an amount A in bracket i is
 // A x rate_i - quick deduction_i, the quick deduction being what makes that
 // equal to the progressive tax bracket by bracket:
-//   2019 annual table: 36000 -> 3 %, quick deduction 0, tax 1080.00
-//                      36000.01 -> 10 %, quick deduction 2520, tax 1080.00
+//   a table of 3 % to 36000 and 10 % above (an example):
+//     36000 -> 3 %, quick deduction 0, tax 1080.00
+//     36000.01 -> 10 %, quick deduction 2520, tax 1080.00
 
 #include <cstddef>
 #include <limits>

@@ -1,5 +1,6 @@
 #pragma once
-// A resident's wages withheld cumulatively over a tax year (since 2019).
+// A resident's wages withheld cumulatively over a tax year, by the annual
+// table in force (schedules/).
 //
 // Month by month, from the first month of wages in the year:
 //   T = the wages so far less the special (social insurance and housing

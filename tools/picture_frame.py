@@ -11,13 +11,16 @@ def frame(class_name, data):
 
 
 def unframe(framed):
-    """The class name and the picture's bytes; ValueError if the frame is cut."""
+    """The class name and the picture's bytes; ValueError unless the frame
+    holds exactly the bytes it counts, as the toolkit's reader requires."""
+    if not framed:
+        raise ValueError("the picture's frame is empty")
     name_length = framed[0]
-    class_name = framed[1:1 + name_length].decode("ascii")
     start = 5 + name_length
     if len(framed) < start:
         raise ValueError("the picture's frame is cut short")
+    class_name = framed[1:1 + name_length].decode("ascii")
     (count,) = struct.unpack("<I", framed[1 + name_length:start])
-    if len(framed) < start + count:
-        raise ValueError("the picture holds fewer bytes than its frame says")
+    if len(framed) != start + count:
+        raise ValueError("the picture does not hold the bytes its frame counts")
     return class_name, framed[start:start + count]

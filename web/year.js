@@ -148,7 +148,8 @@
             if (item.agreed_share) {
                 const share = control('input', {id: chooserId(item.id, 'share'), className: 'amount', inputMode: 'decimal',
                                                 autocomplete: 'off', placeholder: '上限'});
-                box.appendChild(fieldRow(item.label + '：每月分摊额（元，不填按上限）', share));
+                const owner = item.group ? law.groups.find((g) => g.group === item.group).label : item.label;
+                box.appendChild(fieldRow(owner + '：你分摊的每月金额（元，不填按上限）', share));
             }
         }
         for (const input of box.querySelectorAll('input, select')) {
@@ -183,7 +184,16 @@
         const worth = law.items.map((item) => (item.monthly !== null ? `${item.label} ${item.monthly} 元`
                                                                       : `${item.label}：${year} 年没有`));
         for (const item of law.items) {
-            if (!item.group) byId(chooserId(item.id)).disabled = item.monthly === null;
+            if (!item.group) {
+                byId(chooserId(item.id)).disabled = item.monthly === null;
+                continue;
+            }
+            // A group's half or share belongs to the item chosen in it.
+            const chosen = byId(chooserId(item.group)).value === item.id;
+            for (const part of ['half', 'share']) {
+                const input = byId(chooserId(item.id, part));
+                if (input) input.closest('.field').hidden = !chosen;
+            }
         }
         if (!chooserUsed) {
             byId('ChooserNote').textContent = `${year} 年每月标准：${worth.join('，')}。`;

@@ -352,6 +352,16 @@ TEST(LawModes, SchedulesListsEveryTableWithItsSource) {
               std::string::npos);
 }
 
+// The window's nine brackets are the 1994 table's: its schedule and the
+// data file's, as schedules, are the same to the last figure.
+TEST(LawModes, TheWindowsScheduleIsThe1994Table) {
+    const ProcessResult window = Taxcalc({"--schedule", "--json"});
+    const ProcessResult table =
+        Taxcalc({"--schedule-file", std::string(SCHEDULES_DIR) + "/1994-01-01-monthly.json", "--schedule", "--json"});
+    EXPECT_EQ(window.exit_code, 0);
+    EXPECT_EQ(window.out, table.out);
+}
+
 // Each installed monthly table file is a schedule file too, its deduction
 // the default base, and gives the table by date's answers; a cumulative
 // table taxes a year's running totals and is refused as a month's schedule.

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "forms/controls.h"
 #include "forms/errors.h"
@@ -163,6 +166,33 @@ private slots:
             QCOMPARE(QString::fromLatin1(e.ClassName()), exception);
             QVERIFY(!e.Message().empty());
         }
+    }
+
+    // The frames both readers of a picture take alike (the page's generator
+    // reads them in tools/picture_frame.py): accepted here means that what
+    // fails, if anything, is the picture inside, not its frame.
+    void framesAsThePageGeneratorReadsThem_data() {
+        QTest::addColumn<QByteArray>("framed");
+        QTest::addColumn<bool>("accepted");
+        QFile file(QStringLiteral(PICTURE_FRAMES_PATH));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray frames = QJsonDocument::fromJson(file.readAll())["frames"].toArray();
+        QVERIFY(!frames.isEmpty());
+        for (const QJsonValue& frame : frames) {
+            QTest::newRow(frame["case"].toString().toUtf8().constData())
+                << QByteArray::fromHex(frame["frame"].toString().toLatin1()) << frame["accepted"].toBool();
+        }
+    }
+    void framesAsThePageGeneratorReadsThem() {
+        QFETCH(QByteArray, framed);
+        QFETCH(bool, accepted);
+        bool frame_refused = false;
+        try {
+            forms::ReadFramedPicture(framed);
+        } catch (const forms::EInvalidGraphic& e) {
+            frame_refused = std::string_view(e.ClassName()) == "EInvalidGraphic";
+        }
+        QCOMPARE(!frame_refused, accepted);
     }
 
     void aBrokenPictureFailsTheWindow() {
