@@ -2,13 +2,16 @@
 // are either refused line by line with a message, or give months whose
 // figures keep the law's invariants: nothing negative withheld, the total
 // withheld the highest cumulative tax so far, the take-home pay the wages
-// less the special deductions and the withholding.
+// less the special deductions and the withholding. Read as a payroll, in
+// any order of employees, the answers are whole lines, one at most for each
+// line read besides the totals.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "answers/law_messages.h"
+#include "answers/year_run.h"
 #include "law/year_lines.h"
 
 namespace {
@@ -42,6 +45,24 @@ void ReadYear(std::string_view text, bool with_key, law::DeductionCount count) {
     }
 }
 
+void ReadPayroll(std::string_view text, answers::AnswerForm form) {
+    answers::YearRunSettings settings;
+    settings.employees = true;
+    settings.form = form;
+    answers::YearRun run(settings);
+    std::string out;
+    std::size_t lines = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        run.Line(++lines, text.substr(0, end), false, out);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    run.End(out);
+    Check(out.empty() || out.back() == '\n');
+    Check(run.EmployeesAnswered() + run.EmployeesRefused() <= lines);
+    Check(static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')) <= lines + run.EmployeesAnswered());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
@@ -49,5 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     ReadYear(text, false, law::DeductionCount::kFromFirstMonth);
     ReadYear(text, false, law::DeductionCount::kFromJanuary);
     ReadYear(text, true, law::DeductionCount::kFromFirstMonth);
+    ReadPayroll(text, answers::AnswerForm::kText);
+    ReadPayroll(text, answers::AnswerForm::kJson);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "answers/deduction_choice.h"
 #include "answers/law_messages.h"
 #include "law/bonus.h"
 #include "law/date.h"
@@ -353,6 +354,31 @@ TEST(SpecialDeductions, ChoicesTheLawDoesNotAllowAreRefused) {
         EXPECT_EQ(sum.monthly, 0);
     }
     EXPECT_EQ(law::MonthlySpecialDeductions({}, {2024, 1, 1}).problem, law::ChoiceProblem::kWrongCount);
+}
+
+// The chooser's words: the items of a year as JSON, a choice read from its
+// lines, and a refusal naming the item.
+TEST(SpecialDeductions, AChooserReadsTheItemsAndSendsAChoice) {
+    const std::string items = answers::DeductionItemsJson({2021, 1, 1});
+    EXPECT_NE(items.find(R"({"id":"infant_care","label":)"), std::string::npos) << items;
+    EXPECT_NE(items.find(R"("agreed_share":false,"monthly":null})"), std::string::npos) << items;
+    EXPECT_NE(items.find(R"({"group":"housing","label":"住房"})"), std::string::npos) << items;
+
+    std::string lines;
+    for (const law::SpecialDeduction& item : law::SpecialDeductions()) {
+        lines += item.id == "children_education" ? "2 1 -\n" : item.id == "elderly_support_shared" ? "1 0 600.5\n" : "0 0 -\n";
+    }
+    const answers::ReadChoices read = answers::ReadDeductionChoices(lines);
+    ASSERT_EQ(read.problem, "");
+    const law::DeductionSum sum = law::MonthlySpecialDeductions(read.choices, {2023, 1, 1});
+    EXPECT_EQ(law::WriteYuan(sum.monthly), "2600.50");  // two children halved, and a share
+
+    EXPECT_NE(answers::ReadDeductionChoices("1 0 -\n").problem, "");
+    EXPECT_EQ(answers::ReadDeductionChoices("x 0 -\n").problem, "子女教育: not a choice COUNT HALF SHARE");
+    EXPECT_NE(answers::ReadDeductionChoices(lines + "0 0 -\n").problem, "");
+    const law::DeductionSum refused = Sum("2023-01-01", {{"elderly_support_shared", 1, false, 150001}});
+    EXPECT_EQ(answers::ChoiceProblemMessage(refused),
+              "非独生子女（约定或指定分摊的份额）: the agreed share is at most the amount in force");
 }
 
 TEST(SpecialDeductions, EveryItemIsInTheDataWithContiguousDatesAndSources) {
