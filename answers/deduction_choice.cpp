@@ -99,9 +99,9 @@ ReadChoices ReadDeductionChoices(std::string_view text) {
         law::ItemChoice choice;
         const auto flag = [](std::string_view f) { return f == "0" || f == "1"; };
         const bool count_read =
-            fields.size() == 3 && std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(),
-                                                  choice.count)
-                                          .ec == std::errc{};
+            fields.size() == 3 &&
+            std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(), choice.count).ec ==
+                std::errc{};
         if (!count_read || !flag(fields[1])) {
             read.problem = label + ": not a choice COUNT HALF SHARE";
             return read;
@@ -130,7 +130,8 @@ std::string ChoiceProblemMessage(const law::DeductionSum& sum) {
         case law::ChoiceProblem::kWrongCount:
             return label + ": " +
                    (sum.item < items.size() && items[sum.item].per_child
-                        ? "the number of children is a whole number from 0 to " + std::to_string(law::kMaxChildren)
+                        ? "the number of children is a whole number from 0 to " +
+                              std::to_string(law::kMaxChildren)
                         : std::string("taken once or not at all"));
         case law::ChoiceProblem::kHalfNotAllowed:
             return label + ": cannot be taken by halves";

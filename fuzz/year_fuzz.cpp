@@ -60,7 +60,8 @@ void ReadPayroll(std::string_view text, answers::AnswerForm form) {
     run.End(out);
     Check(out.empty() || out.back() == '\n');
     Check(run.EmployeesAnswered() + run.EmployeesRefused() <= lines);
-    Check(static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')) <= lines + run.EmployeesAnswered());
+    Check(static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')) <=
+          lines + run.EmployeesAnswered());
 }
 
 }  // namespace

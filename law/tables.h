@@ -1,6 +1,6 @@
 #pragma once
-// The official tables of the monthly income tax on wages, and the dates of the annual bonus's separate taxation, as the files in schedules/
-// give them (built in; nothing is read at run time).
+// The official tables of the monthly income tax on wages, and the dates of the annual bonus's separate
+// taxation, as the files in schedules/ give them (built in; nothing is read at run time).
 //
 // Each table is in force over a span of dates and is either
 //   - monthly: a month's taxable wages (wages less the table's deduction)

@@ -193,7 +193,8 @@ EMSCRIPTEN_KEEPALIVE int tax_year_rules() {
             break;
         }
     }
-    g_answer.text = "{\"first_year\":" + std::to_string(first->from.year) + ",\"from_january_since\":" + since + "}";
+    g_answer.text =
+        "{\"first_year\":" + std::to_string(first->from.year) + ",\"from_january_since\":" + since + "}";
     return 1;
 }
 

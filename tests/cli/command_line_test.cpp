@@ -60,8 +60,8 @@ TEST(CommandLine, EachModeRefusesTheOptionsItDoesNotUse) {
         for (const auto& [name, option] : kOptions) {
             // Flags that choose a mode of their own make the line another
             // mode's when no command is given; they are tried with one.
-            if (mode.start[0] == "5000" && (name == "--employees" || name == "--from-january" ||
-                                            name == "--bonus")) {
+            if (mode.start[0] == "5000" &&
+                (name == "--employees" || name == "--from-january" || name == "--bonus")) {
                 continue;
             }
             if (std::find(mode.start.begin(), mode.start.end(), name) != mode.start.end()) continue;

@@ -200,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Payroll files as clerks' spreadsheets export them, each once read wrongly
 // with exit status 0.
-const std::string kJanuaryOf30000 = "2019-01\t750.00\t29250.00\t30000.00\t5000.00\t25000.00\t3\t0.00\t750.00\t750.00\n";
+const std::string kJanuaryOf30000 =
+    "2019-01\t750.00\t29250.00\t30000.00\t5000.00\t25000.00\t3\t0.00\t750.00\t750.00\n";
 INSTANTIATE_TEST_SUITE_P(
     PayrollFiles, LawRun,
     testing::Values(
@@ -212,27 +213,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "separated by commas: a number written with a comma must be quoted (\"30,000\"), and "
                 "decimals follow a point\n",
                 1},
-        LawCase{{"year"}, "2019-01,\"30,000\"\n", kJanuaryOf30000 + "total" + kJanuaryOf30000.substr(7), "", 0},
+        LawCase{
+            {"year"}, "2019-01,\"30,000\"\n", kJanuaryOf30000 + "total" + kJanuaryOf30000.substr(7), "", 0},
         // "CSV UTF-8" begins with a byte-order mark, which is no part of the key.
-        LawCase{{"year", "--employees"},
-                "\xEF\xBB\xBF" "a,2019-01,30000\na,2019-02,30000\n",
-                "a\t" + kJanuaryOf30000 +
-                    "a\t2019-02\t1730.00\t28270.00\t60000.00\t10000.00\t50000.00\t10\t2520.00\t2480.00\t2480."
-                    "00\n"
-                    "a\ttotal\t2480.00\t57520.00\t60000.00\t10000.00\t50000.00\t10\t2520.00\t2480.00\t2480.00\n",
-                "taxcalc: standard input: 1 employees answered, 0 refused\n",
-                0},
+        LawCase{
+            {"year", "--employees"},
+            "\xEF\xBB\xBF"
+            "a,2019-01,30000\na,2019-02,30000\n",
+            "a\t" + kJanuaryOf30000 +
+                "a\t2019-02\t1730.00\t28270.00\t60000.00\t10000.00\t50000.00\t10\t2520.00\t2480.00\t2480."
+                "00\n"
+                "a\ttotal\t2480.00\t57520.00\t60000.00\t10000.00\t50000.00\t10\t2520.00\t2480.00\t2480.00\n",
+            "taxcalc: standard input: 1 employees answered, 0 refused\n",
+            0},
         // A payroll sorted by month: each employee's year runs on.
-        LawCase{{"year", "--employees"},
-                "a 2019-01 30000\nb 2019-01 10000\na 2019-02 30000\n",
-                "a\t" + kJanuaryOf30000 +
-                    "b\t2019-01\t150.00\t9850.00\t10000.00\t5000.00\t5000.00\t3\t0.00\t150.00\t150.00\n"
-                    "a\t2019-02\t1730.00\t28270.00\t60000.00\t10000.00\t50000.00\t10\t2520.00\t2480.00\t2480."
-                    "00\n"
-                    "a\ttotal\t2480.00\t57520.00\t60000.00\t10000.00\t50000.00\t10\t2520.00\t2480.00\t2480.00\n"
-                    "b\ttotal\t150.00\t9850.00\t10000.00\t5000.00\t5000.00\t3\t0.00\t150.00\t150.00\n",
-                "taxcalc: standard input: 2 employees answered, 0 refused\n",
-                0},
+        LawCase{
+            {"year", "--employees"},
+            "a 2019-01 30000\nb 2019-01 10000\na 2019-02 30000\n",
+            "a\t" + kJanuaryOf30000 +
+                "b\t2019-01\t150.00\t9850.00\t10000.00\t5000.00\t5000.00\t3\t0.00\t150.00\t150.00\n"
+                "a\t2019-02\t1730.00\t28270.00\t60000.00\t10000.00\t50000.00\t10\t2520.00\t2480.00\t2480."
+                "00\n"
+                "a\ttotal\t2480.00\t57520.00\t60000.00\t10000.00\t50000.00\t10\t2520.00\t2480.00\t2480.00\n"
+                "b\ttotal\t150.00\t9850.00\t10000.00\t5000.00\t5000.00\t3\t0.00\t150.00\t150.00\n",
+            "taxcalc: standard input: 2 employees answered, 0 refused\n",
+            0},
         // A month out of order is that employee's error alone.
         LawCase{{"year", "--employees"},
                 "a 2019-02 1\nb 2019-01 1\na 2019-01 1\nb 2019-02 1\n",
@@ -253,23 +258,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "\xC0\xEE\xCB\xC4\ttotal\t0.00\t1.00\t1.00\t5000.00\t0.00\t3\t0.00\t0.00\t0.00\n",
                 "taxcalc: standard input: 2 employees answered, 0 refused\n",
                 0},
-        LawCase{{"year", "--employees", "--json"},
-                "\xD5\xC5\xC8\xFD 2019-01 1\n",
-                "{\"employee\":\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\",\"line\":1,\"error\":{\"class\":"
-                "\"EInputLine\",\"message\":\"the employee's key is not UTF-8 text, which JSON needs: save the "
-                "file as UTF-8 (\\\"CSV UTF-8\\\"), or leave out --json (text answers keep keys byte for "
-                "byte)\"}}\n",
-                "taxcalc: standard input: 0 employees answered, 1 refused\n",
-                1},
+        LawCase{
+            {"year", "--employees", "--json"},
+            "\xD5\xC5\xC8\xFD 2019-01 1\n",
+            "{\"employee\":\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\",\"line\":1,\"error\":{"
+            "\"class\":"
+            "\"EInputLine\",\"message\":\"the employee's key is not UTF-8 text, which JSON needs: save the "
+            "file as UTF-8 (\\\"CSV UTF-8\\\"), or leave out --json (text answers keep keys byte for "
+            "byte)\"}}\n",
+            "taxcalc: standard input: 0 employees answered, 1 refused\n",
+            1},
         // A key that would act on the terminal is escaped; an empty one is
         // refused on its line.
-        LawCase{{"year", "--employees"},
-                "a\xC2\x9B" "2J\xE2\x80\xAE 2019-01 1\n,2019-01,1\n",
-                "a\\xc2\\x9b2J\\xe2\\x80\\xae\t2019-01\t0.00\t1.00\t1.00\t5000.00\t0.00\t3\t0.00\t0.00\t0.00\n"
-                "\tERR\tline 2: the employee's key is empty: every line begins with one\n"
-                "a\\xc2\\x9b2J\\xe2\\x80\\xae\ttotal\t0.00\t1.00\t1.00\t5000.00\t0.00\t3\t0.00\t0.00\t0.00\n",
-                "taxcalc: standard input: 1 employees answered, 1 refused\n",
-                1},
+        LawCase{
+            {"year", "--employees"},
+            "a\xC2\x9B"
+            "2J\xE2\x80\xAE 2019-01 1\n,2019-01,1\n",
+            "a\\xc2\\x9b2J\\xe2\\x80\\xae\t2019-01\t0.00\t1.00\t1.00\t5000.00\t0.00\t3\t0.00\t0.00\t0.00\n"
+            "\tERR\tline 2: the employee's key is empty: every line begins with one\n"
+            "a\\xc2\\x9b2J\\xe2\\x80\\xae\ttotal\t0.00\t1.00\t1.00\t5000.00\t0.00\t3\t0.00\t0.00\t0.00\n",
+            "taxcalc: standard input: 1 employees answered, 1 refused\n",
+            1},
         // Counting from January changes nothing for wages from January,
         // before the rule as after it.
         LawCase{{"year", "--from-january"},
@@ -356,8 +365,8 @@ TEST(LawModes, SchedulesListsEveryTableWithItsSource) {
 // data file's, as schedules, are the same to the last figure.
 TEST(LawModes, TheWindowsScheduleIsThe1994Table) {
     const ProcessResult window = Taxcalc({"--schedule", "--json"});
-    const ProcessResult table =
-        Taxcalc({"--schedule-file", std::string(SCHEDULES_DIR) + "/1994-01-01-monthly.json", "--schedule", "--json"});
+    const ProcessResult table = Taxcalc(
+        {"--schedule-file", std::string(SCHEDULES_DIR) + "/1994-01-01-monthly.json", "--schedule", "--json"});
     EXPECT_EQ(window.exit_code, 0);
     EXPECT_EQ(window.out, table.out);
 }

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QtTest>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
 
 #include "forms/controls.h"
 #include "forms/errors.h"

@@ -332,20 +332,27 @@ TEST(SpecialDeductions, ChoicesTheLawDoesNotAllowAreRefused) {
         const char* item;
     };
     for (const Refused& c : {
-             Refused{{{"elderly_support_shared", 1, false, 150001}}, law::ChoiceProblem::kShareAboveCap,
+             Refused{{{"elderly_support_shared", 1, false, 150001}},
+                     law::ChoiceProblem::kShareAboveCap,
                      "elderly_support_shared"},
-             Refused{{{"continuing_education", 1, true}}, law::ChoiceProblem::kHalfNotAllowed,
+             Refused{{{"continuing_education", 1, true}},
+                     law::ChoiceProblem::kHalfNotAllowed,
                      "continuing_education"},
-             Refused{{{"housing_rent_small_city", 1, true}}, law::ChoiceProblem::kHalfNotAllowed,
+             Refused{{{"housing_rent_small_city", 1, true}},
+                     law::ChoiceProblem::kHalfNotAllowed,
                      "housing_rent_small_city"},
-             Refused{{{"elderly_support_only_child", 1, false, 100}}, law::ChoiceProblem::kShareNotAllowed,
+             Refused{{{"elderly_support_only_child", 1, false, 100}},
+                     law::ChoiceProblem::kShareNotAllowed,
                      "elderly_support_only_child"},
-             Refused{{{"housing_loan_interest"}, {"housing_rent_large_city"}}, law::ChoiceProblem::kGroupTwice,
+             Refused{{{"housing_loan_interest"}, {"housing_rent_large_city"}},
+                     law::ChoiceProblem::kGroupTwice,
                      "housing_rent_large_city"},
              Refused{{{"elderly_support_only_child"}, {"elderly_support_shared"}},
-                     law::ChoiceProblem::kGroupTwice, "elderly_support_shared"},
+                     law::ChoiceProblem::kGroupTwice,
+                     "elderly_support_shared"},
              Refused{{{"continuing_education", 2}}, law::ChoiceProblem::kWrongCount, "continuing_education"},
-             Refused{{{"children_education", law::kMaxChildren + 1}}, law::ChoiceProblem::kWrongCount,
+             Refused{{{"children_education", law::kMaxChildren + 1}},
+                     law::ChoiceProblem::kWrongCount,
                      "children_education"},
          }) {
         const law::DeductionSum sum = Sum("2024-01-01", c.chosen);
@@ -366,7 +373,9 @@ TEST(SpecialDeductions, AChooserReadsTheItemsAndSendsAChoice) {
 
     std::string lines;
     for (const law::SpecialDeduction& item : law::SpecialDeductions()) {
-        lines += item.id == "children_education" ? "2 1 -\n" : item.id == "elderly_support_shared" ? "1 0 600.5\n" : "0 0 -\n";
+        lines += item.id == "children_education"       ? "2 1 -\n"
+                 : item.id == "elderly_support_shared" ? "1 0 600.5\n"
+                                                       : "0 0 -\n";
     }
     const answers::ReadChoices read = answers::ReadDeductionChoices(lines);
     ASSERT_EQ(read.problem, "");
@@ -392,7 +401,8 @@ TEST(SpecialDeductions, EveryItemIsInTheDataWithContiguousDatesAndSources) {
         EXPECT_EQ(d.amounts.back().to, law::kNoEnd);
         if (d.group.empty()) continue;
         const auto groups = law::DeductionGroups();
-        EXPECT_TRUE(std::any_of(groups.begin(), groups.end(), [&](const auto& g) { return g.id == d.group; }));
+        EXPECT_TRUE(
+            std::any_of(groups.begin(), groups.end(), [&](const auto& g) { return g.id == d.group; }));
     }
 }
 

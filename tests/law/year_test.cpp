@@ -226,7 +226,9 @@ TEST(YearLines, SpreadsheetCells) {
     EXPECT_EQ(line.key, "Wang \"Xiao\" Ming, Jr.");
     EXPECT_EQ(law::FirstField("\"a,b\",2019-01,x"), "a,b");
     EXPECT_EQ(law::ReadYearLine(",2019-01,8000", true, line).problem, law::LineProblem::kEmptyKey);
-    EXPECT_EQ(law::WithoutByteOrderMark("\xEF\xBB\xBF" "a"), "a");
+    EXPECT_EQ(law::WithoutByteOrderMark("\xEF\xBB\xBF"
+                                        "a"),
+              "a");
 }
 
 TEST(YearLines, SpreadsheetRowsAndBlankSeparatedRowsReadAlike) {

@@ -30,7 +30,9 @@ TEST(Escape, WhatActsOnATerminalIsEscapedByteForByte) {
              Case{"a\tb\r\n\\", "a\\tb\\r\\n\\\\"},
              Case{"\x1b[2J\x7f", "\\x1b[2J\\x7f"},
              // U+009B, the one-byte CSI of some terminals, and U+0080.
-             Case{"\xC2\x9B" "2J\xC2\x80", "\\xc2\\x9b2J\\xc2\\x80"},
+             Case{"\xC2\x9B"
+                  "2J\xC2\x80",
+                  "\\xc2\\x9b2J\\xc2\\x80"},
              // The embeddings and overrides, and the isolates.
              Case{"\xE2\x80\xAA\xE2\x80\xAE", "\\xe2\\x80\\xaa\\xe2\\x80\\xae"},
              Case{"\xE2\x81\xA6x\xE2\x81\xA9", "\\xe2\\x81\\xa6x\\xe2\\x81\\xa9"},
