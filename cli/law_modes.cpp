@@ -1,6 +1,11 @@
 #include "cli/law_modes.h"
 
+#include <cerrno>
+#include <optional>
+#include <string>
+
 #include "answers/law_answers.h"
+#include "answers/law_messages.h"
 #include "answers/year_run.h"
 #include "cli/batch.h"
 #include "cli/explain.h"
@@ -205,6 +210,148 @@ std::string BonusAnswer(law::Date paid, const law::BonusTax& bonus, BonusForm fo
         "tax:", law::WriteYuan(b.tax) + " (taxed amount x rate - quick deduction, half up to the fen)");
     out += LabelledLine("after-tax bonus:", law::WriteYuan(b.bonus - b.tax));
     return out;
+}
+
+namespace {
+
+constexpr std::string_view kAmountClass = "EAmount";
+constexpr std::string_view kRangeClass = "ERangeError";
+
+std::optional<law::Fen> ReadField(std::string_view name, std::string_view text, LawMonthCase& failed) {
+    const law::AmountRead read = law::ReadYuan(text);
+    if (read.problem == law::AmountProblem::kNone) return read.fen;
+    failed.failure_class = kAmountClass;
+    failed.message = std::string(name) + " " + answers::AmountProblemMessage(read.problem, text);
+    return std::nullopt;
+}
+
+std::string BracketLimits(const law::LawTable& table, std::size_t bracket) {
+    std::string limits;
+    if (bracket != 0) limits += Yuan(table.brackets[bracket - 1].upper_limit) + " < ";
+    limits += "taxable";
+    if (table.brackets[bracket].upper_limit != law::kOpenLimit) {
+        limits += " <= " + Yuan(table.brackets[bracket].upper_limit);
+    }
+    return limits;
+}
+
+}  // namespace
+
+LawMonthCase WorkOutLawMonth(std::string_view first, std::optional<std::string_view> base,
+                             const LawMonthSettings& settings) {
+    LawMonthCase result;
+    const auto amount = ReadField(settings.gross ? "NET" : "SALARY", first, result);
+    if (!amount) return result;
+    law::Fen deduction = settings.table->deduction;
+    if (base) {
+        const auto typed = ReadField("BASE", *base, result);
+        if (!typed) return result;
+        deduction = *typed;
+    }
+    if (!settings.gross) {
+        result.month = law::TaxMonth(*settings.table, *amount, deduction);
+        return result;
+    }
+    const auto salary = law::GrossForNet(*settings.table, *amount, deduction);
+    if (!salary) {
+        result.failure_class = kRangeClass;
+        result.message = "'" + std::string(first) + "' is beyond the after-tax pay of any salary";
+        return result;
+    }
+    result.month = law::TaxMonth(*settings.table, *salary, deduction);
+    return result;
+}
+
+std::string LawMonthAnswer(const law::MonthlyTax& m, const LawMonthSettings& settings, MonthForm form) {
+    const law::LawTable& table = *settings.table;
+    if (form == MonthForm::kResult) return law::WriteYuan(settings.gross ? m.salary : m.tax) + "\n";
+    const bool has_lower = m.bracket != 0;
+    const law::Fen upper = table.brackets[m.bracket].upper_limit;
+    if (form == MonthForm::kJson) {
+        Json json = {
+            {"date", law::DateText(settings.on)},
+            {"table_from", law::DateText(table.from)},
+            {"salary", law::WriteYuan(m.salary)},
+            {"deduction", law::WriteYuan(m.deduction)},
+            {"taxable", law::WriteYuan(m.taxable)},
+            {kBracketKey, std::to_string(m.bracket + 1)},
+            {kLowerLimitKey,
+             has_lower ? Json(law::WriteYuan(table.brackets[m.bracket - 1].upper_limit)) : Json(nullptr)},
+            {kUpperLimitKey, upper == law::kOpenLimit ? Json(nullptr) : Json(law::WriteYuan(upper))},
+            {kRatePercentKey, std::to_string(m.rate_percent)},
+            {"quick_deduction", law::WriteYuan(m.quick_deduction)},
+            {"tax", law::WriteYuan(m.tax)},
+            {"after_tax_pay", law::WriteYuan(m.after_tax)}};
+        return Dump(json) + "\n";
+    }
+    std::string out = LabelledLine("date:", law::DateText(settings.on));
+    out += OnDateNote(settings.on, table);
+    out += LabelledLine("salary:", law::WriteYuan(m.salary));
+    out += LabelledLine("deduction:", law::WriteYuan(m.deduction));
+    out += LabelledLine("taxable:", law::WriteYuan(m.taxable) + " (salary - deduction, not below zero)");
+    out += LabelledLine("bracket:", std::to_string(m.bracket + 1) + " of " +
+                                        std::to_string(table.brackets.size()) + ", " +
+                                        BracketLimits(table, m.bracket));
+    out += LabelledLine("rate:", std::to_string(m.rate_percent) + "%");
+    out += LabelledLine("quick deduction:", law::WriteYuan(m.quick_deduction));
+    out += LabelledLine("tax:",
+                        law::WriteYuan(m.tax) + " (taxable x rate - quick deduction, half up to the fen)");
+    out += LabelledLine("after-tax pay:", law::WriteYuan(m.after_tax));
+    return out;
+}
+
+LawBatchOutcome RunLawBatch(int in, int out, const LawMonthSettings& settings) {
+    LawBatchOutcome outcome;
+    LineReader reader(in, kMaxBatchLineLength);
+    std::string written;
+    const auto fail = [&](LawBatchOutcome::Failure failure) {
+        outcome.failure = failure;
+        outcome.error_number = errno;
+        return outcome;
+    };
+    const auto refuse = [&](std::string_view failure_class, std::string_view message) {
+        outcome.rejected = true;
+        if (settings.json) {
+            AppendJsonError(failure_class, message, written);
+        } else {
+            written += "ERR\t";
+            written += failure_class;
+            written += '\t';
+            AppendEscaped(message, written);
+        }
+        written += '\n';
+    };
+    for (;;) {
+        std::string_view line;
+        const LineReader::Status status = reader.Next(line);
+        if (status == LineReader::Status::kEnd) break;
+        if (status == LineReader::Status::kError) return fail(LawBatchOutcome::Failure::kRead);
+        if (status == LineReader::Status::kTooLong) {
+            refuse(kLineTooLongClass,
+                   "the line is longer than " + std::to_string(kMaxBatchLineLength) + " bytes");
+        } else {
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            const std::size_t tab = line.find('\t');
+            const std::optional<std::string_view> base =
+                tab == std::string_view::npos ? std::nullopt : std::optional(line.substr(tab + 1));
+            const LawMonthCase c = WorkOutLawMonth(line.substr(0, tab), base, settings);
+            if (!c.month) {
+                refuse(c.failure_class, c.message);
+            } else if (settings.json) {
+                written += LawMonthAnswer(*c.month, settings, MonthForm::kJson);
+            } else {
+                written += "OK\t" + law::WriteYuan(settings.gross ? c.month->salary : c.month->tax);
+                if (settings.bracket) written += "\t" + std::to_string(c.month->bracket + 1);
+                written += '\n';
+            }
+        }
+        if (written.size() >= kFlushThreshold || reader.BufferEmpty()) {
+            if (!WriteAll(out, written)) return fail(LawBatchOutcome::Failure::kWrite);
+            written.clear();
+        }
+    }
+    if (!WriteAll(out, written)) return fail(LawBatchOutcome::Failure::kWrite);
+    return outcome;
 }
 
 }  // namespace cli

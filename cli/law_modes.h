@@ -9,6 +9,7 @@
 
 #include "law/bonus.h"
 #include "law/date.h"
+#include "law/monthly.h"
 #include "law/withholding.h"
 
 namespace cli {
@@ -54,5 +55,42 @@ YearOutcome RunYear(int in, int out, const YearSettings& settings);
 // one object.
 enum class BonusForm { kTax, kExplain, kJson };
 std::string BonusAnswer(law::Date paid, const law::BonusTax& bonus, BonusForm form);
+
+// A month's wages under the table in force on a date, by the law: in fen,
+// read and written with a point (law/monthly.h).
+struct LawMonthSettings {
+    law::Date on;
+    const law::LawTable* table = nullptr;
+    bool gross = false;    // the first text is a pay after tax; the answer the salary
+    bool bracket = false;  // batch answers carry the bracket (1 for the first)
+    bool json = false;
+};
+
+// One case from its texts: SALARY (or NET) and the deduction, the table's
+// when base is absent. On failure, its class and message (naming the
+// field: "SALARY 'abc' is not an amount in yuan ...").
+struct LawMonthCase {
+    std::optional<law::MonthlyTax> month;
+    std::string failure_class;
+    std::string message;
+};
+LawMonthCase WorkOutLawMonth(std::string_view first, std::optional<std::string_view> base,
+                             const LawMonthSettings& settings);
+
+// The answer of one case: the tax (or the salary found) with two decimals;
+// with explain, how it comes about; as JSON, one object. With a newline.
+enum class MonthForm { kResult, kExplain, kJson };
+std::string LawMonthAnswer(const law::MonthlyTax& month, const LawMonthSettings& settings, MonthForm form);
+
+// Batch mode by the law: lines SALARY<TAB>BASE or SALARY (NET with gross),
+// answered OK<TAB>RESULT[<TAB>BRACKET] or ERR<TAB>CLASS<TAB>MESSAGE, or one
+// JSON object a line; as the window's batch mode, a line at a time.
+struct LawBatchOutcome {
+    enum class Failure { kNone, kRead, kWrite };
+    Failure failure = Failure::kNone;
+    int error_number = 0;
+    bool rejected = false;
+};
+LawBatchOutcome RunLawBatch(int in, int out, const LawMonthSettings& settings);
 
 }  // namespace cli

@@ -85,9 +85,11 @@ constexpr std::string_view kUsage =
     "  --bracket                  in batch mode, add the bracket (1 for the first)\n"
     "                             as a third column of OK lines: OK<TAB>TAX<TAB>BRACKET\n"
     "                             (with --gross, the bracket of the salary found)\n"
-    "  --on DATE                  use the official monthly table in force on DATE\n"
-    "                             (YYYY-MM or YYYY-MM-DD) and its deduction as the\n"
-    "                             default BASE, in every mode above\n"
+    "  --on DATE                  answer by the law with the official monthly table in\n"
+    "                             force on DATE (YYYY-MM or YYYY-MM-DD), in every mode\n"
+    "                             above: exact to the fen, amounts with a point and at\n"
+    "                             most two decimals, BASE the table's deduction unless\n"
+    "                             given; the tax never below zero\n"
     "  --decimal-separator C      use C instead of the locale's decimal separator\n"
     "  --help                     show this help (or a command's) and exit\n"
     "  --version                  show the version and exit\n"
@@ -479,6 +481,9 @@ std::string CalcUsageProblem(const Options& o) {
     if (o.Has("--on") && o.Has("--schedule-file")) {
         return "--on chooses an official table; it does not go with --schedule-file";
     }
+    if (o.Has("--on") && o.Has("--decimal-separator")) {
+        return "--on answers by the law, in yuan with a point; it does not go with --decimal-separator";
+    }
     if (o.Has("--schedule")) {
         if (o.Has("--batch") || gross || o.Has("--explain") || o.Has("--bracket") || !o.operands.empty()) {
             return "--schedule takes no SALARY or BASE and goes only with --json";
@@ -507,6 +512,42 @@ std::optional<law::Date> ReadOnDate(std::string_view text, int& status) {
     const auto date = law::ReadDate(text);
     if (!date) status = UsageError("'" + std::string(text) + "' is not a date: give YYYY-MM or YYYY-MM-DD");
     return date;
+}
+
+// A month's wages under the table in force on a date, by the law: in fen,
+// with a point, never negative.
+int RunLawMonth(const Options& options, law::Date on, const law::LawTable& table) {
+    cli::LawMonthSettings settings;
+    settings.on = on;
+    settings.table = &table;
+    settings.gross = options.Has("--gross");
+    settings.bracket = options.Has("--bracket");
+    settings.json = options.Has("--json");
+    if (options.Has("--batch")) {
+        const cli::LawBatchOutcome outcome = cli::RunLawBatch(STDIN_FILENO, STDOUT_FILENO, settings);
+        switch (outcome.failure) {
+            case cli::LawBatchOutcome::Failure::kRead:
+                return StreamError("standard input", outcome.error_number);
+            case cli::LawBatchOutcome::Failure::kWrite:
+                return StreamError("standard output", outcome.error_number);
+            case cli::LawBatchOutcome::Failure::kNone:
+                break;
+        }
+        return outcome.rejected ? kExitFailure : kExitOk;
+    }
+    const std::optional<std::string_view> base =
+        options.operands.size() > 1 ? std::optional(options.operands[1]) : std::nullopt;
+    const cli::LawMonthCase c = cli::WorkOutLawMonth(options.operands[0], base, settings);
+    if (!c.month) {
+        Complain(c.message);
+        if (LooksLikeAShortOption(options.operands[0])) HintAtHelp();
+        JsonError(c.failure_class, c.message);
+        return kExitFailure;
+    }
+    const cli::MonthForm form = settings.json              ? cli::MonthForm::kJson
+                                : options.Has("--explain") ? cli::MonthForm::kExplain
+                                                           : cli::MonthForm::kResult;
+    return PrintResult(cli::LawMonthAnswer(*c.month, settings, form));
 }
 
 int RunCalc(const Options& options) {
@@ -540,6 +581,7 @@ int RunCalc(const Options& options) {
                                   ": the first is from " + law::DateText(first->from),
                               kNoRuleClass);
         }
+        if (!options.Has("--schedule")) return RunLawMonth(options, *on, *table);
         dated = cli::OfficialSchedule(*table);
         note = cli::OnDateNote(*on, *table);
     }

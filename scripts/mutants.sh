@@ -93,6 +93,9 @@ grouping outside quotes   | law/year_lines.cpp | if (!quoted) return {AmountProb
 byte-order mark kept      | answers/year_run.cpp | text = law::WithoutByteOrderMark(text); | (void)0;
 payroll restarts by line  | answers/year_run.cpp | found != by_key_.end()) { | found != by_key_.end() && false) {
 file deduction ignored    | cli/taxcalc.cpp | if (!chosen.deduction.empty()) settings.default_base = chosen.deduction; | (void)0;
+on a date by the window   | cli/taxcalc.cpp | if (!options.Has("--schedule")) return RunLawMonth(options, *on, *table); | (void)0;
+on a date negative again  | law/monthly.cpp | m.taxable = salary > deduction ? salary - deduction : 0; | m.taxable = salary - deduction;
+gross one fen too high    | law/monthly.cpp | Fen low = net - 1; | Fen low = net;
 padded row refused        | law/year_lines.cpp | while (!line.empty() && (line.back() == separator | while (false && (line.back() == separator
 TABLE
 

@@ -42,7 +42,7 @@ check "installed taxcalc 5000 prints 475" test "$(/usr/bin/taxcalc 5000)" = "475
 check "window program installed" test -x /usr/bin/Tax_Project
 check "the law's tables installed, each one usable as a schedule file" \
     sh -c "test -f /usr/share/$name/schedules/annual-bonus.json && for f in /usr/share/$name/schedules/*-monthly.json /usr/share/$name/schedules/*-cumulative.json; do /usr/bin/taxcalc --schedule-file \"\$f\" --schedule >/dev/null || exit 1; done"
-check "installed taxcalc --on 2006-05 3600 prints 175" test "$(/usr/bin/taxcalc --on 2006-05 3600)" = "175"
+check "installed taxcalc --on 2006-05 3600 prints 175.00" test "$(/usr/bin/taxcalc --on 2006-05 3600)" = "175.00"
 check "installed taxcalc --version is the package version" \
     test "$(/usr/bin/taxcalc --version)" = "taxcalc $(dpkg-deb -f "$deb" Version)"
 check "installed window shows itself and ends with 0" scripts/with-xvfb.sh bash -c \

@@ -44,22 +44,53 @@ TEST_P(LawRun, PrintsAndExits) {
 
 const std::string kTryHelp = "Try 'taxcalc --help' for more information.\n";
 
-// The table in force on a date, with the window's arithmetic and writer:
-// its deduction is the default base, a typed base still wins.
+// The table in force on a date, by the law: in fen, never negative, its
+// deduction the default base, a typed base still wins.
 INSTANTIATE_TEST_SUITE_P(
     OnDate, LawRun,
     testing::Values(
-        LawCase{{"--on", "2006-05", "3600"}, "", "175\n", "", 0},
-        LawCase{{"--on", "2012-01", "8000"}, "", "345\n", "", 0},
-        LawCase{{"--on", "1994-01-01", "1000"}, "", "10\n", "", 0},
-        LawCase{{"--on", "2024-05-31", "10000"}, "", "290\n", "", 0},
-        LawCase{{"--on=2024-05", "10000", "3500"}, "", "440\n", "", 0},
-        LawCase{{"--on", "2024-05", "--gross", "9710"}, "", "10000\n", "", 0},
-        LawCase{{"--on", "2024-05", "--batch", "--bracket"},
-                "10000\n8000\t3500\n",
-                "OK\t290\t2\nOK\t240\t2\n",
+        LawCase{{"--on", "2006-05", "3600"}, "", "175.00\n", "", 0},
+        LawCase{{"--on", "2006-05", "1000"}, "", "0.00\n", "", 0},
+        LawCase{{"--on", "2026-01", "4999.99"}, "", "0.00\n", "", 0},
+        LawCase{
+            {"--on", "2006-05", "--json", "1000"},
+            "",
+            R"({"date":"2006-05-01","table_from":"2006-01-01","salary":"1000.00","deduction":"1600.00",)"
+            R"("taxable":"0.00","bracket":"1","lower_limit":null,"upper_limit":"500.00","rate_percent":"5",)"
+            R"("quick_deduction":"0.00","tax":"0.00","after_tax_pay":"1000.00"})"
+            "\n",
+            "",
+            0},
+        LawCase{{"--on", "2012-01", "5000.33"}, "", "45.03\n", "", 0},
+        LawCase{{"--on", "2012-01", "8000"}, "", "345.00\n", "", 0},
+        LawCase{{"--on", "1994-01-01", "1000"}, "", "10.00\n", "", 0},
+        LawCase{{"--on", "2024-05-31", "10000"}, "", "290.00\n", "", 0},
+        LawCase{{"--on=2024-05", "10000", "3500"}, "", "440.00\n", "", 0},
+        // The smallest salary whose pay after tax reaches NET.
+        LawCase{{"--on", "2024-05", "--gross", "9710"}, "", "10000.00\n", "", 0},
+        LawCase{{"--gross", "1000", "--on", "2006-05"}, "", "1000.00\n", "", 0},
+        LawCase{{"--on", "2024-05", "--gross", "999999999999.99"},
                 "",
-                0},
+                "",
+                "taxcalc: '999999999999.99' is beyond the after-tax pay of any salary\n",
+                1},
+        LawCase{{"--on", "2024-05", "--batch", "--bracket"},
+                "10000\n8000\t3500\n5000.001\n",
+                "OK\t290.00\t2\nOK\t240.00\t2\nERR\tEAmount\tSALARY '5000.001' has more than two decimals\n",
+                "",
+                1},
+        LawCase{{"--on", "2024-05", "1,5"},
+                "",
+                "",
+                "taxcalc: SALARY '1,5' is not an amount in yuan (such as 8000 or 8000.50)\n",
+                1},
+        LawCase{{"--on", "2024-05", "--decimal-separator", ",", "5000"},
+                "",
+                "",
+                "taxcalc: --on answers by the law, in yuan with a point; it does not go with "
+                "--decimal-separator\n" +
+                    kTryHelp,
+                2},
         LawCase{
             {"--on", "1993-12-31", "5000"},
             "",
@@ -331,20 +362,23 @@ INSTANTIATE_TEST_SUITE_P(
                 kTryHelp,
             2}));
 
-TEST(LawModes, ExplainOnADateNamesTheTableAndWhatItIsForSince2019) {
+TEST(LawModes, ExplainOnADateNamesTheTableAndHowTheTaxComesAbout) {
     const ProcessResult today = Taxcalc({"--on", "2024-05", "--explain", "10000"});
     EXPECT_NE(today.out.find("table:            monthly, in force from 2018-10-01, deduction 5000"),
               std::string::npos);
     EXPECT_NE(today.out.find("non-residents' wages and for the annual bonus"), std::string::npos);
-    EXPECT_NE(today.out.find("(taxcalc --year)"), std::string::npos);
+    EXPECT_NE(today.out.find("bracket:          2 of 7, 3000 < taxable <= 12000\n"), std::string::npos);
+    EXPECT_NE(today.out.find("tax:              290.00 (taxable x rate - quick deduction"),
+              std::string::npos);
+    EXPECT_NE(today.out.find("after-tax pay:    9710.00\n"), std::string::npos);
     const ProcessResult old = Taxcalc({"--on", "2012-01", "--explain", "8000"});
     EXPECT_NE(old.out.find("deduction 3500"), std::string::npos);
     EXPECT_EQ(old.out.find("non-residents"), std::string::npos);
-    // The JSON object keeps its keys.
     EXPECT_EQ(Taxcalc({"--on", "2012-01", "--json", "8000"}).out,
-              Taxcalc({"--json", "8000", "3500", "--schedule-file",
-                       std::string(SCHEDULES_DIR) + "/2011-09-01-monthly.json"})
-                  .out);
+              R"({"date":"2012-01-01","table_from":"2011-09-01","salary":"8000.00","deduction":"3500.00",)"
+              R"("taxable":"4500.00","bracket":"2","lower_limit":"1500.00","upper_limit":"4500.00",)"
+              R"("rate_percent":"10","quick_deduction":"105.00","tax":"345.00","after_tax_pay":"7655.00"})"
+              "\n");
 }
 
 TEST(LawModes, SchedulesListsEveryTableWithItsSource) {
@@ -378,10 +412,9 @@ TEST(LawModes, EveryMonthlyTableFileReadsAsAScheduleFileWithItsDeduction) {
     const std::string dir = std::string(SCHEDULES_DIR) + "/";
     for (const char* date : {"1994-01", "2006-01", "2008-03", "2011-09", "2018-10"}) {
         const std::string file = dir + date + "-01-monthly.json";
-        const std::string cases = "3000\n8000\n9999.99\n123456\n";
-        const ProcessResult by_file = Taxcalc({"--schedule-file", file, "--batch"}, cases);
+        const ProcessResult by_file = Taxcalc({"--schedule-file", file, "--schedule", "--json"});
         EXPECT_EQ(by_file.exit_code, 0) << file << by_file.err;
-        EXPECT_EQ(by_file.out, Taxcalc({"--on", date, "--batch"}, cases).out) << file;
+        EXPECT_EQ(by_file.out, Taxcalc({"--on", date, "--schedule", "--json"}).out) << file;
     }
     EXPECT_EQ(Taxcalc({"--schedule-file", dir + "2011-09-01-monthly.json", "8000"}).out, "345\n");
     const ProcessResult cumulative = Taxcalc({"--schedule-file", dir + "2019-01-01-cumulative.json", "8000"});

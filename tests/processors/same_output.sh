@@ -13,7 +13,7 @@
 # magnitude, valid and invalid bases) plus a few that once told processors
 # apart; each is answered in every batch mode: plain, bracket, gross from
 # net (with and without the bracket), JSON (of the tax and of the gross) and
-# by the official table of 2012 (--on 2012-01, its deduction the default base),
+# by the law with the official table of 2012 (--on 2012-01, exact in fen),
 # or in the modes MODES names ("plain,--gross", say), for a command that
 # answers only some.
 set -euo pipefail

@@ -13,6 +13,9 @@ beside them), not from the data files the core is built from.
       `taxcalc --bonus`, and C years with a bonus through `taxcalc --year
       --bonus` (taxed on its own against added to the wages), and compares
       every figure; exits 1 at the first disagreement.
+      With --months K, K months' wages by the table of a random date
+      through `taxcalc --on DATE --batch` (tax, bracket, and the salary for
+      a pay after tax with --gross).
 """
 import argparse
 import random
@@ -294,18 +297,80 @@ def check_choices(taxcalc, rng, count):
     return True
 
 
+def month_tax(table, deduction, salary):
+    taxable = max(Fraction(0), salary - deduction)
+    rate, quick = bracket(table, taxable)
+    return max(Fraction(0), half_up(taxable * rate / 100 - quick)), table.index(
+        next(row for row in table if row[0] is None or taxable <= row[0])) + 1
+
+
+def smallest_gross(table, deduction, net):
+    """The smallest salary in fen whose pay after tax reaches net, found by
+    walking down from a salary that surely reaches it."""
+    low, high = net - CENT, net * 2 + deduction + 1
+    while high - low > CENT:
+        mid = Fraction(((low + high) / 2 * 100).__floor__(), 100)
+        if mid - month_tax(table, deduction, mid)[0] >= net:
+            high = mid
+        else:
+            low = mid
+    return high
+
+
+def check_months(taxcalc, rng, count):
+    """A month's wages by a dated table, in batches of one date each."""
+    start, end = date(1994, 1, 1), date(2027, 12, 31)
+    done = 0
+    while done < count:
+        on = start + timedelta(days=rng.randrange((end - start).days + 1))
+        _, table, deduction = [m for m in MONTHLY if on >= m[0]][-1]
+        limits = [u for u, _, _ in table if u is not None]
+        cases, taxes, grosses = [], [], []
+        for _ in range(min(500, count - done)):
+            base = deduction if rng.random() < 0.7 else Fraction(rng.randrange(0, 8000))
+            if rng.random() < 0.5:
+                salary = base + rng.choice(limits) + rng.choice([0, CENT, -CENT])
+            else:
+                salary = amount(rng, rng.choice([2000, 20000, 200000]))
+            salary = max(Fraction(0), salary)
+            typed_base = base != deduction or rng.random() < 0.3
+            cases.append(yuan(salary) + ("\t" + yuan(base) if typed_base else ""))
+            tax, index = month_tax(table, base, salary)
+            taxes.append(f"OK\t{yuan(tax)}\t{index}")
+            grosses.append(f"OK\t{yuan(smallest_gross(table, base, salary))}")
+        text = "\n".join(cases) + "\n"
+        for args, want in ((["--batch", "--bracket"], taxes), (["--batch", "--gross"], grosses)):
+            result = subprocess.run([taxcalc, "--on", on.isoformat(), *args], input=text,
+                                    capture_output=True, text=True, check=False)
+            got = result.stdout.splitlines()
+            for case, w, g in zip(cases, want, got):
+                if w != g:
+                    print(f"yearref: --on {on} {' '.join(args)} {case!r}: expected {w!r}, got {g!r}",
+                          file=sys.stderr)
+                    return False
+            if len(got) != len(want) or result.returncode != 0:
+                print(f"yearref: --on {on} {' '.join(args)}: {len(got)} answers, exit {result.returncode}",
+                      file=sys.stderr)
+                return False
+        done += len(cases)
+    print(f"yearref: {count} months by a dated table agree (tax, bracket and gross from net)")
+    return True
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", metavar="TAXCALC", required=True)
     parser.add_argument("--employees", type=int, default=2000)
     parser.add_argument("--bonuses", type=int, default=200)
     parser.add_argument("--choices", type=int, default=100)
+    parser.add_argument("--months", type=int, default=5000)
     parser.add_argument("--sequence", type=int, default=20261216, help="which random sequence to draw")
     args = parser.parse_args()
     rng = random.Random(args.sequence)
     ok = check_years(args.check, rng, args.employees)
     ok = ok and check_bonuses(args.check, rng, args.bonuses)
     ok = ok and check_choices(args.check, rng, args.choices)
+    ok = ok and check_months(args.check, rng, args.months)
     return 0 if ok else 1
 
 
