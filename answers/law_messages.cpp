@@ -97,6 +97,9 @@ std::string LineProblemMessage(const law::LineReport& report, bool with_key) {
         }
         case LineProblem::kFromJanuaryTooEarly:
             return month + ": the deduction is counted from January only from " + law::DateText(report.since);
+        case LineProblem::kLowEarnerTooEarly:
+            return month + ": the low earners' deduction from January applies only from " +
+                   law::DateText(report.since);
         case LineProblem::kTooLong:
             return "longer than " + std::to_string(law::kMaxYearLineLength) + " bytes";
         case LineProblem::kNoMonths:

@@ -128,7 +128,8 @@ std::string ReadScheduleText(std::string_view name, std::string_view contents, S
     for (const auto& item : json.items()) {
         const std::string& key = item.key();
         if (key != kBracketsKey && key != "in_force_from" && key != "in_force_to" && key != "method" &&
-            key != "deduction" && key != "sources" && key != "from_january_since") {
+            key != "deduction" && key != "sources" && key != "from_january_since" &&
+            key != "low_earner_since") {
             std::string problem = file;
             problem += "unknown field \"";
             problem += key;

@@ -113,8 +113,8 @@ constexpr std::string_view kUsage =
     "     cannot be used\n";
 
 constexpr std::string_view kYearUsage =
-    "Usage: taxcalc year [--json] [--from-january] [--bonus AMOUNT] [FILE]\n"
-    "       taxcalc year --employees [--json] [--from-january] [FILE]\n"
+    "Usage: taxcalc year [--json] [--from-january | --low-earner] [--bonus AMOUNT] [FILE]\n"
+    "       taxcalc year --employees [--json] [--from-january | --low-earner] [FILE]\n"
     "A resident's wages withheld cumulatively over a tax year, by the law in force\n"
     "in that year, exact to the fen; read from FILE or standard input ('-').\n"
     "\n"
@@ -125,7 +125,8 @@ constexpr std::string_view kYearUsage =
     "where the spreadsheet's decimal separator is a comma), quoted cells with a\n"
     "quote inside written twice, and a thousands separator only inside a quoted\n"
     "cell (\"30,000\"); empty cells count zero, a leading byte-order mark and '#'\n"
-    "lines are skipped. The months are consecutive from the first month of wages.\n"
+    "lines are skipped. The months are consecutive from the first month, which\n"
+    "is the month of hire: a month of hire without pay is a line with SALARY 0.\n"
     "\n"
     "Prints one line a month, tab-separated: YYYY-MM, withheld, take-home pay, then\n"
     "since the first month income, deductions, taxable income, rate in percent,\n"
@@ -143,6 +144,11 @@ constexpr std::string_view kYearUsage =
     "                     too); JSON needs UTF-8 keys and refuses others\n"
     "  --from-january     count the basic deduction from January for someone whose\n"
     "                     first wages of the year come later, where the law allows\n"
+    "  --low-earner       an employee with the same employer every month of the\n"
+    "                     year before who earned at most the year's basic deduction\n"
+    "                     there: that whole deduction counts from January, so\n"
+    "                     nothing is withheld until the year's income passes it;\n"
+    "                     where the law allows (with --employees, for everyone)\n"
     "  --bonus AMOUNT     after one person's year, the annual bonus taxed on its own\n"
     "                     against added to the year's wages at the annual\n"
     "                     settlement: lines bonus, bonus_tax, wages_tax, separately,\n"
@@ -227,6 +233,7 @@ constexpr OptionSpec kOptionTable[] = {
     {"--decimal-separator", "a character", kCalc},
     {"--employees", "", kYear},
     {"--from-january", "", kYear},
+    {"--low-earner", "", kYear},
     {"--bonus", "an amount", kYear},
     {"--salary", "an amount", kBonus},
     {"--year", "", kYear},
@@ -621,7 +628,11 @@ int RunYear(const Options& options) {
     cli::YearSettings settings;
     settings.employees = options.Has("--employees");
     settings.json = options.Has("--json");
+    if (options.Has("--from-january") && options.Has("--low-earner")) {
+        return UsageError("--from-january and --low-earner are two ways of counting the deduction; give one");
+    }
     settings.count = options.Has("--from-january") ? law::DeductionCount::kFromJanuary
+                     : options.Has("--low-earner") ? law::DeductionCount::kLowEarner
                                                    : law::DeductionCount::kFromFirstMonth;
     if (const auto bonus = options.Value("--bonus")) {
         if (settings.employees) return UsageError("--bonus is for one person's year, not --employees");

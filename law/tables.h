@@ -49,6 +49,10 @@ struct LawTable {
     // Cumulative tables: from this date an employer may count the deduction
     // from January for someone whose first wages of the year come later.
     Date from_january_since;
+    // Cumulative tables: from this date an employee who earned little with
+    // the same employer the whole year before has the year's whole basic
+    // deduction from January (DeductionCount::kLowEarner).
+    Date low_earner_since;
     Method method;
     Fen deduction;  // a month's (for the cumulative table, each month's)
     std::span<const LawBracket> brackets;

@@ -59,8 +59,13 @@ struct YearTotals {
 };
 
 enum class DeductionCount {
-    kFromFirstMonth,  // an employee who starts in May counts from May
+    kFromFirstMonth,  // from the month of hire: an employee hired in May counts from May
     kFromJanuary,     // first wages of the year, where the law allows it
+    // An employee who earned little with the same employer the whole year
+    // before, where the law allows it: the year's whole basic deduction
+    // (twelve months') from January, so nothing is withheld until the
+    // year's income passes it.
+    kLowEarner,
 };
 
 class TaxYear {
@@ -75,7 +80,9 @@ public:
     const YearTotals& Totals() const noexcept { return totals_; }
 
 private:
+    static constexpr int kMonthsInYear = 12;
     const LawTable* table_;
+    DeductionCount count_;
     int first_counted_month_;
     YearTotals totals_;
 };

@@ -278,6 +278,11 @@ LineReport YearReader::Accept(const YearLine& line, WithholdingMonth& out) noexc
             report.since = table->from_january_since;
             return report;
         }
+        if (count_ == DeductionCount::kLowEarner && line.month < table->low_earner_since) {
+            report.problem = LineProblem::kLowEarnerTooEarly;
+            report.since = table->low_earner_since;
+            return report;
+        }
         year_.emplace(*table, line.month, count_);
     } else if (line.month.year != previous_.year) {
         report.problem = LineProblem::kOtherYear;

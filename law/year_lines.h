@@ -58,6 +58,7 @@ enum class LineProblem {
     kOutOfOrder,           // month, previous
     kMissingMonth,         // month, previous: previous + 1 is missing
     kFromJanuaryTooEarly,  // month: the count from January is not yet law
+    kLowEarnerTooEarly,    // month: the low earners' rule is not yet law
     kTooLong,
     kNoMonths,  // the input holds no month at all
 };
@@ -69,7 +70,8 @@ struct LineReport {
     std::string_view text;  // the field's text, a view of the line
     Date month;
     Date previous;
-    // With kFromJanuaryTooEarly and kBeforeCumulative: the date the rule
+    // With kFromJanuaryTooEarly, kLowEarnerTooEarly and kBeforeCumulative:
+    // the date the rule
     // began.
     Date since;
 

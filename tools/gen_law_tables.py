@@ -86,16 +86,19 @@ def table(path, data, index):
             rows.append('{%s00, %s, "%s", "%s"}' % (upper, rate, upper, rate))
     to = data["in_force_to"]
     since = data.get("from_january_since")
+    low = data.get("low_earner_since")
     lines = [
         f"inline constexpr LawBracket kBrackets{index}[] = {{\n    " + ",\n    ".join(rows) + "};",
         f"inline constexpr Source kSources{index}[] = {{\n    "
         + ",\n    ".join(sources(data["sources"], where + ".sources")) + "};",
     ]
-    entry = ("{.from = %s, .to = %s, .from_january_since = %s, .method = %s, .deduction = %s00, "
+    entry = ("{.from = %s, .to = %s, .from_january_since = %s, .low_earner_since = %s, .method = %s, "
+             ".deduction = %s00, "
              ".brackets = kBrackets%d, .sources = kSources%d, .file = \"%s\"}" % (
                  date(data["in_force_from"], where + ".in_force_from"),
                  "kNoEnd" if to is None else date(to, where + ".in_force_to"),
                  "kNoEnd" if since is None else date(since, where + ".from_january_since"),
+                 "kNoEnd" if low is None else date(low, where + ".low_earner_since"),
                  "Method::kMonthly" if data["method"] == "monthly" else "Method::kCumulative",
                  deduction, index, index, path.name))
     return lines, entry

@@ -33,7 +33,7 @@ const std::vector<ModeCase> kModes = {
      "taxcalc SALARY",
      {"--explain", "--gross", "--json", "--schedule", "--schedule-file", "--batch", "--bracket", "--on",
       "--decimal-separator"}},
-    {{"year"}, "taxcalc year", {"--json", "--employees", "--from-january", "--bonus"}},
+    {{"year"}, "taxcalc year", {"--json", "--employees", "--from-january", "--low-earner", "--bonus"}},
     {{"bonus", "1000", "--on", "2024-12"}, "taxcalc bonus", {"--explain", "--json", "--salary"}},
     {{"schedules"}, "taxcalc schedules", {"--json"}},
 };
@@ -51,6 +51,7 @@ const std::map<std::string, std::vector<std::string>> kOptions = {
     {"--decimal-separator", {"--decimal-separator", ","}},
     {"--employees", {"--employees"}},
     {"--from-january", {"--from-january"}},
+    {"--low-earner", {"--low-earner"}},
     {"--bonus", {"--bonus", "1000"}},
     {"--salary", {"--salary", "8000"}},
 };

@@ -483,13 +483,14 @@ TEST(TaxcalcBatch, BracketColumnOnlyWhenAskedFor) {
               "OK\t29625.0045\n");
 }
 
-// Every option the help names is documented in the manual page, and the other
-// way round.
+// Every option the helps name (the program's and each command's) is
+// documented in the manual page, and the other way round.
 TEST(TaxcalcManual, AgreesWithTheHelp) {
     std::ifstream page(MANUAL_PAGE);
     ASSERT_TRUE(page.good());
     const std::string manual((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
-    const std::string help = Taxcalc({"--help"}).out;
+    const std::string help = Taxcalc({"--help"}).out + Taxcalc({"year", "--help"}).out +
+                             Taxcalc({"bonus", "--help"}).out + Taxcalc({"schedules", "--help"}).out;
     const std::regex option("--[a-z][a-z-]+");
     std::set<std::string> in_help, in_manual;
     for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it)

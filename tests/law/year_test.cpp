@@ -131,6 +131,32 @@ TEST(CumulativeWithholding, ANewStarterCountsTheDeductionFromTheFirstMonth) {
     EXPECT_EQ(from_january[1].cumulative_taxable, 0);
 }
 
+// The month of hire counts, not the first month of pay: a line with no
+// wages says it.
+TEST(CumulativeWithholding, TheMonthOfHireCountsEvenWithoutPay) {
+    const auto hired_in_march = Year(2024, {{3, 0}, {4, Yuan(20000)}});
+    EXPECT_EQ(hired_in_march[1].cumulative_deductions, Yuan(10000));
+    EXPECT_EQ(hired_in_march[1].withheld, Yuan(300));  // T 10000 at 3 %
+    const auto paid_from_april = Year(2024, {{4, Yuan(20000)}});
+    EXPECT_EQ(paid_from_april[0].withheld, Yuan(450));  // T 15000
+}
+
+// The low earners' rule: the year's whole basic deduction from January, so
+// nothing is withheld while the year's income is at most 60000, and the
+// cumulative method with that deduction from the month it passes it.
+TEST(CumulativeWithholding, ALowEarnerPaysFromTheMonthIncomePasses60000) {
+    std::vector<Month> months;
+    for (int m = 1; m <= 12; ++m) months.push_back({m, Yuan(6000)});
+    months.back().salary += 1;  // December: a fen more
+    const auto year = Year(2021, months, law::DeductionCount::kLowEarner);
+    for (int m = 0; m < 10; ++m) EXPECT_EQ(year[m].withheld, 0) << m + 1;  // income 60000 in October
+    EXPECT_EQ(year[9].cumulative_income, Yuan(60000));
+    EXPECT_EQ(year[9].cumulative_deductions, Yuan(60000));
+    EXPECT_EQ(year[10].withheld, Yuan(180));  // T 6000 at 3 %
+    EXPECT_EQ(year[11].cumulative_taxable, Yuan(12000) + 1);
+    EXPECT_EQ(year[11].withheld, Yuan(180));  // T 12000.01: 360.0003, half up 360.00
+}
+
 struct BadLine {
     std::vector<std::string> lines;  // the last one is refused
     std::string message;
@@ -179,6 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"2020-06 8000"},
                 "2020-06: the deduction is counted from January only from 2020-07-01",
                 law::DeductionCount::kFromJanuary},
+        BadLine{{"2020-12 8000"},
+                "2020-12: the low earners' deduction from January applies only from 2021-01-01",
+                law::DeductionCount::kLowEarner},
         // A number written with a comma where blanks separate the cells
         // would shift every column after it.
         BadLine{{"2019-01 30,000 4500 2000"},
