@@ -1,13 +1,11 @@
 #include "answers/year_run.h"
 
-#include <utility>
-
 #include "answers/law_messages.h"
 #include "messages/escape.h"
 
 namespace answers {
 
-YearRun::YearRun(YearRunSettings settings) : settings_(std::move(settings)), person_(settings_.count) {}
+YearRun::YearRun(YearRunSettings settings) : settings_(settings), person_(settings_.count) {}
 
 void YearRun::Line(std::size_t number, std::string_view text, bool too_long, std::string& out) {
     if (first_line_) {

@@ -3,7 +3,9 @@
 namespace law {
 
 TaxYear::TaxYear(const LawTable& table, Date first, DeductionCount count) noexcept
-    : table_(&table), count_(count), first_counted_month_(count == DeductionCount::kFromFirstMonth ? first.month : 1) {}
+    : table_(&table),
+      count_(count),
+      first_counted_month_(count == DeductionCount::kFromFirstMonth ? first.month : 1) {}
 
 WithholdingMonth TaxYear::Next(Date month, const MonthWages& wages) noexcept {
     WithholdingMonth m;
@@ -12,8 +14,9 @@ WithholdingMonth TaxYear::Next(Date month, const MonthWages& wages) noexcept {
     totals_.year = month.year;
     totals_.income += wages.salary;
     totals_.own_deductions += own_deductions;
-    const Fen basic = count_ == DeductionCount::kLowEarner ? table_->deduction * kMonthsInYear
-                                                           : table_->deduction * (month.month - first_counted_month_ + 1);
+    const Fen basic = count_ == DeductionCount::kLowEarner
+                          ? table_->deduction * kMonthsInYear
+                          : table_->deduction * (month.month - first_counted_month_ + 1);
 
     const Fen taxable = totals_.income - totals_.own_deductions - basic;
     m.cumulative_taxable = taxable > 0 ? taxable : 0;

@@ -96,6 +96,8 @@ file deduction ignored    | cli/taxcalc.cpp | if (!chosen.deduction.empty()) set
 on a date by the window   | cli/taxcalc.cpp | if (!options.Has("--schedule")) return RunLawMonth(options, *on, *table); | (void)0;
 on a date negative again  | law/monthly.cpp | m.taxable = salary > deduction ? salary - deduction : 0; | m.taxable = salary - deduction;
 gross one fen too high    | law/monthly.cpp | Fen low = net - 1; | Fen low = net;
+low earner one fen short  | law/withholding.cpp | table_->deduction * kMonthsInYear | table_->deduction * kMonthsInYear - 1
+low earner before its day | law/year_lines.cpp | line.month < table->low_earner_since) { | false) {
 padded row refused        | law/year_lines.cpp | while (!line.empty() && (line.back() == separator | while (false && (line.back() == separator
 TABLE
 

@@ -178,7 +178,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonArray frames = QJsonDocument::fromJson(file.readAll())["frames"].toArray();
         QVERIFY(!frames.isEmpty());
-        for (const QJsonValue& frame : frames) {
+        for (const auto& frame : frames) {
             QTest::newRow(frame["case"].toString().toUtf8().constData())
                 << QByteArray::fromHex(frame["frame"].toString().toLatin1()) << frame["accepted"].toBool();
         }
