@@ -178,7 +178,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonArray frames = QJsonDocument::fromJson(file.readAll())["frames"].toArray();
         QVERIFY(!frames.isEmpty());
-        for (const auto& frame : frames) {
+        for (const auto& value : frames) {
+            const QJsonObject frame = value.toObject();
             QTest::newRow(frame["case"].toString().toUtf8().constData())
                 << QByteArray::fromHex(frame["frame"].toString().toLatin1()) << frame["accepted"].toBool();
         }
