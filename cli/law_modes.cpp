@@ -226,6 +226,7 @@ std::optional<law::Fen> ReadField(std::string_view name, std::string_view text, 
 }
 
 std::string BracketLimits(const law::LawTable& table, std::size_t bracket) {
+    if (table.brackets.size() == 1) return "any taxable";
     std::string limits;
     if (bracket != 0) limits += Yuan(table.brackets[bracket - 1].upper_limit) + " < ";
     limits += "taxable";
@@ -236,6 +237,61 @@ std::string BracketLimits(const law::LawTable& table, std::size_t bracket) {
 }
 
 }  // namespace
+
+std::string PaymentAnswer(law::Date paid, const law::PaymentTax& p, MonthForm form) {
+    if (form == MonthForm::kResult) return law::WriteYuan(p.tax) + "\n";
+    const bool resident = p.table == &p.kind->table;
+    if (form == MonthForm::kJson) {
+        Json json = {{"date", law::DateText(paid)},
+                     {"kind", std::string(p.kind->kind)},
+                     {"resident", resident},
+                     {"payment", law::WriteYuan(p.payment)},
+                     {"expenses", law::WriteYuan(p.expenses)},
+                     {"counted_percent", std::to_string(p.kind->counted_percent)},
+                     {"taxable", law::WriteYuan(p.taxable)},
+                     {kBracketKey, std::to_string(p.bracket + 1)},
+                     {kRatePercentKey, std::to_string(p.rate_percent)},
+                     {"quick_deduction", law::WriteYuan(p.quick_deduction)},
+                     {"tax", law::WriteYuan(p.tax)},
+                     {"after_tax", law::WriteYuan(p.payment - p.tax)}};
+        return Dump(json) + "\n";
+    }
+    const law::PaymentRule& rule = *p.rule;
+    std::string expenses = law::WriteYuan(p.expenses);
+    if (resident) {
+        expenses +=
+            p.payment <= rule.expense_threshold
+                ? " (at most " + Yuan(rule.expense_threshold) + ": a fixed " + Yuan(rule.fixed_expense) + ")"
+                : " (above " + Yuan(rule.expense_threshold) + ": " + std::to_string(rule.expense_percent) +
+                      "% of the payment)";
+    } else {
+        expenses += " (a non-resident: " + std::to_string(100 - rule.non_resident_counted_percent) +
+                    "% of the payment)";
+    }
+    std::string taxable = law::WriteYuan(p.taxable);
+    if (p.kind->counted_percent != 100) {
+        taxable += " ((payment - expenses) x " + std::to_string(p.kind->counted_percent) + "%)";
+    }
+    std::string out = LabelledLine("date:", law::DateText(paid));
+    out += LabelledLine("kind:", std::string(p.kind->kind) + " (" + std::string(p.kind->label) + "), " +
+                                     (resident ? "resident" : "non-resident"));
+    out += LabelledLine("payment:", law::WriteYuan(p.payment));
+    out += LabelledLine("expenses:", expenses);
+    out += LabelledLine("taxable:", taxable);
+    out +=
+        LabelledLine("table:", resident ? "the kind's withholding rates (" + std::string(p.table->file) + ")"
+                                        : "monthly, in force from " + law::DateText(p.table->from) + " (" +
+                                              std::string(p.table->file) + ")");
+    out += LabelledLine("bracket:", std::to_string(p.bracket + 1) + " of " +
+                                        std::to_string(p.table->brackets.size()) + ", " +
+                                        BracketLimits(*p.table, p.bracket));
+    out += LabelledLine("rate:", std::to_string(p.rate_percent) + "%");
+    out += LabelledLine("quick deduction:", law::WriteYuan(p.quick_deduction));
+    out += LabelledLine("tax:",
+                        law::WriteYuan(p.tax) + " (taxable x rate - quick deduction, half up to the fen)");
+    out += LabelledLine("after tax:", law::WriteYuan(p.payment - p.tax));
+    return out;
+}
 
 LawMonthCase WorkOutLawMonth(std::string_view first, std::optional<std::string_view> base,
                              const LawMonthSettings& settings) {

@@ -10,6 +10,7 @@
 #include "law/bonus.h"
 #include "law/date.h"
 #include "law/monthly.h"
+#include "law/payments.h"
 #include "law/withholding.h"
 
 namespace cli {
@@ -56,6 +57,13 @@ YearOutcome RunYear(int in, int out, const YearSettings& settings);
 enum class BonusForm { kTax, kExplain, kJson };
 std::string BonusAnswer(law::Date paid, const law::BonusTax& bonus, BonusForm form);
 
+// The forms of a single answer of the law.
+enum class MonthForm { kResult, kExplain, kJson };
+
+// The tax withheld on a payment for services, an article or a royalty:
+// the tax; with explain, how it comes about; as JSON, one object.
+std::string PaymentAnswer(law::Date paid, const law::PaymentTax& payment, MonthForm form);
+
 // A month's wages under the table in force on a date, by the law: in fen,
 // read and written with a point (law/monthly.h).
 struct LawMonthSettings {
@@ -79,7 +87,6 @@ LawMonthCase WorkOutLawMonth(std::string_view first, std::optional<std::string_v
 
 // The answer of one case: the tax (or the salary found) with two decimals;
 // with explain, how it comes about; as JSON, one object. With a newline.
-enum class MonthForm { kResult, kExplain, kJson };
 std::string LawMonthAnswer(const law::MonthlyTax& month, const LawMonthSettings& settings, MonthForm form);
 
 // Batch mode by the law: lines SALARY<TAB>BASE or SALARY (NET with gross),

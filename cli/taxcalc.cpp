@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ constexpr std::string_view kUsage =
     "  bonus AMOUNT --on DATE [--salary AMOUNT]\n"
     "                             the tax on an annual one-time bonus taxed on its own\n"
     "  schedules                  the official tables by date, with their sources\n"
+    "  pay KIND AMOUNT [--on DATE] [--non-resident]\n"
+    "                             the tax withheld on one payment for services\n"
+    "                             (labour), an article (author) or a royalty\n"
     "\n"
     "Options of the calculator's arithmetic:\n"
     "  --explain                  show how the tax comes about: the figures as read,\n"
@@ -182,6 +186,22 @@ constexpr std::string_view kSchedulesUsage =
     "  --json             one JSON object\n"
     "  --help             show this help and exit\n";
 
+constexpr std::string_view kPayUsage =
+    "Usage: taxcalc pay KIND AMOUNT [--on DATE] [--non-resident] [--explain | --json]\n"
+    "The tax withheld on one payment of AMOUNT yuan, by the rules in force on DATE\n"
+    "(YYYY-MM or YYYY-MM-DD; today when left out), exact to the fen. KIND is\n"
+    "labour (remuneration for services, 劳务报酬), author (author's remuneration,\n"
+    "稿酬) or royalty (特许权使用费). A resident's expenses are a fixed amount up\n"
+    "to a threshold and a share of the payment above it; author's remuneration\n"
+    "counts in part; labour has rates of its own by the taxable amount, the others\n"
+    "one rate ('taxcalc pay --explain' shows each figure and the rule).\n"
+    "\n"
+    "  --on DATE          the day of the payment\n"
+    "  --non-resident     a non-resident: a share of the payment by the monthly table\n"
+    "  --explain          show how the tax comes about\n"
+    "  --json             the explanation as one JSON object, figures as strings\n"
+    "  --help             show this help and exit\n";
+
 constexpr std::string_view kVersion = "taxcalc " TAX_VERSION "\n";
 
 // The modes, each a bit, so that an option names the modes it goes with.
@@ -190,8 +210,9 @@ enum Mode : unsigned {
     kYear = 1U << 1,
     kBonus = 1U << 2,
     kSchedules = 1U << 3,
+    kPay = 1U << 4,
 };
-constexpr unsigned kEveryMode = kCalc | kYear | kBonus | kSchedules;
+constexpr unsigned kEveryMode = kCalc | kYear | kBonus | kSchedules | kPay;
 
 struct ModeName {
     Mode mode;
@@ -204,6 +225,7 @@ constexpr ModeName kModes[] = {
     {kYear, "year", "taxcalc year", kYearUsage},
     {kBonus, "bonus", "taxcalc bonus", kBonusUsage},
     {kSchedules, "schedules", "taxcalc schedules", kSchedulesUsage},
+    {kPay, "pay", "taxcalc pay", kPayUsage},
 };
 
 const ModeName& NameOf(Mode mode) {
@@ -222,14 +244,15 @@ struct OptionSpec {
     unsigned modes;
 };
 constexpr OptionSpec kOptionTable[] = {
-    {"--explain", "", kCalc | kBonus},
+    {"--explain", "", kCalc | kBonus | kPay},
     {"--gross", "", kCalc},
     {"--json", "", kEveryMode},
     {"--schedule", "", kCalc},
     {"--schedule-file", "a file name", kCalc},
     {"--batch", "", kCalc},
     {"--bracket", "", kCalc},
-    {"--on", "a date", kCalc | kBonus},
+    {"--on", "a date", kCalc | kBonus | kPay},
+    {"--non-resident", "", kPay},
     {"--decimal-separator", "a character", kCalc},
     {"--employees", "", kYear},
     {"--from-january", "", kYear},
@@ -338,11 +361,14 @@ const OptionSpec* FindOption(std::string_view name) {
 
 // Which modes an option goes with, for the message that refuses it.
 std::string ModesOf(unsigned modes) {
-    std::string text;
+    std::vector<std::string> names;
     for (const ModeName& name : kModes) {
-        if ((modes & name.mode) == 0) continue;
-        if (!text.empty()) text += " or ";
-        text += "'" + std::string(name.shown) + "'";
+        if ((modes & name.mode) != 0) names.push_back("'" + std::string(name.shown) + "'");
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0) text += i + 1 == names.size() ? " or " : ", ";
+        text += names[i];
     }
     return text;
 }
@@ -708,6 +734,53 @@ int RunBonus(const Options& options) {
     return PrintResult(cli::BonusAnswer(*paid, tax, form));
 }
 
+// Today, the date a payment without --on is made on.
+law::Date Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+int RunPay(const Options& options) {
+    if (options.operands.size() != 2) return UsageError("'taxcalc pay' takes KIND and AMOUNT");
+    law::Date paid = Today();
+    if (const auto on_text = options.Value("--on")) {
+        int status = kExitOk;
+        const auto on = ReadOnDate(*on_text, status);
+        if (!on) return status;
+        paid = *on;
+    }
+    int status = kExitOk;
+    const auto amount = ReadOptionAmount("AMOUNT", options.operands[1], status);
+    if (!amount) return status;
+    const law::Residence residence =
+        options.Has("--non-resident") ? law::Residence::kNonResident : law::Residence::kResident;
+    const law::PaymentTax tax = law::TaxPayment(options.operands[0], *amount, paid, residence);
+    switch (tax.problem) {
+        case law::PaymentProblem::kUnknownKind: {
+            std::string kinds;
+            for (const law::PaymentKind& kind : tax.rule->kinds)
+                kinds += (kinds.empty() ? "" : ", ") + std::string(kind.kind);
+            return UsageError("'" + std::string(options.operands[0]) + "' is not a KIND: give one of " +
+                              kinds);
+        }
+        case law::PaymentProblem::kNoRule:
+        case law::PaymentProblem::kNoTable: {
+            const auto rules = law::PaymentRules();
+            return UsageError("no rule for payments on " + law::DateText(paid) + ": the rules begin on " +
+                                  law::DateText(rules.front().from),
+                              kNoRuleClass);
+        }
+        case law::PaymentProblem::kNone:
+            break;
+    }
+    const cli::MonthForm form = options.Has("--json")      ? cli::MonthForm::kJson
+                                : options.Has("--explain") ? cli::MonthForm::kExplain
+                                                           : cli::MonthForm::kResult;
+    return PrintResult(cli::PaymentAnswer(paid, tax, form));
+}
+
 int RunSchedules(const Options& options) {
     if (!options.operands.empty()) return UsageError("'taxcalc schedules' takes no operand");
     return PrintResult(options.Has("--json") ? cli::SchedulesJson() : cli::SchedulesTable());
@@ -731,6 +804,8 @@ int main(int argc, char** argv) {
             return RunBonus(options);
         case kSchedules:
             return RunSchedules(options);
+        case kPay:
+            return RunPay(options);
         case kCalc:
             break;
     }

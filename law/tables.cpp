@@ -1,5 +1,6 @@
 #include "law/tables.h"
 
+#include "law/payments.h"
 #include "law/special_deductions.h"
 
 namespace law {
@@ -13,6 +14,7 @@ std::span<const LawTable> Tables() noexcept { return kTables; }
 std::span<const BonusRule> BonusRules() noexcept { return kBonusRules; }
 std::span<const SpecialDeduction> SpecialDeductions() noexcept { return kSpecialDeductions; }
 std::span<const DeductionGroup> DeductionGroups() noexcept { return kDeductionGroups; }
+std::span<const PaymentRule> PaymentRules() noexcept { return kPaymentRules; }
 
 const LawTable* TableInForce(Date date, Method method) noexcept {
     for (const LawTable& table : kTables) {

@@ -98,6 +98,8 @@ on a date negative again  | law/monthly.cpp | m.taxable = salary > deduction ? s
 gross one fen too high    | law/monthly.cpp | Fen low = net - 1; | Fen low = net;
 low earner one fen short  | law/withholding.cpp | table_->deduction * kMonthsInYear | table_->deduction * kMonthsInYear - 1
 low earner before its day | law/year_lines.cpp | line.month < table->low_earner_since) { | false) {
+fixed expense above 4000  | law/payments.cpp | result.expenses = payment <= result.rule->expense_threshold | result.expenses = payment <= result.rule->expense_threshold * 2
+author's share forgotten  | law/payments.cpp | result.taxable = PercentOf(counted, result.kind->counted_percent); | result.taxable = counted;
 padded row refused        | law/year_lines.cpp | while (!line.empty() && (line.back() == separator | while (false && (line.back() == separator
 TABLE
 

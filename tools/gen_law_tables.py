@@ -162,7 +162,54 @@ def special_deductions(path, data):
     return lines, entries
 
 
+def bracket_rows(brackets, where):
+    rows = []
+    for i, bracket in enumerate(brackets):
+        last = i + 1 == len(brackets)
+        upper, rate = bracket["upper_limit"], bracket["rate_percent"]
+        if last != (upper is None):
+            raise DataError(f"{where}: bracket {i + 1}: only the last bracket is open (null)")
+        rows.append('{kOpenLimit, %s, {}, "%s"}' % (rate, rate) if upper is None else
+                    '{%s00, %s, "%s", "%s"}' % (upper, rate, upper, rate))
+    return rows
+
+
+def payments(path, data):
+    """Each rule's kinds as tables of their own (no deduction: the expenses
+    are the rule's), for the same bracket arithmetic as every table."""
+    lines, entries = [], []
+    for i, rule in enumerate(data["payments"]):
+        where = f"{path.name}: rule {i + 1}"
+        start = date(rule["in_force_from"], where + ".in_force_from")
+        to = "kNoEnd" if rule["in_force_to"] is None else date(rule["in_force_to"], where + ".in_force_to")
+        lines.append(f"inline constexpr Source kPaymentSources{i}[] = {{\n    "
+                     + ",\n    ".join(sources(rule["sources"], where)) + "};")
+        kinds, seen = [], set()
+        for j, kind in enumerate(rule["kinds"]):
+            place = f"{where}: kind {j + 1}"
+            if kind["kind"] in seen:
+                raise DataError(f"{place}: \"{kind['kind']}\" is given twice")
+            seen.add(kind["kind"])
+            lines.append(f"inline constexpr LawBracket kPaymentBrackets{i}_{j}[] = {{\n    "
+                         + ",\n    ".join(bracket_rows(kind["brackets"], place)) + "};")
+            kinds.append('{.kind = "%s", .label = "%s", .counted_percent = %s, .table = {.from = %s, .to = %s, '
+                         ".from_january_since = kNoEnd, .low_earner_since = kNoEnd, .method = Method::kMonthly, "
+                         '.deduction = 0, .brackets = kPaymentBrackets%d_%d, .sources = kPaymentSources%d, '
+                         '.file = "%s"}}' % (kind["kind"], text(kind["label"], place), kind["counted_percent"],
+                                             start, to, i, j, i, path.name))
+        lines.append(f"inline constexpr PaymentKind kPaymentKinds{i}[] = {{\n    " + ",\n    ".join(kinds) + "};")
+        entries.append("{.from = %s, .to = %s, .expense_threshold = %s00, .fixed_expense = %s00, "
+                       ".expense_percent = %s, .non_resident_counted_percent = %s, .kinds = kPaymentKinds%d, "
+                       ".sources = kPaymentSources%d}" % (
+                           start, to, whole_yuan(rule, "expense_threshold", where),
+                           whole_yuan(rule, "fixed_expense", where), rule["expense_percent"],
+                           rule["non_resident_counted_percent"], i, i))
+    return lines, entries
+
+
 def kind_of(data):
+    if isinstance(data, dict) and "payments" in data:
+        return "payments"
     if isinstance(data, dict) and "annual_bonus" in data:
         return "bonus_rules"
     if isinstance(data, dict) and "special_additional_deductions" in data:
@@ -176,7 +223,7 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
-    body, tables, rules, deductions = [], [], [], []
+    body, tables, rules, deductions, payment_rules = [], [], [], [], []
     try:
         schema = json.loads(Path(args.schema).read_text(encoding="utf-8"))
         for name in sorted(args.files, key=lambda f: Path(f).name):
@@ -187,6 +234,9 @@ def main():
             if kind == "bonus_rules":
                 lines, entries = bonus(path, data)
                 rules += entries
+            elif kind == "payments":
+                lines, entries = payments(path, data)
+                payment_rules += entries
             elif kind == "special_deductions":
                 lines, entries = special_deductions(path, data)
                 deductions += entries
@@ -197,14 +247,15 @@ def main():
     except (DataError, json.JSONDecodeError, OSError) as error:
         print(f"gen_law_tables: {error}", file=sys.stderr)
         return 1
-    if not tables or not rules or not deductions:
-        print("gen_law_tables: no tables, no bonus rules or no special additional deductions", file=sys.stderr)
+    if not tables or not rules or not deductions or not payment_rules:
+        print("gen_law_tables: no tables, bonus rules, special additional deductions or payments", file=sys.stderr)
         return 1
     out = ["// Made by tools/gen_law_tables.py from the files in schedules/; edit those.", ""]
     out += body
     out.append("inline constexpr LawTable kTables[] = {\n    " + ",\n    ".join(tables) + "};")
     out.append("inline constexpr BonusRule kBonusRules[] = {\n    " + ",\n    ".join(rules) + "};")
     out.append("inline constexpr SpecialDeduction kSpecialDeductions[] = {\n    " + ",\n    ".join(deductions) + "};")
+    out.append("inline constexpr PaymentRule kPaymentRules[] = {\n    " + ",\n    ".join(payment_rules) + "};")
     Path(args.out).write_text("\n".join(out) + "\n", encoding="utf-8")
     return 0
 

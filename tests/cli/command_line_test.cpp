@@ -36,6 +36,7 @@ const std::vector<ModeCase> kModes = {
     {{"year"}, "taxcalc year", {"--json", "--employees", "--from-january", "--low-earner", "--bonus"}},
     {{"bonus", "1000", "--on", "2024-12"}, "taxcalc bonus", {"--explain", "--json", "--salary"}},
     {{"schedules"}, "taxcalc schedules", {"--json"}},
+    {{"pay", "labour", "5000"}, "taxcalc pay", {"--explain", "--json", "--on", "--non-resident"}},
 };
 
 // Every option with a value that reads.
@@ -54,6 +55,7 @@ const std::map<std::string, std::vector<std::string>> kOptions = {
     {"--low-earner", {"--low-earner"}},
     {"--bonus", {"--bonus", "1000"}},
     {"--salary", {"--salary", "8000"}},
+    {"--non-resident", {"--non-resident"}},
 };
 
 TEST(CommandLine, EachModeRefusesTheOptionsItDoesNotUse) {
@@ -136,14 +138,15 @@ TEST(CommandLine, TheReleasedFlagsAreAliasesOfTheCommands) {
 }
 
 TEST(CommandLine, EachCommandHasItsOwnHelp) {
-    for (const std::string command : {"year", "bonus", "schedules"}) {
+    for (const std::string command : {"year", "bonus", "schedules", "pay"}) {
         const ProcessResult r = Taxcalc({command, "--help"});
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_EQ(r.out.rfind("Usage: taxcalc " + command, 0), 0u) << r.out;
     }
     // The law's figures and dates live in its data, not in the help.
     const std::string all = Taxcalc({"--help"}).out + Taxcalc({"year", "--help"}).out +
-                            Taxcalc({"bonus", "--help"}).out + Taxcalc({"schedules", "--help"}).out;
+                            Taxcalc({"bonus", "--help"}).out + Taxcalc({"schedules", "--help"}).out +
+                            Taxcalc({"pay", "--help"}).out;
     for (const char* fact : {"2019", "2020", "2027", "60000", "5000 "}) {
         EXPECT_EQ(all.find(fact), std::string::npos) << fact;
     }

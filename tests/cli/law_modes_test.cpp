@@ -190,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         LawCase{{"--year", "--on", "2024-01"},
                 "",
                 "",
-                "taxcalc: option '--on' does not go with 'taxcalc year'; it goes with 'taxcalc SALARY' or "
-                "'taxcalc bonus'\n" +
+                "taxcalc: option '--on' does not go with 'taxcalc year'; it goes with 'taxcalc SALARY', "
+                "'taxcalc bonus' or 'taxcalc pay'\n" +
                     kTryHelp,
                 2}));
 
@@ -317,6 +317,57 @@ INSTANTIATE_TEST_SUITE_P(
                 kJanuaryOf30000 + "total" + kJanuaryOf30000.substr(7),
                 "",
                 0}));
+
+// A payment for services, an article or a royalty: the published examples,
+// the threshold of the fixed expense, a non-resident, and the mistakes.
+INSTANTIATE_TEST_SUITE_P(
+    Payments, LawRun,
+    testing::Values(
+        LawCase{{"pay", "labour", "2000", "--on", "2024-06"}, "", "240.00\n", "", 0},
+        LawCase{{"pay", "labour", "5000", "--on", "2024-06"}, "", "800.00\n", "", 0},
+        LawCase{{"pay", "labour", "30000", "--on", "2024-06"}, "", "5200.00\n", "", 0},
+        LawCase{{"pay", "labour", "80000", "--on", "2024-06"}, "", "18600.00\n", "", 0},
+        LawCase{{"pay", "author", "5000", "--on", "2024-06"}, "", "560.00\n", "", 0},
+        LawCase{{"pay", "royalty", "5000", "--on", "2024-06"}, "", "800.00\n", "", 0},
+        // 4000 still takes the fixed 800; a fen more takes 20 %.
+        LawCase{{"pay", "labour", "4000", "--on", "2024-06"}, "", "640.00\n", "", 0},
+        LawCase{{"pay", "labour", "4000.01", "--on", "2024-06"}, "", "640.00\n", "", 0},
+        LawCase{{"pay", "labour", "800", "--on", "2024-06"}, "", "0.00\n", "", 0},
+        // Taxable 25000 (31250 less 20 %) is above 20000: 30 %, less 2000.
+        LawCase{{"pay", "labour", "31250", "--on", "2024-06"}, "", "5500.00\n", "", 0},
+        // A non-resident: 80 % (an author's 56 %) by the monthly table.
+        LawCase{{"pay", "author", "5000", "--non-resident", "--on", "2024-06"}, "", "84.00\n", "", 0},
+        LawCase{{"pay", "labour", "80000", "--non-resident", "--on", "2024-06"}, "", "15240.00\n", "", 0},
+        LawCase{
+            {"pay", "labour", "5000", "--on", "2024-06", "--json"},
+            "",
+            R"({"date":"2024-06-01","kind":"labour","resident":true,"payment":"5000.00","expenses":"1000.00",)"
+            R"("counted_percent":"100","taxable":"4000.00","bracket":"1","rate_percent":"20",)"
+            R"("quick_deduction":"0.00","tax":"800.00","after_tax":"4200.00"})"
+            "\n",
+            "",
+            0},
+        LawCase{
+            {"pay", "salary", "5000"},
+            "",
+            "",
+            "taxcalc: 'salary' is not a KIND: give one of labour, author, royalty\nTry 'taxcalc pay --help' "
+            "for more information.\n",
+            2},
+        LawCase{
+            {"pay", "labour", "5000", "--on", "2018-12"},
+            "",
+            "",
+            "taxcalc: no rule for payments on 2018-12-01: the rules begin on 2019-01-01\nTry 'taxcalc pay "
+            "--help' for more information.\n",
+            2},
+        LawCase{{"pay", "labour", "-5"}, "", "", "taxcalc: AMOUNT: '-5' is negative\n", 1},
+        LawCase{
+            {"pay", "labour"},
+            "",
+            "",
+            "taxcalc: 'taxcalc pay' takes KIND and AMOUNT\nTry 'taxcalc pay --help' for more information.\n",
+            2}));
 
 // The annual bonus on its own, by the monthly table of the day it is paid.
 INSTANTIATE_TEST_SUITE_P(

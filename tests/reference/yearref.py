@@ -13,6 +13,8 @@ beside them), not from the data files the core is built from.
       `taxcalc --bonus`, and C years with a bonus through `taxcalc --year
       --bonus` (taxed on its own against added to the wages), and compares
       every figure; exits 1 at the first disagreement.
+      With --payments P, P payments for services, articles and royalties
+      through `taxcalc pay` (resident or not), by the published advance rates.
       With --months K, K months' wages by the table of a random date
       through `taxcalc --on DATE --batch` (tax, bracket, and the salary for
       a pay after tax with --gross).
@@ -357,6 +359,50 @@ def check_months(taxcalc, rng, count):
     return True
 
 
+# The advance rates of remuneration for services (upper limit, rate, the
+# published quick deduction), and the one rate of the others; the share of
+# each kind that counts.
+LABOUR = [(20000, 20, 0), (50000, 30, 2000), (None, 40, 7000)]
+FLAT = [(None, 20, 0)]
+PAYMENT_KINDS = {"labour": (LABOUR, Fraction(1)), "author": (FLAT, Fraction(70, 100)), "royalty": (FLAT, Fraction(1))}
+
+
+def payment_tax(kind, payment, paid, resident):
+    table, counted_share = PAYMENT_KINDS[kind]
+    if resident:
+        expenses = Fraction(800) if payment <= 4000 else half_up(payment * Fraction(20, 100))
+        counted = max(Fraction(0), payment - expenses)
+    else:
+        table = [t for s, t, _ in MONTHLY if paid >= s][-1]
+        counted = half_up(payment * Fraction(80, 100))
+    taxable = half_up(counted * counted_share)
+    rate, quick = bracket(table, taxable)
+    return max(Fraction(0), half_up(taxable * rate / 100 - quick))
+
+
+def check_payments(taxcalc, rng, count):
+    start, end = date(2019, 1, 1), date(2027, 12, 31)
+    for _ in range(count):
+        paid = start + timedelta(days=rng.randrange((end - start).days + 1))
+        kind = rng.choice(sorted(PAYMENT_KINDS))
+        resident = rng.random() < 0.7
+        if rng.random() < 0.5:
+            # On and next to the threshold and the limits of the rates.
+            edge = rng.choice([Fraction(800), Fraction(4000), Fraction(25000), Fraction(62500)])
+            payment = edge + rng.choice([0, CENT, -CENT, 2 * CENT])
+        else:
+            payment = amount(rng, rng.choice([3000, 30000, 300000]))
+        args = [taxcalc, "pay", kind, yuan(payment), "--on", paid.isoformat()] + ([] if resident else ["--non-resident"])
+        result = subprocess.run(args, capture_output=True, text=True, check=False)
+        want = yuan(payment_tax(kind, payment, paid, resident)) + "\n"
+        if result.stdout != want or result.returncode != 0:
+            print(f"yearref: {' '.join(args[1:])}: expected {want!r}, got {result.stdout!r} {result.stderr!r}",
+                  file=sys.stderr)
+            return False
+    print(f"yearref: {count} payments agree")
+    return True
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", metavar="TAXCALC", required=True)
@@ -364,6 +410,7 @@ def main():
     parser.add_argument("--bonuses", type=int, default=200)
     parser.add_argument("--choices", type=int, default=100)
     parser.add_argument("--months", type=int, default=5000)
+    parser.add_argument("--payments", type=int, default=200)
     parser.add_argument("--sequence", type=int, default=20261216, help="which random sequence to draw")
     args = parser.parse_args()
     rng = random.Random(args.sequence)
@@ -371,6 +418,7 @@ def main():
     ok = ok and check_bonuses(args.check, rng, args.bonuses)
     ok = ok and check_choices(args.check, rng, args.choices)
     ok = ok and check_months(args.check, rng, args.months)
+    ok = ok and check_payments(args.check, rng, args.payments)
     return 0 if ok else 1
 
 
