@@ -176,9 +176,11 @@ describe('year view', () => {
         await page.tap('#YearCompute');
         await page.waitForSelector('#YearResult:not([hidden])');
         assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
+        // Every control shown (a field hidden until its choice is made is
+        // no target yet).
         const sizes = await page.$$eval('#Year input.amount:not(#YearMonthTable input), #Year select, #Year button, #Year label',
-            (elements) => elements.map((e) => [e.id || e.textContent, parseFloat(getComputedStyle(e).fontSize),
-                                               e.getBoundingClientRect().height]));
+            (elements) => elements.filter((e) => !e.closest('[hidden]'))
+                .map((e) => [e.id || e.textContent, parseFloat(getComputedStyle(e).fontSize), e.getBoundingClientRect().height]));
         for (const [name, font, height] of sizes) {
             assert.ok(font >= 16, `${name}: ${font}px text`);
             if (!/^[\u4e00-\u9fff]/.test(name) || name === '计算全年') assert.ok(height >= 44, `${name}: ${height}px tall`);
