@@ -62,6 +62,8 @@ public:
     bool Refused() const { return !problem_.empty(); }
     const std::string& Problem() const { return problem_; }
     std::size_t ProblemLine() const { return problem_line_; }
+    // One person's year answered: its totals.
+    const law::YearTotals& PersonTotals() const { return person_.Totals(); }
 
     // A payroll: how many employees' years were answered and refused.
     std::size_t EmployeesAnswered() const { return answered_; }

@@ -6,6 +6,7 @@
 
 #include "answers/law_answers.h"
 #include "answers/law_messages.h"
+#include "answers/settlement_answer.h"
 #include "answers/year_run.h"
 #include "cli/batch.h"
 #include "cli/explain.h"
@@ -152,6 +153,22 @@ YearOutcome RunYear(int in, int out, const YearSettings& settings) {
         if (!settings.employees && run.Refused()) break;
     }
     run.End(written);
+    if (settings.settle && !run.Refused()) {
+        const law::YearTotals& totals = run.PersonTotals();
+        law::SettlementInput input;
+        input.year = totals.year;
+        input.wages = totals.income;
+        input.special = totals.own_deductions;
+        input.withheld = totals.withheld;
+        const law::Settlement settlement = law::Settle(input);
+        const bool json = settings.json;
+        if (json) written += "{\"settlement\":";
+        std::string answer = answers::SettlementAnswer(
+            input, settlement, json ? answers::SettlementForm::kJson : answers::SettlementForm::kText);
+        if (json) answer.back() = '}';
+        written += answer;
+        if (json) written += '\n';
+    }
     if (!WriteAll(out, written)) return fail(YearOutcome::Failure::kWrite);
     outcome.rejected = run.Refused() || run.EmployeesRefused() != 0;
     outcome.problem = run.Problem();

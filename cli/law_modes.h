@@ -35,6 +35,9 @@ struct YearSettings {
     bool json = false;
     law::DeductionCount count = law::DeductionCount::kFromFirstMonth;
     std::optional<law::Fen> bonus;
+    // After one person's year, its settlement (answers/settlement_answer.h)
+    // from the year's wages, deductions and withholding.
+    bool settle = false;
 };
 
 struct YearOutcome {

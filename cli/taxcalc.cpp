@@ -15,6 +15,7 @@
 
 #include "answers/law_answers.h"
 #include "answers/law_messages.h"
+#include "answers/settlement_answer.h"
 #include "calc/fpu.h"
 #include "calc/number_format.h"
 #include "calc/number_text.h"
@@ -57,6 +58,8 @@ constexpr std::string_view kUsage =
     "  bonus AMOUNT --on DATE [--salary AMOUNT]\n"
     "                             the tax on an annual one-time bonus taxed on its own\n"
     "  schedules                  the official tables by date, with their sources\n"
+    "  settle [FILE]              the annual settlement of a resident's comprehensive\n"
+    "                             income: refund, payment or exemption\n"
     "  pay KIND AMOUNT [--on DATE] [--non-resident]\n"
     "                             the tax withheld on one payment for services\n"
     "                             (labour), an article (author) or a royalty\n"
@@ -158,6 +161,9 @@ constexpr std::string_view kYearUsage =
     "                     settlement: lines bonus, bonus_tax, wages_tax, separately,\n"
     "                     combined, cheaper, and edge when a bonus at the bracket's\n"
     "                     edge below would leave more after tax\n"
+    "  --settle           after one person's year, its annual settlement from the\n"
+    "                     year's wages, deductions and withholding, as 'taxcalc\n"
+    "                     settle' writes it (in JSON, one object \"settlement\")\n"
     "  --json             one JSON object a line, figures as strings; an error is\n"
     "                     {\"error\":{\"class\":...,\"message\":...}} with \"line\" and\n"
     "                     \"employee\" beside it where they apply\n"
@@ -186,6 +192,32 @@ constexpr std::string_view kSchedulesUsage =
     "  --json             one JSON object\n"
     "  --help             show this help and exit\n";
 
+constexpr std::string_view kSettleUsage =
+    "Usage: taxcalc settle [--explain | --json] [FILE]\n"
+    "The annual settlement of a resident's comprehensive income for a tax year, by\n"
+    "the law of that year, exact to the fen; read from FILE or standard input ('-'),\n"
+    "one item a line, NAME AMOUNT (blanks, tabs or a comma between; '#' comments):\n"
+    "  year YYYY                  the tax year (required)\n"
+    "  wages labour author royalty bonus\n"
+    "                             the year's wages, remuneration for services,\n"
+    "                             author's remuneration, royalties, annual bonus\n"
+    "  special additional pension health_insurance other donation\n"
+    "                             the year's social insurance and housing fund,\n"
+    "                             special additional deductions (serious illness\n"
+    "                             included), personal pension, tax-favoured health\n"
+    "                             insurance, other deductions and donations\n"
+    "  reduction withheld         tax reductions, and all tax prepaid for the year\n"
+    "Each name at most once; amounts in yuan with at most two decimals.\n"
+    "Prints one figure a line, its name first: income, deductions, taxable,\n"
+    "rate_percent, quick_deduction, tax, withheld, balance; with a bonus\n"
+    "separately, combined and cheaper (the settlement takes the cheaper way); last\n"
+    "result<TAB>refund|pay|exempt|none<TAB>AMOUNT (exempt: a balance the law does\n"
+    "not ask to be paid).\n"
+    "\n"
+    "  --explain          add a note for every cap that applied and every exemption\n"
+    "  --json             one JSON object with the same names\n"
+    "  --help             show this help and exit\n";
+
 constexpr std::string_view kPayUsage =
     "Usage: taxcalc pay KIND AMOUNT [--on DATE] [--non-resident] [--explain | --json]\n"
     "The tax withheld on one payment of AMOUNT yuan, by the rules in force on DATE\n"
@@ -211,8 +243,9 @@ enum Mode : unsigned {
     kBonus = 1U << 2,
     kSchedules = 1U << 3,
     kPay = 1U << 4,
+    kSettle = 1U << 5,
 };
-constexpr unsigned kEveryMode = kCalc | kYear | kBonus | kSchedules | kPay;
+constexpr unsigned kEveryMode = kCalc | kYear | kBonus | kSchedules | kPay | kSettle;
 
 struct ModeName {
     Mode mode;
@@ -226,6 +259,7 @@ constexpr ModeName kModes[] = {
     {kBonus, "bonus", "taxcalc bonus", kBonusUsage},
     {kSchedules, "schedules", "taxcalc schedules", kSchedulesUsage},
     {kPay, "pay", "taxcalc pay", kPayUsage},
+    {kSettle, "settle", "taxcalc settle", kSettleUsage},
 };
 
 const ModeName& NameOf(Mode mode) {
@@ -244,7 +278,7 @@ struct OptionSpec {
     unsigned modes;
 };
 constexpr OptionSpec kOptionTable[] = {
-    {"--explain", "", kCalc | kBonus | kPay},
+    {"--explain", "", kCalc | kBonus | kPay | kSettle},
     {"--gross", "", kCalc},
     {"--json", "", kEveryMode},
     {"--schedule", "", kCalc},
@@ -257,6 +291,7 @@ constexpr OptionSpec kOptionTable[] = {
     {"--employees", "", kYear},
     {"--from-january", "", kYear},
     {"--low-earner", "", kYear},
+    {"--settle", "", kYear},
     {"--bonus", "an amount", kYear},
     {"--salary", "an amount", kBonus},
     {"--year", "", kYear},
@@ -660,6 +695,13 @@ int RunYear(const Options& options) {
     settings.count = options.Has("--from-january") ? law::DeductionCount::kFromJanuary
                      : options.Has("--low-earner") ? law::DeductionCount::kLowEarner
                                                    : law::DeductionCount::kFromFirstMonth;
+    settings.settle = options.Has("--settle");
+    if (settings.settle && settings.employees)
+        return UsageError("--settle is for one person's year, not --employees");
+    if (settings.settle && options.Has("--bonus")) {
+        return UsageError(
+            "--settle takes the year's wages alone; for a bonus too, give it to 'taxcalc settle'");
+    }
     if (const auto bonus = options.Value("--bonus")) {
         if (settings.employees) return UsageError("--bonus is for one person's year, not --employees");
         int status = kExitOk;
@@ -781,6 +823,65 @@ int RunPay(const Options& options) {
     return PrintResult(cli::PaymentAnswer(paid, tax, form));
 }
 
+// All of a small file (or standard input), or the failure's exit status.
+std::optional<std::string> ReadWholeInput(const Options& options, std::string& name, int& status) {
+    constexpr std::size_t kMaxInput = 1 << 20;  // a settlement is a few hundred bytes
+    int in = STDIN_FILENO;
+    name = "standard input";
+    if (!options.operands.empty() && options.operands[0] != "-") {
+        name = std::string(options.operands[0]);
+        in = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) {
+            status = StreamError(name, errno);
+            return std::nullopt;
+        }
+    }
+    std::string text;
+    char block[1 << 14];
+    for (;;) {
+        const ssize_t got = ::read(in, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error_number = errno;
+            if (in != STDIN_FILENO) ::close(in);
+            status = StreamError(name, error_number);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        text.append(block, static_cast<std::size_t>(got));
+        if (text.size() > kMaxInput) {
+            if (in != STDIN_FILENO) ::close(in);
+            status = UsageError(name + ": larger than " + std::to_string(kMaxInput) +
+                                " bytes, too large for a settlement");
+            return std::nullopt;
+        }
+    }
+    if (in != STDIN_FILENO) ::close(in);
+    return text;
+}
+
+int RunSettle(const Options& options) {
+    if (options.operands.size() > 1) return UsageError("'taxcalc settle' reads one FILE (or standard input)");
+    std::string name;
+    int status = kExitOk;
+    const auto text = ReadWholeInput(options, name, status);
+    if (!text) return status;
+    const answers::SettlementRead read = answers::ReadSettlement(*text);
+    if (!read.problem.empty()) {
+        Complain(name + ": " + read.problem);
+        JsonError(answers::kInputLineClass, read.problem);
+        return kExitFailure;
+    }
+    const law::Settlement settlement = law::Settle(read.input);
+    if (settlement.problem != law::SettlementProblem::kNone) {
+        return UsageError(answers::SettlementProblemMessage(settlement, read.input.year), kNoRuleClass);
+    }
+    const answers::SettlementForm form = options.Has("--json")      ? answers::SettlementForm::kJson
+                                         : options.Has("--explain") ? answers::SettlementForm::kExplain
+                                                                    : answers::SettlementForm::kText;
+    return PrintResult(answers::SettlementAnswer(read.input, settlement, form));
+}
+
 int RunSchedules(const Options& options) {
     if (!options.operands.empty()) return UsageError("'taxcalc schedules' takes no operand");
     return PrintResult(options.Has("--json") ? cli::SchedulesJson() : cli::SchedulesTable());
@@ -806,6 +907,8 @@ int main(int argc, char** argv) {
             return RunSchedules(options);
         case kPay:
             return RunPay(options);
+        case kSettle:
+            return RunSettle(options);
         case kCalc:
             break;
     }

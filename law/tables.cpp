@@ -1,6 +1,7 @@
 #include "law/tables.h"
 
 #include "law/payments.h"
+#include "law/settlement.h"
 #include "law/special_deductions.h"
 
 namespace law {
@@ -15,6 +16,9 @@ std::span<const BonusRule> BonusRules() noexcept { return kBonusRules; }
 std::span<const SpecialDeduction> SpecialDeductions() noexcept { return kSpecialDeductions; }
 std::span<const DeductionGroup> DeductionGroups() noexcept { return kDeductionGroups; }
 std::span<const PaymentRule> PaymentRules() noexcept { return kPaymentRules; }
+std::span<const SettlementCap> SettlementCaps() noexcept { return kSettlementCaps; }
+std::span<const DonationRule> DonationRules() noexcept { return kDonationRules; }
+std::span<const ExemptionRule> ExemptionRules() noexcept { return kExemptionRules; }
 
 const LawTable* TableInForce(Date date, Method method) noexcept {
     for (const LawTable& table : kTables) {

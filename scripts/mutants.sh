@@ -100,6 +100,9 @@ low earner one fen short  | law/withholding.cpp | table_->deduction * kMonthsInY
 low earner before its day | law/year_lines.cpp | line.month < table->low_earner_since) { | false) {
 fixed expense above 4000  | law/payments.cpp | result.expenses = payment <= result.rule->expense_threshold | result.expenses = payment <= result.rule->expense_threshold * 2
 author's share forgotten  | law/payments.cpp | result.taxable = PercentOf(counted, result.kind->counted_percent); | result.taxable = counted;
+exempt under 400 only     | law/settlement.cpp | s.balance <= s.exemption->balance_at_most | s.balance < s.exemption->balance_at_most
+donation cap on income    | law/settlement.cpp | RoundHalfUpToFen(before_donation * s.donation_rule->percent) | RoundHalfUpToFen(w.income * s.donation_rule->percent)
+pension cap ignored       | law/settlement.cpp | std::min(in.pension, s.pension_cap->cap) | in.pension
 padded row refused        | law/year_lines.cpp | while (!line.empty() && (line.back() == separator | while (false && (line.back() == separator
 TABLE
 

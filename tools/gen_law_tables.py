@@ -207,7 +207,41 @@ def payments(path, data):
     return lines, entries
 
 
+def settlement(path, data):
+    """The settlement's caps, donation share and exemption, each over its
+    dates (of the tax year's last day)."""
+    rules = data["settlement"]
+    lines = []
+    def span(rule, where):
+        to = "kNoEnd" if rule["in_force_to"] is None else date(rule["in_force_to"], where)
+        return date(rule["in_force_from"], where), to
+    caps, donations, exemptions = [], [], []
+    for i, cap in enumerate(rules["caps"]):
+        where = f"{path.name}: cap {i + 1}"
+        lines.append(f"inline constexpr Source kCapSources{i}[] = {{\n    " + ",\n    ".join(sources(cap["sources"], where)) + "};")
+        start, to = span(cap, where)
+        caps.append('{.item = "%s", .from = %s, .to = %s, .cap = %s00, .sources = kCapSources%d}' % (
+            cap["item"], start, to, whole_yuan(cap, "cap", where), i))
+    for i, rule in enumerate(rules["donation"]):
+        where = f"{path.name}: donation {i + 1}"
+        lines.append(f"inline constexpr Source kDonationSources{i}[] = {{\n    " + ",\n    ".join(sources(rule["sources"], where)) + "};")
+        start, to = span(rule, where)
+        donations.append("{.from = %s, .to = %s, .percent = %s, .sources = kDonationSources%d}" % (start, to, rule["percent"], i))
+    for i, rule in enumerate(rules["exemption"]):
+        where = f"{path.name}: exemption {i + 1}"
+        lines.append(f"inline constexpr Source kExemptionSources{i}[] = {{\n    " + ",\n    ".join(sources(rule["sources"], where)) + "};")
+        start, to = span(rule, where)
+        exemptions.append("{.from = %s, .to = %s, .income_at_most = %s00, .balance_at_most = %s00, .sources = kExemptionSources%d}" % (
+            start, to, whole_yuan(rule, "income_at_most", where), whole_yuan(rule, "balance_at_most", where), i))
+    lines.append("inline constexpr SettlementCap kSettlementCaps[] = {\n    " + ",\n    ".join(caps) + "};")
+    lines.append("inline constexpr DonationRule kDonationRules[] = {\n    " + ",\n    ".join(donations) + "};")
+    lines.append("inline constexpr ExemptionRule kExemptionRules[] = {\n    " + ",\n    ".join(exemptions) + "};")
+    return lines
+
+
 def kind_of(data):
+    if isinstance(data, dict) and "settlement" in data:
+        return "settlement"
     if isinstance(data, dict) and "payments" in data:
         return "payments"
     if isinstance(data, dict) and "annual_bonus" in data:
@@ -224,6 +258,7 @@ def main():
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     body, tables, rules, deductions, payment_rules = [], [], [], [], []
+    settled = False
     try:
         schema = json.loads(Path(args.schema).read_text(encoding="utf-8"))
         for name in sorted(args.files, key=lambda f: Path(f).name):
@@ -234,6 +269,9 @@ def main():
             if kind == "bonus_rules":
                 lines, entries = bonus(path, data)
                 rules += entries
+            elif kind == "settlement":
+                lines = settlement(path, data)
+                settled = True
             elif kind == "payments":
                 lines, entries = payments(path, data)
                 payment_rules += entries
@@ -247,7 +285,7 @@ def main():
     except (DataError, json.JSONDecodeError, OSError) as error:
         print(f"gen_law_tables: {error}", file=sys.stderr)
         return 1
-    if not tables or not rules or not deductions or not payment_rules:
+    if not tables or not rules or not deductions or not payment_rules or not settled:
         print("gen_law_tables: no tables, bonus rules, special additional deductions or payments", file=sys.stderr)
         return 1
     out = ["// Made by tools/gen_law_tables.py from the files in schedules/; edit those.", ""]

@@ -33,10 +33,13 @@ const std::vector<ModeCase> kModes = {
      "taxcalc SALARY",
      {"--explain", "--gross", "--json", "--schedule", "--schedule-file", "--batch", "--bracket", "--on",
       "--decimal-separator"}},
-    {{"year"}, "taxcalc year", {"--json", "--employees", "--from-january", "--low-earner", "--bonus"}},
+    {{"year"},
+     "taxcalc year",
+     {"--json", "--employees", "--from-january", "--low-earner", "--bonus", "--settle"}},
     {{"bonus", "1000", "--on", "2024-12"}, "taxcalc bonus", {"--explain", "--json", "--salary"}},
     {{"schedules"}, "taxcalc schedules", {"--json"}},
     {{"pay", "labour", "5000"}, "taxcalc pay", {"--explain", "--json", "--on", "--non-resident"}},
+    {{"settle"}, "taxcalc settle", {"--explain", "--json"}},
 };
 
 // Every option with a value that reads.
@@ -56,6 +59,7 @@ const std::map<std::string, std::vector<std::string>> kOptions = {
     {"--bonus", {"--bonus", "1000"}},
     {"--salary", {"--salary", "8000"}},
     {"--non-resident", {"--non-resident"}},
+    {"--settle", {"--settle"}},
 };
 
 TEST(CommandLine, EachModeRefusesTheOptionsItDoesNotUse) {
@@ -138,7 +142,7 @@ TEST(CommandLine, TheReleasedFlagsAreAliasesOfTheCommands) {
 }
 
 TEST(CommandLine, EachCommandHasItsOwnHelp) {
-    for (const std::string command : {"year", "bonus", "schedules", "pay"}) {
+    for (const std::string command : {"year", "bonus", "schedules", "pay", "settle"}) {
         const ProcessResult r = Taxcalc({command, "--help"});
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_EQ(r.out.rfind("Usage: taxcalc " + command, 0), 0u) << r.out;
@@ -146,7 +150,7 @@ TEST(CommandLine, EachCommandHasItsOwnHelp) {
     // The law's figures and dates live in its data, not in the help.
     const std::string all = Taxcalc({"--help"}).out + Taxcalc({"year", "--help"}).out +
                             Taxcalc({"bonus", "--help"}).out + Taxcalc({"schedules", "--help"}).out +
-                            Taxcalc({"pay", "--help"}).out;
+                            Taxcalc({"pay", "--help"}).out + Taxcalc({"settle", "--help"}).out;
     for (const char* fact : {"2019", "2020", "2027", "60000", "5000 "}) {
         EXPECT_EQ(all.find(fact), std::string::npos) << fact;
     }

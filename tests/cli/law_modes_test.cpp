@@ -369,6 +369,113 @@ INSTANTIATE_TEST_SUITE_P(
             "taxcalc: 'taxcalc pay' takes KIND and AMOUNT\nTry 'taxcalc pay --help' for more information.\n",
             2}));
 
+// The annual settlement: each result, the exemption's limits (at most
+// 120000 of income, at most 400 to pay), the caps, and the mistakes.
+INSTANTIATE_TEST_SUITE_P(
+    Settlements, LawRun,
+    testing::Values(
+        LawCase{{"settle"},
+                "year 2024\nwages 200000\nspecial 20000\nadditional 36000\nwithheld 8000\n",
+                "income\t200000.00\ndeductions\t116000.00\ntaxable\t84000.00\nrate_percent\t10\nquick_"
+                "deduction\t2520.00\n"
+                "tax\t5880.00\nwithheld\t8000.00\nbalance\t-2120.00\nresult\trefund\t2120.00\n",
+                "",
+                0},
+        // Income 120000 exactly: a balance of 3480 need not be paid; a fen
+        // more income, and it must.
+        LawCase{{"settle"},
+                "year 2024\nwages 120000\n",
+                "income\t120000.00\ndeductions\t60000.00\ntaxable\t60000.00\nrate_percent\t10\nquick_"
+                "deduction\t2520.00\n"
+                "tax\t3480.00\nwithheld\t0.00\nbalance\t3480.00\nresult\texempt\t3480.00\n",
+                "",
+                0},
+        LawCase{{"settle"},
+                "year 2024\nwages 120000.01\n",
+                "income\t120000.01\ndeductions\t60000.00\ntaxable\t60000.01\nrate_percent\t10\nquick_"
+                "deduction\t2520.00\n"
+                "tax\t3480.00\nwithheld\t0.00\nbalance\t3480.00\nresult\tpay\t3480.00\n",
+                "",
+                0},
+        // A balance of 400 exactly need not be paid, 400.01 must.
+        LawCase{{"settle"},
+                "year 2024,\nwages,200000\nwithheld,11280\n",
+                "income\t200000.00\ndeductions\t60000.00\ntaxable\t140000.00\nrate_percent\t10\nquick_"
+                "deduction\t2520.00\n"
+                "tax\t11480.00\nwithheld\t11280.00\nbalance\t200.00\nresult\texempt\t200.00\n",
+                "",
+                0},
+        LawCase{{"settle"},
+                "year 2024\nwages 200000\nwithheld 11080\n",
+                "income\t200000.00\ndeductions\t60000.00\ntaxable\t140000.00\nrate_percent\t10\nquick_"
+                "deduction\t2520.00\n"
+                "tax\t11480.00\nwithheld\t11080.00\nbalance\t400.00\nresult\texempt\t400.00\n",
+                "",
+                0},
+        LawCase{{"settle"},
+                "year 2024\nwages 200000\nwithheld 11079.99\n",
+                "income\t200000.00\ndeductions\t60000.00\ntaxable\t140000.00\nrate_percent\t10\nquick_"
+                "deduction\t2520.00\n"
+                "tax\t11480.00\nwithheld\t11079.99\nbalance\t400.01\nresult\tpay\t400.01\n",
+                "",
+                0},
+        LawCase{
+            {"settle"},
+            "year 2024\nwages 60000\n",
+            "income\t60000.00\ndeductions\t60000.00\ntaxable\t0.00\nrate_percent\t3\nquick_deduction\t0.00\n"
+            "tax\t0.00\nwithheld\t0.00\nbalance\t0.00\nresult\tnone\t0.00\n",
+            "",
+            0},
+        // Labour at 80 %, an author's at 56 %, royalties at 80 %; the
+        // donation up to 30 % of the taxable income before it (not of the
+        // income); the pension up to its cap.
+        LawCase{{"settle", "--explain"},
+                "# 2024\nyear 2024\nwages 150000\nlabour 10000\nauthor 10000\nroyalty 10000\npension 15000\n"
+                "donation 100000\nwithheld 1000\n",
+                "income\t171600.00\ndeductions\t101880.00\ntaxable\t69720.00\nrate_percent\t10\nquick_"
+                "deduction\t2520.00\n"
+                "tax\t4452.00\nwithheld\t1000.00\nbalance\t3452.00\nresult\tpay\t3452.00\n"
+                "note\tpension 15000.00 deducted up to its cap 12000.00\n"
+                "note\tdonation 100000.00 deducted up to 29880.00, 30% of the taxable income before it\n",
+                "",
+                0},
+        LawCase{{"settle", "--json"},
+                "year 2024\nwages 300000\nbonus 36000\n",
+                R"({"income":"300000.00","deductions":"60000.00","taxable":"240000.00","rate_percent":"20",)"
+                R"("quick_deduction":"16920.00","tax":"32160.00","withheld":"0.00","balance":"32160.00",)"
+                R"("separately":"32160.00","combined":"38280.00","cheaper":"separately",)"
+                R"("result":{"kind":"pay","amount":"32160.00"}})"
+                "\n",
+                "",
+                0},
+        LawCase{{"settle"},
+                "year 2024\nwages 1\nwages 2\n",
+                "",
+                "taxcalc: standard input: line 3: wages is given twice\n",
+                1},
+        LawCase{{"settle"},
+                "year 2024\nsalary 1\n",
+                "",
+                "taxcalc: standard input: line 2: 'salary' is not an item of the settlement\n",
+                1},
+        LawCase{{"settle"},
+                "wages 1\n",
+                "",
+                "taxcalc: standard input: no year: give the tax year as 'year YYYY'\n",
+                1},
+        LawCase{{"settle"},
+                "year 2024\nwages 1.234\n",
+                "",
+                "taxcalc: standard input: line 2: wages '1.234' has more than two decimals\n",
+                1},
+        LawCase{{"settle"},
+                "year 2021\npension 1000\n",
+                "",
+                "taxcalc: pension: the personal pension is deducted only in later tax years than 2021\nTry "
+                "'taxcalc "
+                "settle --help' for more information.\n",
+                2}));
+
 // The annual bonus on its own, by the monthly table of the day it is paid.
 INSTANTIATE_TEST_SUITE_P(
     Bonus, LawRun,

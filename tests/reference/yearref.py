@@ -15,6 +15,7 @@ beside them), not from the data files the core is built from.
       every figure; exits 1 at the first disagreement.
       With --payments P, P payments for services, articles and royalties
       through `taxcalc pay` (resident or not), by the published advance rates.
+      With --settlements N, N annual settlements through `taxcalc settle`.
       With --months K, K months' wages by the table of a random date
       through `taxcalc --on DATE --batch` (tax, bracket, and the salary for
       a pay after tax with --gross).
@@ -403,6 +404,81 @@ def check_payments(taxcalc, rng, count):
     return True
 
 
+def settlement_lines(year, items):
+    """The settlement's answer lines: the published rules of the tax years
+    (the personal pension's 12000 from 2022, health insurance 2400, donations
+    up to 30 % of the taxable income before them, exempt balances of
+    2019 to 2027: income at most 120000 or a balance at most 400)."""
+    get = lambda name: items.get(name, Fraction(0))  # noqa: E731
+    income = (get("wages") + half_up(get("labour") * Fraction(80, 100)) + half_up(get("author") * Fraction(56, 100))
+              + half_up(get("royalty") * Fraction(80, 100)))
+    pension = min(get("pension"), Fraction(12000)) if year >= 2022 else Fraction(0)
+    health = min(get("health_insurance"), Fraction(2400))
+
+    def way(added):
+        w_income = income + (get("bonus") if added else 0)
+        before = w_income - 60000 - get("special") - get("additional") - pension - health - get("other")
+        donation = min(get("donation"), half_up(max(Fraction(0), before) * Fraction(30, 100)))
+        deductions = 60000 + get("special") + get("additional") + pension + health + get("other") + donation
+        taxable = max(Fraction(0), before - donation)
+        rate, quick = bracket(ANNUAL, taxable)
+        tax = half_up(taxable * rate / 100 - quick)
+        if not added and "bonus" in items:
+            tax += bonus_tax(date(year, 12, 31), get("bonus"), None)
+        tax = max(Fraction(0), tax - get("reduction"))
+        return [("income", yuan(w_income)), ("deductions", yuan(deductions)), ("taxable", yuan(taxable)),
+                ("rate_percent", str(rate)), ("quick_deduction", yuan(Fraction(quick)))], tax, w_income
+
+    lines, tax, w_income = way(True) if "bonus" in items else way(False)
+    extra = []
+    if "bonus" in items:
+        combined = way(True)
+        separate = way(False) if year <= 2027 else None
+        cheaper = "combined" if separate is None or combined[1] < separate[1] else \
+            "separately" if separate[1] < combined[1] else "equal"
+        if separate is not None and separate[1] < combined[1]:
+            lines, tax, w_income = separate
+        extra = [("separately", yuan(separate[1]) if separate else "-"), ("combined", yuan(combined[1])),
+                 ("cheaper", cheaper)]
+    balance = tax - get("withheld")
+    lines += [("tax", yuan(tax)), ("withheld", yuan(get("withheld"))), ("balance", yuan(balance))] + extra
+    if balance < 0:
+        result = ("refund", -balance)
+    elif balance > 0:
+        exempt = year <= 2027 and (w_income <= 120000 or balance <= 400)
+        result = ("exempt" if exempt else "pay", balance)
+    else:
+        result = ("none", Fraction(0))
+    return [f"{n}\t{v}" for n, v in lines] + [f"result\t{result[0]}\t{yuan(result[1])}"]
+
+
+def check_settlements(taxcalc, rng, count):
+    names = ["wages", "labour", "author", "royalty", "bonus", "special", "additional", "pension",
+             "health_insurance", "other", "donation", "reduction", "withheld"]
+    for _ in range(count):
+        year = rng.randrange(2019, 2029)
+        items = {}
+        for name in names:
+            if name == "pension" and year < 2022:
+                continue
+            if name == "wages" or rng.random() < 0.35:
+                scale = {"wages": 400000, "withheld": 30000, "reduction": 2000, "pension": 15000,
+                         "health_insurance": 3000}.get(name, 60000)
+                items[name] = amount(rng, scale)
+        if rng.random() < 0.3:
+            # On the exemption's limits.
+            items["wages"] = Fraction(120000) + rng.choice([0, CENT])
+        text = f"year {year}\n" + "".join(f"{n} {yuan(v)}\n" for n, v in items.items())
+        result = subprocess.run([taxcalc, "settle"], input=text, capture_output=True, text=True, check=False)
+        want = settlement_lines(year, items)
+        if result.stdout.splitlines() != want or result.returncode != 0:
+            print(f"yearref: settle\n{text}expected {want}\ngot {result.stdout.splitlines()} {result.stderr}",
+                  file=sys.stderr)
+            return False
+    print(f"yearref: {count} settlements agree")
+    return True
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", metavar="TAXCALC", required=True)
@@ -411,6 +487,7 @@ def main():
     parser.add_argument("--choices", type=int, default=100)
     parser.add_argument("--months", type=int, default=5000)
     parser.add_argument("--payments", type=int, default=200)
+    parser.add_argument("--settlements", type=int, default=200)
     parser.add_argument("--sequence", type=int, default=20261216, help="which random sequence to draw")
     args = parser.parse_args()
     rng = random.Random(args.sequence)
@@ -419,6 +496,7 @@ def main():
     ok = ok and check_choices(args.check, rng, args.choices)
     ok = ok and check_months(args.check, rng, args.months)
     ok = ok and check_payments(args.check, rng, args.payments)
+    ok = ok and check_settlements(args.check, rng, args.settlements)
     return 0 if ok else 1
 
 

@@ -1,0 +1,221 @@
+#include "answers/settlement_answer.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "answers/law_messages.h"
+#include "law/date.h"
+#include "law/year_lines.h"
+
+namespace answers {
+namespace {
+
+struct Item {
+    std::string_view name;
+    law::Fen law::SettlementInput::*field;
+};
+constexpr std::array<Item, 13> kItems = {{
+    {"wages", &law::SettlementInput::wages},
+    {"labour", &law::SettlementInput::labour},
+    {"author", &law::SettlementInput::author},
+    {"royalty", &law::SettlementInput::royalty},
+    {"special", &law::SettlementInput::special},
+    {"additional", &law::SettlementInput::additional},
+    {"pension", &law::SettlementInput::pension},
+    {"health_insurance", &law::SettlementInput::health_insurance},
+    {"other", &law::SettlementInput::other},
+    {"donation", &law::SettlementInput::donation},
+    {"reduction", &law::SettlementInput::reduction},
+    {"withheld", &law::SettlementInput::withheld},
+    {"bonus", nullptr},
+}};
+constexpr std::string_view kYearName = "year";
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+// NAME and AMOUNT of a line, or fewer or more fields.
+std::size_t Split(std::string_view line, std::string_view (&fields)[3]) {
+    std::size_t count = 0;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && IsSeparator(line[at])) ++at;
+        const std::size_t start = at;
+        while (at < line.size() && !IsSeparator(line[at])) ++at;
+        if (at > start) {
+            if (count < 3) fields[count] = line.substr(start, at - start);
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::string LineProblem(std::size_t number, const std::string& problem) {
+    return "line " + std::to_string(number) + ": " + problem;
+}
+
+}  // namespace
+
+SettlementRead ReadSettlement(std::string_view text) {
+    SettlementRead read;
+    std::array<bool, kItems.size() + 1> seen{};
+    bool first = true;
+    for (std::size_t number = 1; !text.empty(); ++number) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (first) line = law::WithoutByteOrderMark(line);
+        first = false;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (law::IsSkippedLine(line)) continue;
+        std::string_view fields[3];
+        if (Split(line, fields) != 2) {
+            read.problem = LineProblem(number, "expected NAME AMOUNT");
+            return read;
+        }
+        std::size_t index = kItems.size();
+        if (fields[0] != kYearName) {
+            index = 0;
+            while (index < kItems.size() && kItems[index].name != fields[0]) ++index;
+            if (index == kItems.size()) {
+                read.problem =
+                    LineProblem(number, "'" + std::string(fields[0]) + "' is not an item of the settlement");
+                return read;
+            }
+        }
+        if (seen[index]) {
+            read.problem = LineProblem(number, std::string(fields[0]) + " is given twice");
+            return read;
+        }
+        seen[index] = true;
+        if (index == kItems.size()) {
+            int year = 0;
+            const auto [end_ptr, error] =
+                std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), year);
+            if (error != std::errc{} || end_ptr != fields[1].data() + fields[1].size() ||
+                fields[1].size() != 4) {
+                read.problem = LineProblem(number, "'" + std::string(fields[1]) + "' is not a year YYYY");
+                return read;
+            }
+            read.input.year = year;
+            continue;
+        }
+        const law::AmountRead amount = law::ReadYuan(fields[1]);
+        if (amount.problem != law::AmountProblem::kNone) {
+            read.problem = LineProblem(
+                number, std::string(fields[0]) + " " + AmountProblemMessage(amount.problem, fields[1]));
+            return read;
+        }
+        if (kItems[index].field == nullptr) {
+            read.input.bonus = amount.fen;
+        } else {
+            read.input.*kItems[index].field = amount.fen;
+        }
+    }
+    if (!seen[kItems.size()]) read.problem = "no year: give the tax year as 'year YYYY'";
+    return read;
+}
+
+std::string SettlementProblemMessage(const law::Settlement& s, int year) {
+    const std::string y = std::to_string(year);
+    switch (s.problem) {
+        case law::SettlementProblem::kNoTable:
+            return y + " is not a tax year of the annual settlement (it began with cumulative withholding)";
+        case law::SettlementProblem::kNoPensionRule:
+            return "pension: the personal pension is deducted only in later tax years than " + y;
+        case law::SettlementProblem::kNoHealthRule:
+            return "health_insurance: no deduction of tax-favoured health insurance in " + y;
+        case law::SettlementProblem::kNoPaymentRule:
+            return "labour, author, royalty: no rule for such payments in " + y;
+        case law::SettlementProblem::kNone:
+            break;
+    }
+    return {};
+}
+
+namespace {
+
+std::string_view ResultName(law::SettlementResult result) {
+    switch (result) {
+        case law::SettlementResult::kRefund:
+            return "refund";
+        case law::SettlementResult::kPay:
+            return "pay";
+        case law::SettlementResult::kExempt:
+            return "exempt";
+        case law::SettlementResult::kNone:
+            break;
+    }
+    return "none";
+}
+
+}  // namespace
+
+std::string SettlementAnswer(const law::SettlementInput& in, const law::Settlement& s, SettlementForm form) {
+    const law::SettlementWay& w = s.way;
+    struct Line {
+        std::string_view name;
+        std::string value;
+    };
+    std::vector<Line> lines = {
+        {"income", law::WriteYuan(w.income)},
+        {"deductions", law::WriteYuan(w.deductions)},
+        {"taxable", law::WriteYuan(w.taxable)},
+        {"rate_percent", std::to_string(w.rate_percent)},
+        {"quick_deduction", law::WriteYuan(w.quick_deduction)},
+        {"tax", law::WriteYuan(w.tax)},
+        {"withheld", law::WriteYuan(s.withheld)},
+        {"balance", law::WriteYuan(s.balance)},
+    };
+    if (s.combined) {
+        const bool separate = s.separately.has_value();
+        const std::string_view cheaper = !separate || s.combined->tax < s.separately->tax ? "combined"
+                                         : s.separately->tax < s.combined->tax            ? "separately"
+                                                                                          : "equal";
+        lines.push_back({"separately", separate ? law::WriteYuan(s.separately->tax) : "-"});
+        lines.push_back({"combined", law::WriteYuan(s.combined->tax)});
+        lines.push_back({"cheaper", std::string(cheaper)});
+    }
+    const std::string result(ResultName(s.result));
+    if (form == SettlementForm::kJson) {
+        std::string out = "{";
+        for (const Line& line : lines) {
+            if (out.size() > 1) out += ',';
+            out += "\"" + std::string(line.name) + "\":";
+            out += line.value == "-" ? std::string("null") : "\"" + line.value + "\"";
+        }
+        out += ",\"result\":{\"kind\":\"" + result + "\",\"amount\":\"" + law::WriteYuan(s.amount) + "\"}}\n";
+        return out;
+    }
+    std::string out;
+    for (const Line& line : lines) out += std::string(line.name) + "\t" + line.value + "\n";
+    out += "result\t" + result + "\t" + law::WriteYuan(s.amount) + "\n";
+    if (form != SettlementForm::kExplain) return out;
+    // What the figures do not show: the caps that bit, the bonus's way,
+    // and why a balance need not be paid.
+    const auto note = [&out](const std::string& text) { out += "note\t" + text + "\n"; };
+    if (w.pension < in.pension) {
+        note("pension " + law::WriteYuan(in.pension) + " deducted up to its cap " +
+             law::WriteYuan(w.pension));
+    }
+    if (w.health_insurance < in.health_insurance) {
+        note("health_insurance " + law::WriteYuan(in.health_insurance) + " deducted up to its cap " +
+             law::WriteYuan(w.health_insurance));
+    }
+    if (w.donation < in.donation) {
+        note("donation " + law::WriteYuan(in.donation) + " deducted up to " + law::WriteYuan(w.donation) +
+             ", " + std::to_string(s.donation_rule != nullptr ? s.donation_rule->percent : 0) +
+             "% of the taxable income before it");
+    }
+    if (w.bonus_tax != 0) note("the bonus taxed on its own: " + law::WriteYuan(w.bonus_tax) + " of the tax");
+    if (in.reduction != 0) note("tax reductions " + law::WriteYuan(in.reduction) + " taken off the tax");
+    if (s.result == law::SettlementResult::kExempt && s.exemption != nullptr) {
+        note(w.income <= s.exemption->income_at_most
+                 ? "exempt: the year's income is at most " + law::WriteYuan(s.exemption->income_at_most)
+                 : "exempt: the balance is at most " + law::WriteYuan(s.exemption->balance_at_most));
+    }
+    return out;
+}
+
+}  // namespace answers

@@ -1,0 +1,42 @@
+#pragma once
+// The annual settlement in words: its input read from one item a line, and
+// its answer written, for taxcalc settle and the page alike.
+//
+// Input, one item a line, NAME AMOUNT (blanks, tabs or a comma between; '#'
+// lines and blank ones skipped; a leading byte-order mark too):
+//   year 2024            the tax year
+//   wages, labour, author, royalty, bonus             incomes of the year
+//   special, additional, pension, health_insurance, other, donation
+//                                                     deductions of the year
+//   reduction, withheld                               tax reductions, tax prepaid
+// Each name at most once; the year must be given.
+//
+// Answer, one figure a line, its name first (tab-separated), the chosen way's:
+//   income deductions taxable rate_percent quick_deduction tax withheld balance
+//   with a bonus: separately (or "-"), combined, cheaper
+//   last: result<TAB>refund|pay|exempt|none<TAB>AMOUNT
+// As JSON, one object with those names ("result": {"kind":..., "amount":...}).
+// Explained, the same with every cap that bit and why a balance is exempt.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "law/settlement.h"
+
+namespace answers {
+
+struct SettlementRead {
+    law::SettlementInput input;
+    std::string problem;  // "line N: ..." or for the input as a whole
+};
+SettlementRead ReadSettlement(std::string_view text);
+
+// Why the law cannot settle the input (a problem of Settle), in words.
+std::string SettlementProblemMessage(const law::Settlement& settlement, int year);
+
+enum class SettlementForm { kText, kExplain, kJson };
+std::string SettlementAnswer(const law::SettlementInput& input, const law::Settlement& settlement,
+                             SettlementForm form);
+
+}  // namespace answers

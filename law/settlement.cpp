@@ -1,0 +1,130 @@
+#include "law/settlement.h"
+
+#include <algorithm>
+
+#include "law/bonus.h"
+#include "law/payments.h"
+
+namespace law {
+namespace {
+
+constexpr Fen kMonthsInYear = 12;
+
+template <typename Rule>
+const Rule* InForce(std::span<const Rule> rules, Date day) noexcept {
+    for (const Rule& rule : rules) {
+        if (rule.from <= day && day <= rule.to) return &rule;
+    }
+    return nullptr;
+}
+
+const SettlementCap* CapInForce(std::string_view item, Date day) noexcept {
+    for (const SettlementCap& cap : SettlementCaps()) {
+        if (cap.item == item && cap.from <= day && day <= cap.to) return &cap;
+    }
+    return nullptr;
+}
+
+// A payment's income as counted: amount x (100 - expense percent) % x the
+// kind's counted percent, half up to the fen once.
+Fen Counted(const PaymentRule& rule, std::string_view kind, Fen amount) noexcept {
+    int counted_percent = 100;
+    for (const PaymentKind& k : rule.kinds) {
+        if (k.kind == kind) counted_percent = k.counted_percent;
+    }
+    constexpr std::int64_t kTenThousandths = 10000;
+    // A year's payment (below 10^14 fen) times 10^4 stays within 64 bits.
+    const std::int64_t scaled = amount * (100 - rule.expense_percent) * counted_percent;
+    return (scaled + kTenThousandths / 2) / kTenThousandths;
+}
+
+Fen AnnualTax(const LawTable& annual, Fen taxable, SettlementWay& way) noexcept {
+    const std::size_t bracket = BracketOf(annual, taxable);
+    way.rate_percent = annual.brackets[bracket].rate_percent;
+    way.quick_deduction = QuickDeduction(annual, bracket);
+    return TaxByBracket(annual, bracket, taxable);
+}
+
+}  // namespace
+
+Settlement Settle(const SettlementInput& in) noexcept {
+    Settlement s;
+    const Date last_day{in.year, 12, 31};
+    const LawTable* annual = TableInForce(last_day, Method::kCumulative);
+    if (annual == nullptr) {
+        s.problem = SettlementProblem::kNoTable;
+        return s;
+    }
+    s.pension_cap = CapInForce("pension", last_day);
+    s.health_cap = CapInForce("health_insurance", last_day);
+    s.donation_rule = InForce(DonationRules(), last_day);
+    s.exemption = InForce(ExemptionRules(), last_day);
+    if (in.pension != 0 && s.pension_cap == nullptr) {
+        s.problem = SettlementProblem::kNoPensionRule;
+        return s;
+    }
+    if (in.health_insurance != 0 && s.health_cap == nullptr) {
+        s.problem = SettlementProblem::kNoHealthRule;
+        return s;
+    }
+    const PaymentRule* payments = InForce(PaymentRules(), last_day);
+    if (payments == nullptr && (in.labour != 0 || in.author != 0 || in.royalty != 0)) {
+        s.problem = SettlementProblem::kNoPaymentRule;
+        return s;
+    }
+    Fen income = in.wages;
+    if (payments != nullptr) {
+        income += Counted(*payments, "labour", in.labour) + Counted(*payments, "author", in.author) +
+                  Counted(*payments, "royalty", in.royalty);
+    }
+    const Fen basic = annual->deduction * kMonthsInYear;
+
+    const auto way = [&](bool bonus_added) {
+        SettlementWay w;
+        w.income = income + (bonus_added ? in.bonus.value_or(0) : 0);
+        w.pension = s.pension_cap != nullptr ? std::min(in.pension, s.pension_cap->cap) : 0;
+        w.health_insurance = s.health_cap != nullptr ? std::min(in.health_insurance, s.health_cap->cap) : 0;
+        const Fen before_donation =
+            w.income - basic - in.special - in.additional - w.pension - w.health_insurance - in.other;
+        // The donation's cap is a share of the taxable income before it.
+        const Fen donation_cap = s.donation_rule == nullptr || before_donation <= 0
+                                     ? 0
+                                     : RoundHalfUpToFen(before_donation * s.donation_rule->percent);
+        w.donation = std::min(in.donation, donation_cap);
+        w.deductions =
+            basic + in.special + in.additional + w.pension + w.health_insurance + in.other + w.donation;
+        const Fen taxable = before_donation - w.donation;
+        w.taxable = taxable > 0 ? taxable : 0;
+        w.tax_before_reduction = AnnualTax(*annual, w.taxable, w);
+        Fen total = w.tax_before_reduction;
+        if (!bonus_added && in.bonus) {
+            w.bonus_tax = TaxBonus(last_day, *in.bonus, std::nullopt).tax;
+            total += w.bonus_tax;
+        }
+        w.tax = total > in.reduction ? total - in.reduction : 0;
+        return w;
+    };
+
+    if (in.bonus) {
+        s.combined = way(true);
+        if (TaxBonus(last_day, *in.bonus, std::nullopt).problem == BonusProblem::kNone)
+            s.separately = way(false);
+        s.way = s.separately && s.separately->tax < s.combined->tax ? *s.separately : *s.combined;
+    } else {
+        s.way = way(false);
+    }
+    s.withheld = in.withheld;
+    s.balance = s.way.tax - in.withheld;
+    if (s.balance < 0) {
+        s.result = SettlementResult::kRefund;
+        s.amount = -s.balance;
+    } else if (s.balance > 0) {
+        const bool exempt = s.exemption != nullptr && (s.way.income <= s.exemption->income_at_most ||
+                                                       s.balance <= s.exemption->balance_at_most);
+        s.result = exempt ? SettlementResult::kExempt : SettlementResult::kPay;
+        s.amount = s.balance;
+    }
+    return s;
+}
+
+}  // namespace law

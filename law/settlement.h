@@ -1,0 +1,121 @@
+#pragma once
+// The annual settlement (年度汇算) of a resident's comprehensive income, as
+// the law and schedules/settlement.json give it for a tax year:
+//   income     = wages + each payment's income as counted (labour and
+//                royalties less the expense share, author's remuneration
+//                also at its counted share; schedules/payments.json), each
+//                half up to the fen;
+//   deductions = the year's basic deduction (the annual table's monthly one
+//                for twelve months) + social insurance and housing fund +
+//                special additional deductions + personal pension (up to its
+//                cap, where it exists) + tax-favoured health insurance (up
+//                to its cap) + other deductions + donations (up to a share
+//                of the taxable income before them);
+//   taxable    = income - deductions, not below zero;
+//   tax        = by the annual table, half up to the fen, less reductions,
+//                not below zero;
+//   balance    = tax - withheld: a refund below zero; above zero, to pay,
+//                unless the year's exemption covers it (income or balance
+//                within its limits).
+// With an annual bonus, both ways: on its own by the monthly table (while
+// the law allows) beside the rest, or added to the wages; the cheaper one is
+// the settlement's.
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "law/date.h"
+#include "law/money.h"
+#include "law/tables.h"
+
+namespace law {
+
+struct SettlementCap {
+    std::string_view item;  // pension, health_insurance
+    Date from;
+    Date to;
+    Fen cap;
+    std::span<const Source> sources;
+};
+struct DonationRule {
+    Date from;
+    Date to;
+    int percent;
+    std::span<const Source> sources;
+};
+struct ExemptionRule {
+    Date from;
+    Date to;
+    Fen income_at_most;
+    Fen balance_at_most;
+    std::span<const Source> sources;
+};
+
+std::span<const SettlementCap> SettlementCaps() noexcept;
+std::span<const DonationRule> DonationRules() noexcept;
+std::span<const ExemptionRule> ExemptionRules() noexcept;
+
+// The year's figures as a person gives them, every one for the whole year.
+struct SettlementInput {
+    int year = 0;
+    Fen wages = 0;
+    Fen labour = 0;
+    Fen author = 0;
+    Fen royalty = 0;
+    std::optional<Fen> bonus;
+    Fen special = 0;     // social insurance and housing fund
+    Fen additional = 0;  // special additional deductions, serious illness included
+    Fen pension = 0;
+    Fen health_insurance = 0;
+    Fen other = 0;
+    Fen donation = 0;
+    Fen reduction = 0;
+    Fen withheld = 0;  // everything prepaid for the year, the bonus's included
+};
+
+enum class SettlementProblem {
+    kNone,
+    kNoTable,        // no annual table for the year
+    kNoPensionRule,  // a personal pension before its deduction existed
+    kNoHealthRule,   // likewise the health insurance
+    kNoPaymentRule,  // payments in a year without their rules
+};
+
+enum class SettlementResult { kRefund, kPay, kExempt, kNone };
+
+// One way of taxing the year (the bonus on its own, or added).
+struct SettlementWay {
+    Fen income = 0;
+    Fen pension = 0;  // as deducted, after its cap
+    Fen health_insurance = 0;
+    Fen donation = 0;
+    Fen deductions = 0;
+    Fen taxable = 0;
+    int rate_percent = 0;
+    Fen quick_deduction = 0;
+    Fen tax_before_reduction = 0;
+    Fen bonus_tax = 0;  // the bonus's own tax, taxed on its own
+    Fen tax = 0;        // everything for the year, after reductions
+};
+
+struct Settlement {
+    SettlementProblem problem = SettlementProblem::kNone;
+    SettlementWay way;  // the settlement's (the cheaper with a bonus)
+    // With a bonus: both ways; separate only while the law allows it.
+    std::optional<SettlementWay> separately;
+    std::optional<SettlementWay> combined;
+    Fen withheld = 0;
+    Fen balance = 0;  // way.tax - withheld
+    SettlementResult result = SettlementResult::kNone;
+    Fen amount = 0;  // refunded, to pay or exempt; 0 for none
+    // What applied.
+    const SettlementCap* pension_cap = nullptr;
+    const SettlementCap* health_cap = nullptr;
+    const DonationRule* donation_rule = nullptr;
+    const ExemptionRule* exemption = nullptr;
+};
+
+Settlement Settle(const SettlementInput& input) noexcept;
+
+}  // namespace law
