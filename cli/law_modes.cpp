@@ -310,6 +310,50 @@ std::string PaymentAnswer(law::Date paid, const law::PaymentTax& p, MonthForm fo
     return out;
 }
 
+std::string LumpSumAnswer(law::Date paid, const law::LumpSumTax& t, MonthForm form) {
+    if (form == MonthForm::kResult) return law::WriteYuan(t.tax) + "\n";
+    const bool spread = t.rule->kind == "early_retirement";
+    if (form == MonthForm::kJson) {
+        Json json = {{"date", law::DateText(paid)},
+                     {"kind", std::string(t.rule->kind)},
+                     {"amount", law::WriteYuan(t.amount)}};
+        if (t.rule->kind == "severance") json["exempt"] = law::WriteYuan(t.exempt);
+        if (spread) json["years"] = std::to_string(t.years);
+        json["taxable"] = law::WriteYuan(t.taxable);
+        json[kBracketKey] = std::to_string(t.bracket + 1);
+        json[kRatePercentKey] = std::to_string(t.rate_percent);
+        json["quick_deduction"] = law::WriteYuan(t.quick_deduction);
+        json["tax"] = law::WriteYuan(t.tax);
+        json["after_tax"] = law::WriteYuan(t.amount - t.tax);
+        return Dump(json) + "\n";
+    }
+    std::string out = LabelledLine("date:", law::DateText(paid));
+    out += LabelledLine("kind:", std::string(t.rule->kind));
+    out += LabelledLine("amount:", law::WriteYuan(t.amount));
+    if (t.rule->kind == "severance") out += LabelledLine("exempt:", law::WriteYuan(t.exempt));
+    if (spread) {
+        out += LabelledLine("years:", std::to_string(t.years));
+        out += LabelledLine("taxable:", law::WriteYuan(t.taxable) +
+                                            " (amount - years x the year's basic deduction " +
+                                            Yuan(t.table->deduction * 12) + ")");
+    } else {
+        out += LabelledLine("taxable:", law::WriteYuan(t.taxable));
+    }
+    out += LabelledLine("table:", "annual, in force from " + law::DateText(t.table->from) + " (" +
+                                      std::string(t.table->file) + ")");
+    out += LabelledLine(
+        "bracket:", std::to_string(t.bracket + 1) + " of " + std::to_string(t.table->brackets.size()) + ", " +
+                        BracketLimits(*t.table, t.bracket) + (spread ? " (a year's share)" : ""));
+    out += LabelledLine("rate:", std::to_string(t.rate_percent) + "%");
+    out += LabelledLine("quick deduction:", law::WriteYuan(t.quick_deduction) + (spread ? " a year" : ""));
+    out +=
+        LabelledLine("tax:", law::WriteYuan(t.tax) +
+                                 (spread ? " (taxable x rate - years x quick deduction, half up to the fen)"
+                                         : " (taxable x rate - quick deduction, half up to the fen)"));
+    out += LabelledLine("after tax:", law::WriteYuan(t.amount - t.tax));
+    return out;
+}
+
 LawMonthCase WorkOutLawMonth(std::string_view first, std::optional<std::string_view> base,
                              const LawMonthSettings& settings) {
     LawMonthCase result;

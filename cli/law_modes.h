@@ -9,6 +9,7 @@
 
 #include "law/bonus.h"
 #include "law/date.h"
+#include "law/lump_sums.h"
 #include "law/monthly.h"
 #include "law/payments.h"
 #include "law/withholding.h"
@@ -66,6 +67,9 @@ enum class MonthForm { kResult, kExplain, kJson };
 // The tax withheld on a payment for services, an article or a royalty:
 // the tax; with explain, how it comes about; as JSON, one object.
 std::string PaymentAnswer(law::Date paid, const law::PaymentTax& payment, MonthForm form);
+
+// The tax on a payment taxed on its own by the annual table, likewise.
+std::string LumpSumAnswer(law::Date paid, const law::LumpSumTax& tax, MonthForm form);
 
 // A month's wages under the table in force on a date, by the law: in fen,
 // read and written with a point (law/monthly.h).

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -63,6 +65,12 @@ constexpr std::string_view kUsage =
     "  pay KIND AMOUNT [--on DATE] [--non-resident]\n"
     "                             the tax withheld on one payment for services\n"
     "                             (labour), an article (author) or a royalty\n"
+    "  severance AMOUNT --exempt LIMIT [--on DATE]\n"
+    "  early-retirement AMOUNT --years N [--on DATE]\n"
+    "  equity AMOUNT --on DATE    payments taxed on their own by the annual table:\n"
+    "                             compensation for ending employment above its\n"
+    "                             exempt LIMIT, a lump sum for retiring N years\n"
+    "                             early, equity incentives\n"
     "\n"
     "Options of the calculator's arithmetic:\n"
     "  --explain                  show how the tax comes about: the figures as read,\n"
@@ -218,6 +226,28 @@ constexpr std::string_view kSettleUsage =
     "  --json             one JSON object with the same names\n"
     "  --help             show this help and exit\n";
 
+constexpr std::string_view kLumpSumUsage =
+    "Usage: taxcalc severance AMOUNT --exempt LIMIT [--on DATE] [--explain | --json]\n"
+    "       taxcalc early-retirement AMOUNT --years N [--on DATE] [--explain | --json]\n"
+    "       taxcalc equity AMOUNT --on DATE [--explain | --json]\n"
+    "Payments taxed on their own by the annual table in force on DATE (YYYY-MM or\n"
+    "YYYY-MM-DD; today when left out, but equity needs it), while the law taxes\n"
+    "them so, exact to the fen:\n"
+    "  severance          compensation for ending employment: the part above\n"
+    "                     LIMIT, the exempt amount (three times the local\n"
+    "                     average wage of the year before, as the person gives it)\n"
+    "  early-retirement   a lump sum for retiring early, spread over the N whole\n"
+    "                     years to the statutory age, each year's share less the\n"
+    "                     year's basic deduction taxed, times N\n"
+    "  equity             the year's equity incentives, whole\n"
+    "\n"
+    "  --exempt LIMIT     severance: the exempt amount in yuan\n"
+    "  --years N          early retirement: the years to the statutory age, 1 to 60\n"
+    "  --on DATE          the day of the payment\n"
+    "  --explain          show how the tax comes about\n"
+    "  --json             one JSON object, figures as strings\n"
+    "  --help             show this help and exit\n";
+
 constexpr std::string_view kPayUsage =
     "Usage: taxcalc pay KIND AMOUNT [--on DATE] [--non-resident] [--explain | --json]\n"
     "The tax withheld on one payment of AMOUNT yuan, by the rules in force on DATE\n"
@@ -244,8 +274,12 @@ enum Mode : unsigned {
     kSchedules = 1U << 3,
     kPay = 1U << 4,
     kSettle = 1U << 5,
+    kSeverance = 1U << 6,
+    kEarlyRetirement = 1U << 7,
+    kEquity = 1U << 8,
 };
-constexpr unsigned kEveryMode = kCalc | kYear | kBonus | kSchedules | kPay | kSettle;
+constexpr unsigned kLumpSums = kSeverance | kEarlyRetirement | kEquity;
+constexpr unsigned kEveryMode = kCalc | kYear | kBonus | kSchedules | kPay | kSettle | kLumpSums;
 
 struct ModeName {
     Mode mode;
@@ -260,6 +294,9 @@ constexpr ModeName kModes[] = {
     {kSchedules, "schedules", "taxcalc schedules", kSchedulesUsage},
     {kPay, "pay", "taxcalc pay", kPayUsage},
     {kSettle, "settle", "taxcalc settle", kSettleUsage},
+    {kSeverance, "severance", "taxcalc severance", kLumpSumUsage},
+    {kEarlyRetirement, "early-retirement", "taxcalc early-retirement", kLumpSumUsage},
+    {kEquity, "equity", "taxcalc equity", kLumpSumUsage},
 };
 
 const ModeName& NameOf(Mode mode) {
@@ -278,14 +315,16 @@ struct OptionSpec {
     unsigned modes;
 };
 constexpr OptionSpec kOptionTable[] = {
-    {"--explain", "", kCalc | kBonus | kPay | kSettle},
+    {"--explain", "", kCalc | kBonus | kPay | kSettle | kLumpSums},
     {"--gross", "", kCalc},
     {"--json", "", kEveryMode},
+    {"--exempt", "an amount", kSeverance},
+    {"--years", "a number of years", kEarlyRetirement},
     {"--schedule", "", kCalc},
     {"--schedule-file", "a file name", kCalc},
     {"--batch", "", kCalc},
     {"--bracket", "", kCalc},
-    {"--on", "a date", kCalc | kBonus | kPay},
+    {"--on", "a date", kCalc | kBonus | kPay | kLumpSums},
     {"--non-resident", "", kPay},
     {"--decimal-separator", "a character", kCalc},
     {"--employees", "", kYear},
@@ -882,6 +921,66 @@ int RunSettle(const Options& options) {
     return PrintResult(answers::SettlementAnswer(read.input, settlement, form));
 }
 
+int RunLumpSum(const Options& options, Mode mode) {
+    const std::string_view shown = NameOf(mode).shown;
+    if (options.operands.size() != 1) return UsageError("'" + std::string(shown) + "' takes one AMOUNT");
+    law::Date paid = Today();
+    if (const auto on_text = options.Value("--on")) {
+        int status = kExitOk;
+        const auto on = ReadOnDate(*on_text, status);
+        if (!on) return status;
+        paid = *on;
+    } else if (mode == kEquity) {
+        return UsageError("equity incentives need the date of the year they are taxed in: --on DATE");
+    }
+    int status = kExitOk;
+    const auto amount = ReadOptionAmount("AMOUNT", options.operands[0], status);
+    if (!amount) return status;
+    law::LumpSumTax tax;
+    if (mode == kSeverance) {
+        const auto limit_text = options.Value("--exempt");
+        if (!limit_text) return UsageError("severance needs its exempt amount: --exempt LIMIT");
+        const auto limit = ReadOptionAmount("--exempt", *limit_text, status);
+        if (!limit) return status;
+        tax = law::TaxSeverance(*amount, *limit, paid);
+    } else if (mode == kEarlyRetirement) {
+        const auto years_text = options.Value("--years");
+        if (!years_text)
+            return UsageError(
+                "an early retirement's lump sum needs the years to the statutory age: --years N");
+        constexpr int kMostYears = 60;
+        int years = 0;
+        const auto [end, error] =
+            std::from_chars(years_text->data(), years_text->data() + years_text->size(), years);
+        if (error != std::errc{} || end != years_text->data() + years_text->size() || years < 1 ||
+            years > kMostYears) {
+            return UsageError("--years: '" + std::string(*years_text) +
+                              "' is not a whole number of years from 1 to " + std::to_string(kMostYears));
+        }
+        tax = law::TaxEarlyRetirement(*amount, years, paid);
+    } else {
+        tax = law::TaxEquity(*amount, paid);
+    }
+    if (tax.problem != law::LumpSumProblem::kNone) {
+        // The data names the kinds as the commands do, with '_' for '-'.
+        std::string kind(NameOf(mode).command);
+        std::replace(kind.begin(), kind.end(), '-', '_');
+        std::string dates;
+        for (const law::LumpSumRule& rule : law::LumpSumRules()) {
+            if (rule.kind != kind) continue;
+            dates =
+                law::DateText(rule.from) + (rule.to == law::kNoEnd ? " on" : " to " + law::DateText(rule.to));
+        }
+        return UsageError(
+            "'" + std::string(shown) + "' is taxed so only from " + dates + ", not on " + law::DateText(paid),
+            kNoRuleClass);
+    }
+    const cli::MonthForm form = options.Has("--json")      ? cli::MonthForm::kJson
+                                : options.Has("--explain") ? cli::MonthForm::kExplain
+                                                           : cli::MonthForm::kResult;
+    return PrintResult(cli::LumpSumAnswer(paid, tax, form));
+}
+
 int RunSchedules(const Options& options) {
     if (!options.operands.empty()) return UsageError("'taxcalc schedules' takes no operand");
     return PrintResult(options.Has("--json") ? cli::SchedulesJson() : cli::SchedulesTable());
@@ -909,6 +1008,10 @@ int main(int argc, char** argv) {
             return RunPay(options);
         case kSettle:
             return RunSettle(options);
+        case kSeverance:
+        case kEarlyRetirement:
+        case kEquity:
+            return RunLumpSum(options, options.mode);
         case kCalc:
             break;
     }

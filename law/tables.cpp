@@ -1,5 +1,6 @@
 #include "law/tables.h"
 
+#include "law/lump_sums.h"
 #include "law/payments.h"
 #include "law/settlement.h"
 #include "law/special_deductions.h"
@@ -16,6 +17,7 @@ std::span<const BonusRule> BonusRules() noexcept { return kBonusRules; }
 std::span<const SpecialDeduction> SpecialDeductions() noexcept { return kSpecialDeductions; }
 std::span<const DeductionGroup> DeductionGroups() noexcept { return kDeductionGroups; }
 std::span<const PaymentRule> PaymentRules() noexcept { return kPaymentRules; }
+std::span<const LumpSumRule> LumpSumRules() noexcept { return kLumpSumRules; }
 std::span<const SettlementCap> SettlementCaps() noexcept { return kSettlementCaps; }
 std::span<const DonationRule> DonationRules() noexcept { return kDonationRules; }
 std::span<const ExemptionRule> ExemptionRules() noexcept { return kExemptionRules; }

@@ -239,7 +239,21 @@ def settlement(path, data):
     return lines
 
 
+def lump_sums(path, data):
+    lines, entries = [], []
+    for i, rule in enumerate(data["lump_sums"]):
+        where = f"{path.name}: rule {i + 1}"
+        lines.append(f"inline constexpr Source kLumpSumSources{i}[] = {{\n    " + ",\n    ".join(sources(rule["sources"], where)) + "};")
+        to = "kNoEnd" if rule["in_force_to"] is None else date(rule["in_force_to"], where)
+        entries.append('{.kind = "%s", .from = %s, .to = %s, .sources = kLumpSumSources%d}' % (
+            rule["kind"], date(rule["in_force_from"], where), to, i))
+    lines.append("inline constexpr LumpSumRule kLumpSumRules[] = {\n    " + ",\n    ".join(entries) + "};")
+    return lines
+
+
 def kind_of(data):
+    if isinstance(data, dict) and "lump_sums" in data:
+        return "lump_sums"
     if isinstance(data, dict) and "settlement" in data:
         return "settlement"
     if isinstance(data, dict) and "payments" in data:
@@ -258,7 +272,7 @@ def main():
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     body, tables, rules, deductions, payment_rules = [], [], [], [], []
-    settled = False
+    settled = lumped = False
     try:
         schema = json.loads(Path(args.schema).read_text(encoding="utf-8"))
         for name in sorted(args.files, key=lambda f: Path(f).name):
@@ -269,6 +283,9 @@ def main():
             if kind == "bonus_rules":
                 lines, entries = bonus(path, data)
                 rules += entries
+            elif kind == "lump_sums":
+                lines = lump_sums(path, data)
+                lumped = True
             elif kind == "settlement":
                 lines = settlement(path, data)
                 settled = True
@@ -285,7 +302,7 @@ def main():
     except (DataError, json.JSONDecodeError, OSError) as error:
         print(f"gen_law_tables: {error}", file=sys.stderr)
         return 1
-    if not tables or not rules or not deductions or not payment_rules or not settled:
+    if not tables or not rules or not deductions or not payment_rules or not settled or not lumped:
         print("gen_law_tables: no tables, bonus rules, special additional deductions or payments", file=sys.stderr)
         return 1
     out = ["// Made by tools/gen_law_tables.py from the files in schedules/; edit those.", ""]

@@ -40,6 +40,9 @@ const std::vector<ModeCase> kModes = {
     {{"schedules"}, "taxcalc schedules", {"--json"}},
     {{"pay", "labour", "5000"}, "taxcalc pay", {"--explain", "--json", "--on", "--non-resident"}},
     {{"settle"}, "taxcalc settle", {"--explain", "--json"}},
+    {{"severance", "5", "--exempt", "1"}, "taxcalc severance", {"--explain", "--json", "--on"}},
+    {{"early-retirement", "5", "--years", "2"}, "taxcalc early-retirement", {"--explain", "--json", "--on"}},
+    {{"equity", "5", "--on", "2024-01"}, "taxcalc equity", {"--explain", "--json"}},
 };
 
 // Every option with a value that reads.
@@ -60,6 +63,8 @@ const std::map<std::string, std::vector<std::string>> kOptions = {
     {"--salary", {"--salary", "8000"}},
     {"--non-resident", {"--non-resident"}},
     {"--settle", {"--settle"}},
+    {"--exempt", {"--exempt", "100"}},
+    {"--years", {"--years", "3"}},
 };
 
 TEST(CommandLine, EachModeRefusesTheOptionsItDoesNotUse) {
@@ -142,7 +147,7 @@ TEST(CommandLine, TheReleasedFlagsAreAliasesOfTheCommands) {
 }
 
 TEST(CommandLine, EachCommandHasItsOwnHelp) {
-    for (const std::string command : {"year", "bonus", "schedules", "pay", "settle"}) {
+    for (const std::string command : {"year", "bonus", "schedules", "pay", "settle", "severance"}) {
         const ProcessResult r = Taxcalc({command, "--help"});
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_EQ(r.out.rfind("Usage: taxcalc " + command, 0), 0u) << r.out;
@@ -150,7 +155,8 @@ TEST(CommandLine, EachCommandHasItsOwnHelp) {
     // The law's figures and dates live in its data, not in the help.
     const std::string all = Taxcalc({"--help"}).out + Taxcalc({"year", "--help"}).out +
                             Taxcalc({"bonus", "--help"}).out + Taxcalc({"schedules", "--help"}).out +
-                            Taxcalc({"pay", "--help"}).out + Taxcalc({"settle", "--help"}).out;
+                            Taxcalc({"pay", "--help"}).out + Taxcalc({"settle", "--help"}).out +
+                            Taxcalc({"severance", "--help"}).out;
     for (const char* fact : {"2019", "2020", "2027", "60000", "5000 "}) {
         EXPECT_EQ(all.find(fact), std::string::npos) << fact;
     }

@@ -191,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "",
                 "taxcalc: option '--on' does not go with 'taxcalc year'; it goes with 'taxcalc SALARY', "
-                "'taxcalc bonus' or 'taxcalc pay'\n" +
+                "'taxcalc bonus', 'taxcalc pay', 'taxcalc severance', 'taxcalc early-retirement' or 'taxcalc "
+                "equity'\n" +
                     kTryHelp,
                 2}));
 
@@ -474,6 +475,47 @@ INSTANTIATE_TEST_SUITE_P(
                 "taxcalc: pension: the personal pension is deducted only in later tax years than 2021\nTry "
                 "'taxcalc "
                 "settle --help' for more information.\n",
+                2}));
+
+// Payments taxed on their own by the annual table.
+INSTANTIATE_TEST_SUITE_P(
+    LumpSums, LawRun,
+    testing::Values(
+        LawCase{{"severance", "300000", "--exempt", "180000", "--on", "2024-06"}, "", "9480.00\n", "", 0},
+        LawCase{{"severance", "100000", "--exempt", "180000", "--on", "2024-06"}, "", "0.00\n", "", 0},
+        // 300000 over 3 years: 40000 a year above the basic deduction, 10 %.
+        LawCase{{"early-retirement", "300000", "--years", "3", "--on", "2024-06"}, "", "4440.00\n", "", 0},
+        // A year's share exactly on a limit takes the lower rate.
+        LawCase{{"early-retirement", "288000", "--years", "3", "--on", "2024-06"}, "", "3240.00\n", "", 0},
+        LawCase{{"early-retirement", "288000.03", "--years", "3", "--on", "2024-06"}, "", "3240.00\n", "", 0},
+        LawCase{{"equity", "500000", "--on", "2024-06"}, "", "97080.00\n", "", 0},
+        LawCase{{"equity", "500000", "--on", "2028-01"},
+                "",
+                "",
+                "taxcalc: 'taxcalc equity' is taxed so only from 2019-01-01 to 2027-12-31, not on "
+                "2028-01-01\nTry "
+                "'taxcalc equity --help' for more information.\n",
+                2},
+        LawCase{
+            {"severance", "1", "--on", "2018-12"},
+            "",
+            "",
+            "taxcalc: severance needs its exempt amount: --exempt LIMIT\nTry 'taxcalc severance --help' for "
+            "more information.\n",
+            2},
+        LawCase{{"severance", "1", "--exempt", "0", "--on", "2018-12"},
+                "",
+                "",
+                "taxcalc: 'taxcalc severance' is taxed so only from 2019-01-01 on, not on 2018-12-01\nTry "
+                "'taxcalc "
+                "severance --help' for more information.\n",
+                2},
+        LawCase{{"early-retirement", "1", "--years", "0"},
+                "",
+                "",
+                "taxcalc: --years: '0' is not a whole number of years from 1 to 60\nTry 'taxcalc "
+                "early-retirement "
+                "--help' for more information.\n",
                 2}));
 
 // The annual bonus on its own, by the monthly table of the day it is paid.

@@ -491,7 +491,8 @@ TEST(TaxcalcManual, AgreesWithTheHelp) {
     const std::string manual((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
     const std::string help = Taxcalc({"--help"}).out + Taxcalc({"year", "--help"}).out +
                              Taxcalc({"bonus", "--help"}).out + Taxcalc({"schedules", "--help"}).out +
-                             Taxcalc({"pay", "--help"}).out + Taxcalc({"settle", "--help"}).out;
+                             Taxcalc({"pay", "--help"}).out + Taxcalc({"settle", "--help"}).out +
+                             Taxcalc({"severance", "--help"}).out;
     const std::regex option("--[a-z][a-z-]+");
     std::set<std::string> in_help, in_manual;
     for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it)
