@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "answers/law_messages.h"
+#include "answers/settlement_answer.h"
 #include "answers/year_run.h"
 #include "law/year_lines.h"
 
@@ -64,6 +65,21 @@ void ReadPayroll(std::string_view text, answers::AnswerForm form) {
           lines + run.EmployeesAnswered());
 }
 
+// The same bytes as a settlement: read or refused with words; a settled
+// year writes its answer, its balance the tax less what was withheld.
+void Settle(std::string_view text) {
+    const answers::SettlementRead read = answers::ReadSettlement(text);
+    if (!read.problem.empty()) return;
+    const law::Settlement settlement = law::Settle(read.input);
+    if (settlement.problem != law::SettlementProblem::kNone) {
+        Check(!answers::SettlementProblemMessage(settlement, read.input.year).empty());
+        return;
+    }
+    Check(settlement.way.tax >= 0 && settlement.way.taxable >= 0);
+    Check(settlement.balance == settlement.way.tax - read.input.withheld);
+    Check(!answers::SettlementAnswer(read.input, settlement, answers::SettlementForm::kExplain).empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
@@ -73,5 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     ReadYear(text, true, law::DeductionCount::kFromFirstMonth);
     ReadPayroll(text, answers::AnswerForm::kText);
     ReadPayroll(text, answers::AnswerForm::kJson);
+    Settle(text);
     return 0;
 }

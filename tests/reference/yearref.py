@@ -15,7 +15,8 @@ beside them), not from the data files the core is built from.
       every figure; exits 1 at the first disagreement.
       With --payments P, P payments for services, articles and royalties
       through `taxcalc pay` (resident or not), by the published advance rates.
-      With --settlements N, N annual settlements through `taxcalc settle`.
+      With --settlements N, N annual settlements through `taxcalc settle`,
+      and as many severance payments and early retirements.
       With --months K, K months' wages by the table of a random date
       through `taxcalc --on DATE --batch` (tax, bracket, and the salary for
       a pay after tax with --gross).
@@ -479,6 +480,37 @@ def check_settlements(taxcalc, rng, count):
     return True
 
 
+def check_lump_sums(taxcalc, rng, count):
+    """Severance above its exempt limit, and early retirement spread over
+    its years, by the annual table."""
+    for _ in range(count):
+        paid = date(rng.randrange(2019, 2028), rng.randrange(1, 13), 1)
+        amount_ = amount(rng, rng.choice([200000, 1000000, 5000000]))
+        if rng.random() < 0.5:
+            limit = amount(rng, 300000)
+            args = ["severance", yuan(amount_), "--exempt", yuan(limit)]
+            taxable = max(Fraction(0), amount_ - limit)
+            rate, quick = bracket(ANNUAL, taxable)
+            want = max(Fraction(0), half_up(taxable * rate / 100 - quick))
+        else:
+            years = rng.randrange(1, 11)
+            if rng.random() < 0.3:
+                # A year's share on a limit.
+                amount_ = (rng.choice([u for u, _, _ in ANNUAL if u]) + 60000) * years + rng.choice([0, CENT])
+            args = ["early-retirement", yuan(amount_), "--years", str(years)]
+            share = max(Fraction(0), amount_ / years - 60000)
+            rate, quick = bracket(ANNUAL, share)
+            want = max(Fraction(0), half_up((share * rate / 100 - quick) * years))
+        result = subprocess.run([taxcalc, *args, "--on", paid.isoformat()], capture_output=True, text=True,
+                                check=False)
+        if result.stdout != yuan(want) + "\n" or result.returncode != 0:
+            print(f"yearref: {' '.join(args)}: expected {yuan(want)}, got {result.stdout!r} {result.stderr!r}",
+                  file=sys.stderr)
+            return False
+    print(f"yearref: {count} severance payments and early retirements agree")
+    return True
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", metavar="TAXCALC", required=True)
@@ -497,6 +529,7 @@ def main():
     ok = ok and check_months(args.check, rng, args.months)
     ok = ok and check_payments(args.check, rng, args.payments)
     ok = ok and check_settlements(args.check, rng, args.settlements)
+    ok = ok and check_lump_sums(args.check, rng, args.settlements)
     return 0 if ok else 1
 
 
