@@ -417,11 +417,11 @@ std::string LawMonthAnswer(const law::MonthlyTax& m, const LawMonthSettings& set
     return out;
 }
 
-LawBatchOutcome RunLawBatch(int in, int out, const LawMonthSettings& settings) {
-    LawBatchOutcome outcome;
+BatchOutcome RunLawBatch(int in, int out, const LawMonthSettings& settings) {
+    BatchOutcome outcome;
     LineReader reader(in, kMaxBatchLineLength);
     std::string written;
-    const auto fail = [&](LawBatchOutcome::Failure failure) {
+    const auto fail = [&](BatchOutcome::Failure failure) {
         outcome.failure = failure;
         outcome.error_number = errno;
         return outcome;
@@ -442,7 +442,7 @@ LawBatchOutcome RunLawBatch(int in, int out, const LawMonthSettings& settings) {
         std::string_view line;
         const LineReader::Status status = reader.Next(line);
         if (status == LineReader::Status::kEnd) break;
-        if (status == LineReader::Status::kError) return fail(LawBatchOutcome::Failure::kRead);
+        if (status == LineReader::Status::kError) return fail(BatchOutcome::Failure::kRead);
         if (status == LineReader::Status::kTooLong) {
             refuse(kLineTooLongClass,
                    "the line is longer than " + std::to_string(kMaxBatchLineLength) + " bytes");
@@ -463,11 +463,11 @@ LawBatchOutcome RunLawBatch(int in, int out, const LawMonthSettings& settings) {
             }
         }
         if (written.size() >= kFlushThreshold || reader.BufferEmpty()) {
-            if (!WriteAll(out, written)) return fail(LawBatchOutcome::Failure::kWrite);
+            if (!WriteAll(out, written)) return fail(BatchOutcome::Failure::kWrite);
             written.clear();
         }
     }
-    if (!WriteAll(out, written)) return fail(LawBatchOutcome::Failure::kWrite);
+    if (!WriteAll(out, written)) return fail(BatchOutcome::Failure::kWrite);
     return outcome;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/batch.h"
 #include "law/bonus.h"
 #include "law/date.h"
 #include "law/lump_sums.h"
@@ -99,12 +100,6 @@ std::string LawMonthAnswer(const law::MonthlyTax& month, const LawMonthSettings&
 // Batch mode by the law: lines SALARY<TAB>BASE or SALARY (NET with gross),
 // answered OK<TAB>RESULT[<TAB>BRACKET] or ERR<TAB>CLASS<TAB>MESSAGE, or one
 // JSON object a line; as the window's batch mode, a line at a time.
-struct LawBatchOutcome {
-    enum class Failure { kNone, kRead, kWrite };
-    Failure failure = Failure::kNone;
-    int error_number = 0;
-    bool rejected = false;
-};
-LawBatchOutcome RunLawBatch(int in, int out, const LawMonthSettings& settings);
+BatchOutcome RunLawBatch(int in, int out, const LawMonthSettings& settings);
 
 }  // namespace cli

@@ -568,8 +568,9 @@ int RunSingle(const Options& options, const cli::CaseSettings& settings, std::st
     return PrintResult(calc::WriteGeneralNumber(working.tax, settings.format) + "\n");
 }
 
-int RunBatch(const cli::CaseSettings& settings) {
-    const cli::BatchOutcome outcome = cli::RunBatch(STDIN_FILENO, STDOUT_FILENO, settings);
+// A batch's exit status: a failed read or write, some line refused, or
+// every line answered.
+int BatchExit(const cli::BatchOutcome& outcome) {
     switch (outcome.failure) {
         case cli::BatchOutcome::Failure::kRead:
             return StreamError("standard input", outcome.error_number);
@@ -631,16 +632,7 @@ int RunLawMonth(const Options& options, law::Date on, const law::LawTable& table
     settings.bracket = options.Has("--bracket");
     settings.json = options.Has("--json");
     if (options.Has("--batch")) {
-        const cli::LawBatchOutcome outcome = cli::RunLawBatch(STDIN_FILENO, STDOUT_FILENO, settings);
-        switch (outcome.failure) {
-            case cli::LawBatchOutcome::Failure::kRead:
-                return StreamError("standard input", outcome.error_number);
-            case cli::LawBatchOutcome::Failure::kWrite:
-                return StreamError("standard output", outcome.error_number);
-            case cli::LawBatchOutcome::Failure::kNone:
-                break;
-        }
-        return outcome.rejected ? kExitFailure : kExitOk;
+        return BatchExit(cli::RunLawBatch(STDIN_FILENO, STDOUT_FILENO, settings));
     }
     const std::optional<std::string_view> base =
         options.operands.size() > 1 ? std::optional(options.operands[1]) : std::nullopt;
@@ -708,7 +700,7 @@ int RunCalc(const Options& options) {
         return PrintResult(settings.json ? cli::ScheduleJson(settings.schedule) + "\n"
                                          : cli::ScheduleTable(settings.schedule, settings.format));
     }
-    if (options.Has("--batch")) return RunBatch(settings);
+    if (options.Has("--batch")) return BatchExit(cli::RunBatch(STDIN_FILENO, STDOUT_FILENO, settings));
     return RunSingle(options, settings, note);
 }
 
