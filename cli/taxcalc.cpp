@@ -105,6 +105,8 @@ constexpr std::string_view kUsage =
     "                             above: exact to the fen, amounts with a point and at\n"
     "                             most two decimals, BASE the table's deduction unless\n"
     "                             given; the tax never below zero\n"
+    "  --non-resident             with --on: a non-resident's wages of the month, by the\n"
+    "                             monthly table and its deduction\n"
     "  --decimal-separator C      use C instead of the locale's decimal separator\n"
     "  --help                     show this help (or a command's) and exit\n"
     "  --version                  show the version and exit\n"
@@ -325,7 +327,7 @@ constexpr OptionSpec kOptionTable[] = {
     {"--batch", "", kCalc},
     {"--bracket", "", kCalc},
     {"--on", "a date", kCalc | kBonus | kPay | kLumpSums},
-    {"--non-resident", "", kPay},
+    {"--non-resident", "", kCalc | kPay},
     {"--decimal-separator", "a character", kCalc},
     {"--employees", "", kYear},
     {"--from-january", "", kYear},
@@ -589,6 +591,9 @@ std::string CalcUsageProblem(const Options& o) {
     if (o.Has("--on") && o.Has("--schedule-file")) {
         return "--on chooses an official table; it does not go with --schedule-file";
     }
+    if (o.Has("--non-resident") && !o.Has("--on")) {
+        return "--non-resident answers by the law: give the month with --on DATE";
+    }
     if (o.Has("--on") && o.Has("--decimal-separator")) {
         return "--on answers by the law, in yuan with a point; it does not go with --decimal-separator";
     }
@@ -679,6 +684,14 @@ int RunCalc(const Options& options) {
             return UsageError("no monthly table is in force on " + law::DateText(*on) +
                                   ": the first is from " + law::DateText(first->from),
                               kNoRuleClass);
+        }
+        // A non-resident's wages are taxed by the monthly table a month at a
+        // time; a resident's only before cumulative withholding began.
+        if (options.Has("--non-resident") && law::TableInForce(*on, law::Method::kCumulative) == nullptr) {
+            return UsageError(
+                "on " + law::DateText(*on) +
+                    " residents' and non-residents' wages were taxed alike: give --on DATE alone",
+                kNoRuleClass);
         }
         if (!options.Has("--schedule")) return RunLawMonth(options, *on, *table);
         dated = cli::OfficialSchedule(*table);

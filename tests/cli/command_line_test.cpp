@@ -32,7 +32,7 @@ const std::vector<ModeCase> kModes = {
     {{"5000"},
      "taxcalc SALARY",
      {"--explain", "--gross", "--json", "--schedule", "--schedule-file", "--batch", "--bracket", "--on",
-      "--decimal-separator"}},
+      "--decimal-separator", "--non-resident"}},
     {{"year"},
      "taxcalc year",
      {"--json", "--employees", "--from-january", "--low-earner", "--bonus", "--settle"}},

@@ -79,6 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "OK\t290.00\t2\nOK\t240.00\t2\nERR\tEAmount\tSALARY '5000.001' has more than two decimals\n",
                 "",
                 1},
+        // A non-resident's wages: the monthly table and its deduction.
+        LawCase{{"--on", "2024-05", "--non-resident", "10000"}, "", "290.00\n", "", 0},
+        LawCase{{"--on", "2018-05", "--non-resident", "10000"},
+                "",
+                "",
+                "taxcalc: on 2018-05-01 residents' and non-residents' wages were taxed alike: give --on DATE "
+                "alone\n" +
+                    kTryHelp,
+                2},
         LawCase{{"--on", "2024-05", "1,5"},
                 "",
                 "",
