@@ -40,8 +40,10 @@ trap '$SUDO apt-get remove -y -qq "$name" >/dev/null' EXIT
 
 check "installed taxcalc 5000 prints 475" test "$(/usr/bin/taxcalc 5000)" = "475"
 check "window program installed" test -x /usr/bin/Tax_Project
-check "the law's tables installed, each one usable as a schedule file" \
-    sh -c "test -f /usr/share/$name/schedules/annual-bonus.json && for f in /usr/share/$name/schedules/*-monthly.json /usr/share/$name/schedules/*-cumulative.json; do /usr/bin/taxcalc --schedule-file \"\$f\" --schedule >/dev/null || exit 1; done"
+check "the law's files installed, each monthly table usable as a schedule file" \
+    sh -c "for f in annual-bonus payments settlement lump-sums special-additional-deductions schema/law-file.schema; do test -f /usr/share/$name/schedules/\$f.json || exit 1; done && for f in /usr/share/$name/schedules/*-monthly.json; do /usr/bin/taxcalc --schedule-file \"\$f\" --schedule >/dev/null || exit 1; done"
+check "a cumulative table is refused as a schedule file" \
+    sh -c "! /usr/bin/taxcalc --schedule-file /usr/share/$name/schedules/2019-01-01-cumulative.json 5000 2>/dev/null"
 check "installed taxcalc --on 2006-05 3600 prints 175.00" test "$(/usr/bin/taxcalc --on 2006-05 3600)" = "175.00"
 check "installed taxcalc --version is the package version" \
     test "$(/usr/bin/taxcalc --version)" = "taxcalc $(dpkg-deb -f "$deb" Version)"
