@@ -159,7 +159,18 @@ YearOutcome RunYear(int in, int out, const YearSettings& settings) {
         input.year = totals.year;
         input.wages = totals.income;
         input.special = totals.own_deductions;
+        input.labour = settings.labour;
+        input.author = settings.author;
+        input.royalty = settings.royalty;
+        // What was withheld on each payment when it was paid.
         input.withheld = totals.withheld;
+        const law::Date last_day{totals.year, 12, 31};
+        for (const auto& [kind, amount] :
+             {std::pair{"labour", input.labour}, std::pair{"author", input.author},
+              std::pair{"royalty", input.royalty}}) {
+            if (amount != 0)
+                input.withheld += law::TaxPayment(kind, amount, last_day, law::Residence::kResident).tax;
+        }
         const law::Settlement settlement = law::Settle(input);
         const bool json = settings.json;
         if (json) written += "{\"settlement\":";

@@ -40,6 +40,10 @@ struct YearSettings {
     // After one person's year, its settlement (answers/settlement_answer.h)
     // from the year's wages, deductions and withholding.
     bool settle = false;
+    // The year's payments for the settlement, each withheld on when paid.
+    law::Fen labour = 0;
+    law::Fen author = 0;
+    law::Fen royalty = 0;
 };
 
 struct YearOutcome {

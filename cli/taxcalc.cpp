@@ -174,6 +174,10 @@ constexpr std::string_view kYearUsage =
     "  --settle           after one person's year, its annual settlement from the\n"
     "                     year's wages, deductions and withholding, as 'taxcalc\n"
     "                     settle' writes it (in JSON, one object \"settlement\")\n"
+    "  --labour AMOUNT, --author AMOUNT, --royalty AMOUNT\n"
+    "                     with --settle: the year's remuneration for services,\n"
+    "                     author's remuneration and royalties, their tax prepaid\n"
+    "                     as withheld when paid ('taxcalc pay')\n"
     "  --json             one JSON object a line, figures as strings; an error is\n"
     "                     {\"error\":{\"class\":...,\"message\":...}} with \"line\" and\n"
     "                     \"employee\" beside it where they apply\n"
@@ -333,6 +337,9 @@ constexpr OptionSpec kOptionTable[] = {
     {"--from-january", "", kYear},
     {"--low-earner", "", kYear},
     {"--settle", "", kYear},
+    {"--labour", "an amount", kYear},
+    {"--author", "an amount", kYear},
+    {"--royalty", "an amount", kYear},
     {"--bonus", "an amount", kYear},
     {"--salary", "an amount", kBonus},
     {"--year", "", kYear},
@@ -744,7 +751,19 @@ int RunYear(const Options& options) {
         return UsageError("--settle is for one person's year, not --employees");
     if (settings.settle && options.Has("--bonus")) {
         return UsageError(
-            "--settle takes the year's wages alone; for a bonus too, give it to 'taxcalc settle'");
+            "--settle takes the year's wages and payments; for a bonus too, give it to 'taxcalc settle'");
+    }
+    // The year's other comprehensive incomes, for its settlement.
+    for (const auto& [name, field] : {std::pair{"--labour", &cli::YearSettings::labour},
+                                      std::pair{"--author", &cli::YearSettings::author},
+                                      std::pair{"--royalty", &cli::YearSettings::royalty}}) {
+        const auto text = options.Value(name);
+        if (!text) continue;
+        if (!settings.settle) return UsageError(std::string(name) + " goes with --settle");
+        int status = kExitOk;
+        const auto amount = ReadOptionAmount(name, *text, status);
+        if (!amount) return status;
+        settings.*field = *amount;
     }
     if (const auto bonus = options.Value("--bonus")) {
         if (settings.employees) return UsageError("--bonus is for one person's year, not --employees");

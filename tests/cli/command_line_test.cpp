@@ -35,7 +35,8 @@ const std::vector<ModeCase> kModes = {
       "--decimal-separator", "--non-resident"}},
     {{"year"},
      "taxcalc year",
-     {"--json", "--employees", "--from-january", "--low-earner", "--bonus", "--settle"}},
+     {"--json", "--employees", "--from-january", "--low-earner", "--bonus", "--settle", "--labour",
+      "--author", "--royalty"}},
     {{"bonus", "1000", "--on", "2024-12"}, "taxcalc bonus", {"--explain", "--json", "--salary"}},
     {{"schedules"}, "taxcalc schedules", {"--json"}},
     {{"pay", "labour", "5000"}, "taxcalc pay", {"--explain", "--json", "--on", "--non-resident"}},
@@ -65,6 +66,9 @@ const std::map<std::string, std::vector<std::string>> kOptions = {
     {"--settle", {"--settle"}},
     {"--exempt", {"--exempt", "100"}},
     {"--years", {"--years", "3"}},
+    {"--labour", {"--labour", "1000"}},
+    {"--author", {"--author", "1000"}},
+    {"--royalty", {"--royalty", "1000"}},
 };
 
 TEST(CommandLine, EachModeRefusesTheOptionsItDoesNotUse) {

@@ -590,6 +590,20 @@ TEST(LawModes, ExplainOnADateNamesTheTableAndHowTheTaxComesAbout) {
               "\n");
 }
 
+// A year carried into its settlement answers as the settlement of the
+// same figures does, a payment's tax prepaid as it is withheld.
+TEST(LawModes, AYearCarriedIntoTheSettlementIsTheSettlementOfItsFigures) {
+    const ProcessResult year = Taxcalc({"year", "--settle", "--labour", "30000"},
+                                       "2024-01 30000 4500 2000\n2024-02 30000 4500 2000\n");
+    const ProcessResult settle =
+        Taxcalc({"settle"}, "year 2024\nwages 60000\nspecial 13000\nlabour 30000\nwithheld 6380\n");
+    ASSERT_EQ(settle.exit_code, 0) << settle.err;
+    EXPECT_EQ(year.exit_code, 0) << year.err;
+    EXPECT_NE(year.out.find("total\t1180.00\t"), std::string::npos);
+    EXPECT_EQ(year.out.substr(year.out.find("income\t")), settle.out);
+    EXPECT_EQ(Taxcalc({"year", "--labour", "1"}).exit_code, 2);
+}
+
 TEST(LawModes, SchedulesListsEveryTableWithItsSource) {
     const ProcessResult r = Taxcalc({"--schedules"});
     EXPECT_EQ(r.exit_code, 0);
