@@ -315,12 +315,12 @@ const ModeName& NameOf(Mode mode) {
 // Every option: the value it takes (empty for none) and the modes that use
 // it. The released flags --year and --schedules name a mode, and --bonus
 // without --year is the bonus's AMOUNT.
-struct OptionSpec {
+struct OptionRow {
     std::string_view name;
     std::string_view needs;  // "a date"; empty for a flag
     unsigned modes;
 };
-constexpr OptionSpec kOptionTable[] = {
+constexpr OptionRow kOptionTable[] = {
     {"--explain", "", kCalc | kBonus | kPay | kSettle | kLumpSums},
     {"--gross", "", kCalc},
     {"--json", "", kEveryMode},
@@ -352,18 +352,18 @@ struct Options {
     Mode mode = kCalc;
     bool command_given = false;  // a COMMAND, not the released flags
     // Each option given, with its value (empty for a flag), in the order given.
-    std::vector<std::pair<const OptionSpec*, std::string_view>> given;
+    std::vector<std::pair<const OptionRow*, std::string_view>> given;
     std::vector<std::string_view> operands;
 
     bool Has(std::string_view name) const {
-        for (const auto& [spec, value] : given) {
-            if (spec->name == name) return true;
+        for (const auto& [row, value] : given) {
+            if (row->name == name) return true;
         }
         return false;
     }
     std::optional<std::string_view> Value(std::string_view name) const {
-        for (const auto& [spec, value] : given) {
-            if (spec->name == name) return value;
+        for (const auto& [row, value] : given) {
+            if (row->name == name) return value;
         }
         return std::nullopt;
     }
@@ -435,9 +435,9 @@ int PrintResult(std::string_view text) {
 // Options are long options only, so that "-800" is read as a salary.
 bool IsOption(std::string_view arg) { return arg.size() > 2 && arg.substr(0, 2) == "--"; }
 
-const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptionTable) {
-        if (spec.name == name) return &spec;
+const OptionRow* FindOption(std::string_view name) {
+    for (const OptionRow& row : kOptionTable) {
+        if (row.name == name) return &row;
     }
     return nullptr;
 }
@@ -502,11 +502,11 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
             name = arg.substr(0, eq);
             inline_value = arg.substr(eq + 1);
         }
-        const OptionSpec* spec = FindOption(name);
-        if (spec == nullptr) return "unknown option '" + std::string(arg) + "'";
-        if (options.Has(spec->name)) return "option '" + std::string(name) + "' is given twice";
+        const OptionRow* row = FindOption(name);
+        if (row == nullptr) return "unknown option '" + std::string(arg) + "'";
+        if (options.Has(row->name)) return "option '" + std::string(name) + "' is given twice";
         std::string_view value;
-        if (spec->needs.empty()) {
+        if (row->needs.empty()) {
             if (inline_value) return "option '" + std::string(name) + "' takes no value";
         } else if (inline_value) {
             value = *inline_value;
@@ -514,18 +514,18 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
             value = argv[++i];
         } else {
             // The next argument is an option of its own, not this one's value.
-            return "option '" + std::string(name) + "' needs " + std::string(spec->needs);
+            return "option '" + std::string(name) + "' needs " + std::string(row->needs);
         }
-        options.given.emplace_back(spec, value);
-        if (spec->name == "--json") g_json = true;
+        options.given.emplace_back(row, value);
+        if (row->name == "--json") g_json = true;
     }
     if (!options.command_given) ChooseModeByFlags(options);
     // --help and --version answer whatever else is given.
     if (options.Has("--help") || options.Has("--version")) return {};
-    for (const auto& [spec, value] : options.given) {
-        if ((spec->modes & options.mode) != 0) continue;
-        return "option '" + std::string(spec->name) + "' does not go with '" +
-               std::string(NameOf(options.mode).shown) + "'; it goes with " + ModesOf(spec->modes);
+    for (const auto& [row, value] : options.given) {
+        if ((row->modes & options.mode) != 0) continue;
+        return "option '" + std::string(row->name) + "' does not go with '" +
+               std::string(NameOf(options.mode).shown) + "'; it goes with " + ModesOf(row->modes);
     }
     return {};
 }
