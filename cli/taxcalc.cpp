@@ -661,6 +661,33 @@ int RunLawMonth(const Options& options, law::Date on, const law::LawTable& table
     return PrintResult(cli::LawMonthAnswer(*c.month, settings, form));
 }
 
+// The input of a command that reads one: its FILE, or standard input when
+// it names none or "-"; a file is closed when done with.
+class Input {
+public:
+    explicit Input(const Options& options) {
+        if (options.operands.empty() || options.operands[0] == "-") return;
+        name_ = std::string(options.operands[0]);
+        fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) open_error_ = errno;
+    }
+    ~Input() {
+        if (fd_ > STDIN_FILENO) ::close(fd_);
+    }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    bool Opened() const { return fd_ >= 0; }
+    int OpenError() const { return open_error_; }
+    int Fd() const { return fd_; }
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_ = "standard input";
+    int fd_ = STDIN_FILENO;
+    int open_error_ = 0;
+};
+
 int RunCalc(const Options& options) {
     if (const std::string problem = CalcUsageProblem(options); !problem.empty()) return UsageError(problem);
     cli::CaseSettings settings;
@@ -771,21 +798,15 @@ int RunYear(const Options& options) {
         settings.bonus = ReadOptionAmount("--bonus", *bonus, status);
         if (!settings.bonus) return status;
     }
-    int in = STDIN_FILENO;
-    std::string name = "standard input";
-    if (!options.operands.empty() && options.operands[0] != "-") {
-        name = std::string(options.operands[0]);
-        in = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0) return StreamError(name, errno);
-    }
-    const cli::YearOutcome outcome = cli::RunYear(in, STDOUT_FILENO, settings);
-    const int error_number = outcome.error_number;
-    if (in != STDIN_FILENO) ::close(in);
+    const Input input(options);
+    if (!input.Opened()) return StreamError(input.Name(), input.OpenError());
+    const std::string& name = input.Name();
+    const cli::YearOutcome outcome = cli::RunYear(input.Fd(), STDOUT_FILENO, settings);
     switch (outcome.failure) {
         case cli::YearOutcome::Failure::kRead:
-            return StreamError(name, error_number);
+            return StreamError(name, outcome.error_number);
         case cli::YearOutcome::Failure::kWrite:
-            return StreamError("standard output", error_number);
+            return StreamError("standard output", outcome.error_number);
         case cli::YearOutcome::Failure::kNone:
             break;
     }
@@ -847,16 +868,18 @@ law::Date Today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+// The day of a payment: --on's, or today; or the usage error's exit status.
+std::optional<law::Date> DayOfPayment(const Options& options, int& status) {
+    const auto on_text = options.Value("--on");
+    return on_text ? ReadOnDate(*on_text, status) : Today();
+}
+
 int RunPay(const Options& options) {
     if (options.operands.size() != 2) return UsageError("'taxcalc pay' takes KIND and AMOUNT");
-    law::Date paid = Today();
-    if (const auto on_text = options.Value("--on")) {
-        int status = kExitOk;
-        const auto on = ReadOnDate(*on_text, status);
-        if (!on) return status;
-        paid = *on;
-    }
     int status = kExitOk;
+    const auto day = DayOfPayment(options, status);
+    if (!day) return status;
+    const law::Date paid = *day;
     const auto amount = ReadOptionAmount("AMOUNT", options.operands[1], status);
     if (!amount) return status;
     const law::Residence residence =
@@ -886,52 +909,38 @@ int RunPay(const Options& options) {
     return PrintResult(cli::PaymentAnswer(paid, tax, form));
 }
 
-// All of a small file (or standard input), or the failure's exit status.
-std::optional<std::string> ReadWholeInput(const Options& options, std::string& name, int& status) {
+// All of a small input, or the failure's exit status.
+std::optional<std::string> ReadWholeInput(const Input& input, int& status) {
     constexpr std::size_t kMaxInput = 1 << 20;  // a settlement is a few hundred bytes
-    int in = STDIN_FILENO;
-    name = "standard input";
-    if (!options.operands.empty() && options.operands[0] != "-") {
-        name = std::string(options.operands[0]);
-        in = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0) {
-            status = StreamError(name, errno);
-            return std::nullopt;
-        }
-    }
     std::string text;
     char block[1 << 14];
     for (;;) {
-        const ssize_t got = ::read(in, block, sizeof block);
+        const ssize_t got = ::read(input.Fd(), block, sizeof block);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            const int error_number = errno;
-            if (in != STDIN_FILENO) ::close(in);
-            status = StreamError(name, error_number);
+            status = StreamError(input.Name(), errno);
             return std::nullopt;
         }
-        if (got == 0) break;
+        if (got == 0) return text;
         text.append(block, static_cast<std::size_t>(got));
         if (text.size() > kMaxInput) {
-            if (in != STDIN_FILENO) ::close(in);
-            status = UsageError(name + ": larger than " + std::to_string(kMaxInput) +
+            status = UsageError(input.Name() + ": larger than " + std::to_string(kMaxInput) +
                                 " bytes, too large for a settlement");
             return std::nullopt;
         }
     }
-    if (in != STDIN_FILENO) ::close(in);
-    return text;
 }
 
 int RunSettle(const Options& options) {
     if (options.operands.size() > 1) return UsageError("'taxcalc settle' reads one FILE (or standard input)");
-    std::string name;
+    const Input input(options);
+    if (!input.Opened()) return StreamError(input.Name(), input.OpenError());
     int status = kExitOk;
-    const auto text = ReadWholeInput(options, name, status);
+    const auto text = ReadWholeInput(input, status);
     if (!text) return status;
     const answers::SettlementRead read = answers::ReadSettlement(*text);
     if (!read.problem.empty()) {
-        Complain(name + ": " + read.problem);
+        Complain(input.Name() + ": " + read.problem);
         JsonError(answers::kInputLineClass, read.problem);
         return kExitFailure;
     }
@@ -948,16 +957,13 @@ int RunSettle(const Options& options) {
 int RunLumpSum(const Options& options, Mode mode) {
     const std::string_view shown = NameOf(mode).shown;
     if (options.operands.size() != 1) return UsageError("'" + std::string(shown) + "' takes one AMOUNT");
-    law::Date paid = Today();
-    if (const auto on_text = options.Value("--on")) {
-        int status = kExitOk;
-        const auto on = ReadOnDate(*on_text, status);
-        if (!on) return status;
-        paid = *on;
-    } else if (mode == kEquity) {
+    if (mode == kEquity && !options.Has("--on")) {
         return UsageError("equity incentives need the date of the year they are taxed in: --on DATE");
     }
     int status = kExitOk;
+    const auto day = DayOfPayment(options, status);
+    if (!day) return status;
+    const law::Date paid = *day;
     const auto amount = ReadOptionAmount("AMOUNT", options.operands[0], status);
     if (!amount) return status;
     law::LumpSumTax tax;
