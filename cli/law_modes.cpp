@@ -154,31 +154,16 @@ YearOutcome RunYear(int in, int out, const YearSettings& settings) {
     }
     run.End(written);
     if (settings.settle && !run.Refused()) {
-        const law::YearTotals& totals = run.PersonTotals();
-        law::SettlementInput input;
-        input.year = totals.year;
-        input.wages = totals.income;
-        input.special = totals.own_deductions;
-        input.labour = settings.labour;
-        input.author = settings.author;
-        input.royalty = settings.royalty;
-        // What was withheld on each payment when it was paid.
-        input.withheld = totals.withheld;
-        const law::Date last_day{totals.year, 12, 31};
-        for (const auto& [kind, amount] :
-             {std::pair{"labour", input.labour}, std::pair{"author", input.author},
-              std::pair{"royalty", input.royalty}}) {
-            if (amount != 0)
-                input.withheld += law::TaxPayment(kind, amount, last_day, law::Residence::kResident).tax;
-        }
+        const law::SettlementInput input = law::SettlementOfYear(run.PersonTotals(), settings.payments);
         const law::Settlement settlement = law::Settle(input);
-        const bool json = settings.json;
-        if (json) written += "{\"settlement\":";
-        std::string answer = answers::SettlementAnswer(
-            input, settlement, json ? answers::SettlementForm::kJson : answers::SettlementForm::kText);
-        if (json) answer.back() = '}';
-        written += answer;
-        if (json) written += '\n';
+        if (settings.json) {
+            // The settlement's object, without its newline, as a member.
+            const std::string answer =
+                answers::SettlementAnswer(input, settlement, answers::SettlementForm::kJson);
+            written += "{\"settlement\":" + answer.substr(0, answer.size() - 1) + "}\n";
+        } else {
+            written += answers::SettlementAnswer(input, settlement, answers::SettlementForm::kText);
+        }
     }
     if (!WriteAll(out, written)) return fail(YearOutcome::Failure::kWrite);
     outcome.rejected = run.Refused() || run.EmployeesRefused() != 0;

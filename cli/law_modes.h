@@ -13,6 +13,7 @@
 #include "law/lump_sums.h"
 #include "law/monthly.h"
 #include "law/payments.h"
+#include "law/settlement.h"
 #include "law/withholding.h"
 
 namespace cli {
@@ -41,9 +42,7 @@ struct YearSettings {
     // from the year's wages, deductions and withholding.
     bool settle = false;
     // The year's payments for the settlement, each withheld on when paid.
-    law::Fen labour = 0;
-    law::Fen author = 0;
-    law::Fen royalty = 0;
+    law::YearPayments payments;
 };
 
 struct YearOutcome {

@@ -781,16 +781,16 @@ int RunYear(const Options& options) {
             "--settle takes the year's wages and payments; for a bonus too, give it to 'taxcalc settle'");
     }
     // The year's other comprehensive incomes, for its settlement.
-    for (const auto& [name, field] : {std::pair{"--labour", &cli::YearSettings::labour},
-                                      std::pair{"--author", &cli::YearSettings::author},
-                                      std::pair{"--royalty", &cli::YearSettings::royalty}}) {
+    for (const auto& [name, field] : {std::pair{"--labour", &law::YearPayments::labour},
+                                      std::pair{"--author", &law::YearPayments::author},
+                                      std::pair{"--royalty", &law::YearPayments::royalty}}) {
         const auto text = options.Value(name);
         if (!text) continue;
         if (!settings.settle) return UsageError(std::string(name) + " goes with --settle");
         int status = kExitOk;
         const auto amount = ReadOptionAmount(name, *text, status);
         if (!amount) return status;
-        settings.*field = *amount;
+        settings.payments.*field = *amount;
     }
     if (const auto bonus = options.Value("--bonus")) {
         if (settings.employees) return UsageError("--bonus is for one person's year, not --employees");

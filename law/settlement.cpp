@@ -1,6 +1,7 @@
 #include "law/settlement.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "law/bonus.h"
 #include "law/payments.h"
@@ -125,6 +126,24 @@ Settlement Settle(const SettlementInput& in) noexcept {
         s.amount = s.balance;
     }
     return s;
+}
+
+SettlementInput SettlementOfYear(const YearTotals& totals, const YearPayments& payments) noexcept {
+    SettlementInput input;
+    input.year = totals.year;
+    input.wages = totals.income;
+    input.special = totals.own_deductions;
+    input.labour = payments.labour;
+    input.author = payments.author;
+    input.royalty = payments.royalty;
+    input.withheld = totals.withheld;
+    const Date last_day{totals.year, 12, 31};
+    for (const auto& [kind, amount] :
+         {std::pair{"labour", payments.labour}, std::pair{"author", payments.author},
+          std::pair{"royalty", payments.royalty}}) {
+        if (amount != 0) input.withheld += TaxPayment(kind, amount, last_day, Residence::kResident).tax;
+    }
+    return input;
 }
 
 }  // namespace law

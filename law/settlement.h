@@ -28,6 +28,7 @@
 #include "law/date.h"
 #include "law/money.h"
 #include "law/tables.h"
+#include "law/withholding.h"
 
 namespace law {
 
@@ -117,5 +118,17 @@ struct Settlement {
 };
 
 Settlement Settle(const SettlementInput& input) noexcept;
+
+// A year's payments for services, articles and royalties, each kind's sum.
+struct YearPayments {
+    Fen labour = 0;
+    Fen author = 0;
+    Fen royalty = 0;
+};
+
+// A year of withholding carried into its settlement: its wages, its own
+// deductions and what was withheld on them, and the year's payments with
+// the tax withheld on each kind's sum as if paid on the year's last day.
+SettlementInput SettlementOfYear(const YearTotals& totals, const YearPayments& payments) noexcept;
 
 }  // namespace law
