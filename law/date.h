@@ -9,6 +9,7 @@
 
 #include <compare>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,16 @@ inline constexpr Date kNoEnd{9999, 12, 31};
 std::optional<Date> ReadDate(std::string_view text) noexcept;
 // YYYY-MM only (its first day).
 std::optional<Date> ReadMonth(std::string_view text) noexcept;
+
+// The rule of rules (each with from and to, inclusive, not overlapping)
+// in force on date, or none.
+template <typename Rule>
+const Rule* RuleInForce(std::span<const Rule> rules, Date date) noexcept {
+    for (const Rule& rule : rules) {
+        if (rule.from <= date && date <= rule.to) return &rule;
+    }
+    return nullptr;
+}
 
 void AppendDate(Date date, std::string& out);   // YYYY-MM-DD
 void AppendMonth(Date date, std::string& out);  // YYYY-MM

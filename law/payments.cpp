@@ -11,9 +11,7 @@ Fen PercentOf(Fen amount, int percent) noexcept { return RoundHalfUpToFen(amount
 PaymentTax TaxPayment(std::string_view kind, Fen payment, Date paid, Residence residence) noexcept {
     PaymentTax result;
     result.payment = payment;
-    for (const PaymentRule& rule : PaymentRules()) {
-        if (rule.from <= paid && paid <= rule.to) result.rule = &rule;
-    }
+    result.rule = RuleInForce(PaymentRules(), paid);
     if (result.rule == nullptr) {
         result.problem = PaymentProblem::kNoRule;
         return result;

@@ -11,14 +11,6 @@ namespace {
 
 constexpr Fen kMonthsInYear = 12;
 
-template <typename Rule>
-const Rule* InForce(std::span<const Rule> rules, Date day) noexcept {
-    for (const Rule& rule : rules) {
-        if (rule.from <= day && day <= rule.to) return &rule;
-    }
-    return nullptr;
-}
-
 const SettlementCap* CapInForce(std::string_view item, Date day) noexcept {
     for (const SettlementCap& cap : SettlementCaps()) {
         if (cap.item == item && cap.from <= day && day <= cap.to) return &cap;
@@ -58,8 +50,8 @@ Settlement Settle(const SettlementInput& in) noexcept {
     }
     s.pension_cap = CapInForce("pension", last_day);
     s.health_cap = CapInForce("health_insurance", last_day);
-    s.donation_rule = InForce(DonationRules(), last_day);
-    s.exemption = InForce(ExemptionRules(), last_day);
+    s.donation_rule = RuleInForce(DonationRules(), last_day);
+    s.exemption = RuleInForce(ExemptionRules(), last_day);
     if (in.pension != 0 && s.pension_cap == nullptr) {
         s.problem = SettlementProblem::kNoPensionRule;
         return s;
@@ -68,7 +60,7 @@ Settlement Settle(const SettlementInput& in) noexcept {
         s.problem = SettlementProblem::kNoHealthRule;
         return s;
     }
-    const PaymentRule* payments = InForce(PaymentRules(), last_day);
+    const PaymentRule* payments = RuleInForce(PaymentRules(), last_day);
     if (payments == nullptr && (in.labour != 0 || in.author != 0 || in.royalty != 0)) {
         s.problem = SettlementProblem::kNoPaymentRule;
         return s;

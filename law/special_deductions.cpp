@@ -3,10 +3,9 @@
 namespace law {
 
 std::optional<Fen> MonthlyDeduction(const SpecialDeduction& item, Date date) noexcept {
-    for (const DeductionAmount& amount : item.amounts) {
-        if (amount.from <= date && date <= amount.to) return amount.monthly;
-    }
-    return std::nullopt;
+    const DeductionAmount* amount = RuleInForce(item.amounts, date);
+    if (amount == nullptr) return std::nullopt;
+    return amount->monthly;
 }
 
 DeductionSum MonthlySpecialDeductions(std::span<const ItemChoice> choices, Date date) noexcept {

@@ -37,12 +37,7 @@ const LawTable* FirstTable(Method method) noexcept {
     return first;
 }
 
-const BonusRule* BonusRuleInForce(Date date) noexcept {
-    for (const BonusRule& rule : kBonusRules) {
-        if (rule.from <= date && date <= rule.to) return &rule;
-    }
-    return nullptr;
-}
+const BonusRule* BonusRuleInForce(Date date) noexcept { return RuleInForce(BonusRules(), date); }
 
 std::size_t BracketOf(const LawTable& table, Fen amount, Fen divisor) noexcept {
     const std::size_t last = table.brackets.size() - 1;

@@ -82,7 +82,7 @@ fen rounded down          | law/money.h | const std::int64_t shifted = hundredth
 new starter from January  | law/withholding.cpp | first_counted_month_(count == DeductionCount::kFromJanuary ? 1 : first.month) | first_counted_month_(1)
 monthly table for a year  | law/year_lines.cpp | TableInForce(line.month, Method::kCumulative); | TableInForce(line.month, Method::kMonthly);
 deduction half ignored    | law/special_deductions.cpp | return monthly * count / (half ? 2 : 1); | return monthly * count;
-deduction by its last end | law/special_deductions.cpp | if (amount.from <= date && date <= amount.to) return amount.monthly; | if (date <= amount.to) return amount.monthly;
+rule by its last end      | law/date.h | if (rule.from <= date && date <= rule.to) return &rule; | if (date <= rule.to) return &rule;
 bonus rate by the whole   | law/bonus.cpp | BracketOf(table, result.taxed, kMonthsInYear); | BracketOf(table, result.taxed);
 choice with one month off | law/bonus.cpp | wages - annual->deduction * kMonthsInYear - deductions | wages - annual->deduction - deductions
 bonus edge never warned   | law/bonus.cpp | if (edge_after_tax > bonus - choice.bonus.tax) { | if (edge_after_tax < bonus - choice.bonus.tax) {
