@@ -1,10 +1,10 @@
 #include "answers/deduction_choice.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "answers/law_messages.h"
 #include "law/money.h"
+#include "law/year_lines.h"
 #include "messages/escape.h"
 
 namespace answers {
@@ -87,9 +87,7 @@ ReadChoices ReadDeductionChoices(std::string_view text) {
     ReadChoices read;
     const auto items = law::SpecialDeductions();
     while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
+        const std::string_view line = law::TakeLine(text);
         if (read.choices.size() == items.size()) {
             read.problem = "a choice names every item once, " + std::to_string(items.size()) + " lines";
             return read;

@@ -62,9 +62,7 @@ SettlementRead ReadSettlement(std::string_view text) {
     std::array<bool, kItems.size() + 1> seen{};
     bool first = true;
     for (std::size_t number = 1; !text.empty(); ++number) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
+        std::string_view line = law::TakeLine(text);
         if (first) line = law::WithoutByteOrderMark(line);
         first = false;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

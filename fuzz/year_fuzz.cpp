@@ -25,9 +25,7 @@ void ReadYear(std::string_view text, bool with_key, law::DeductionCount count) {
     law::YearReader reader(count);
     law::Fen highest_tax = 0;
     while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
+        const std::string_view line = law::TakeLine(text);
         if (law::IsSkippedLine(line)) continue;
         law::YearLine parsed;
         law::LineReport report = law::ReadYearLine(line, with_key, parsed);
@@ -54,9 +52,7 @@ void ReadPayroll(std::string_view text, answers::AnswerForm form) {
     std::string out;
     std::size_t lines = 0;
     while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        run.Line(++lines, text.substr(0, end), false, out);
-        text.remove_prefix(std::min(end + 1, text.size()));
+        run.Line(++lines, law::TakeLine(text), false, out);
     }
     run.End(out);
     Check(out.empty() || out.back() == '\n');

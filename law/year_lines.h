@@ -92,6 +92,15 @@ std::string FirstField(std::string_view line);
 // with commas ("30,000.50"). A comma anywhere else is kComma.
 AmountRead ReadCellAmount(std::string_view text, bool quoted) noexcept;
 
+// The next line of a text, without its newline, taken off the text (a last
+// line without a newline counts).
+inline std::string_view TakeLine(std::string_view& text) noexcept {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    return line;
+}
+
 // A leading UTF-8 byte-order mark (a spreadsheet's "CSV UTF-8"), removed.
 std::string_view WithoutByteOrderMark(std::string_view text) noexcept;
 

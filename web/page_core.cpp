@@ -6,7 +6,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -134,9 +133,7 @@ EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const cha
     std::string written;
     std::string_view text(lines);
     for (std::size_t number = 1; !text.empty() && !run.Refused(); ++number) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
+        const std::string_view line = law::TakeLine(text);
         const bool too_long = line.size() > law::kMaxYearLineLength;
         run.Line(number, too_long ? line.substr(0, law::kMaxYearLineLength) : line, too_long, written);
     }
