@@ -57,11 +57,27 @@ law::WithholdingMonth TotalsAsMonth(const law::YearTotals& t) {
     return month;
 }
 
+Cheaper CheaperWay(std::optional<law::Fen> separately, law::Fen combined) {
+    if (!separately || combined < *separately) return Cheaper::kCombined;
+    return *separately < combined ? Cheaper::kSeparately : Cheaper::kEqual;
+}
+
+std::string_view CheaperName(Cheaper way) {
+    switch (way) {
+        case Cheaper::kSeparately:
+            return "separately";
+        case Cheaper::kCombined:
+            return "combined";
+        case Cheaper::kEqual:
+            break;
+    }
+    return "equal";
+}
+
 void AppendBonusChoice(law::Fen bonus, const law::BonusChoice& c, AnswerForm form, std::string& out) {
     const bool separate = c.problem == law::BonusProblem::kNone;
-    const std::string_view cheaper = !separate || c.combined < c.separately ? "combined"
-                                     : c.separately < c.combined            ? "separately"
-                                                                            : "equal";
+    const std::string_view cheaper =
+        CheaperName(CheaperWay(separate ? std::optional<law::Fen>(c.separately) : std::nullopt, c.combined));
     if (form == AnswerForm::kJson) {
         const auto yuan_or_null = [](bool present, law::Fen fen) {
             return present ? "\"" + law::WriteYuan(fen) + "\"" : std::string("null");

@@ -12,6 +12,7 @@
 // take-home pay, and the last month's cumulative figures, which are the
 // year's.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,12 @@ law::WithholdingMonth TotalsAsMonth(const law::YearTotals& totals);
 
 // The class of a refused line or input in JSON errors.
 inline constexpr std::string_view kInputLineClass = "EInputLine";
+
+// Which way of taxing the bonus costs less; added to the wages where it
+// cannot be taxed on its own (separately is none).
+enum class Cheaper { kSeparately, kCombined, kEqual };
+Cheaper CheaperWay(std::optional<law::Fen> separately, law::Fen combined);
+std::string_view CheaperName(Cheaper way);  // separately, combined, equal
 
 // The choice of the bonus's taxation. As text, one figure a line, its name
 // first:

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "answers/law_answers.h"
 #include "answers/law_messages.h"
 #include "law/date.h"
 #include "law/year_lines.h"
@@ -168,9 +169,8 @@ std::string SettlementAnswer(const law::SettlementInput& in, const law::Settleme
     };
     if (s.combined) {
         const bool separate = s.separately.has_value();
-        const std::string_view cheaper = !separate || s.combined->tax < s.separately->tax ? "combined"
-                                         : s.separately->tax < s.combined->tax            ? "separately"
-                                                                                          : "equal";
+        const std::string_view cheaper = CheaperName(CheaperWay(
+            separate ? std::optional<law::Fen>(s.separately->tax) : std::nullopt, s.combined->tax));
         lines.push_back({"separately", separate ? law::WriteYuan(s.separately->tax) : "-"});
         lines.push_back({"combined", law::WriteYuan(s.combined->tax)});
         lines.push_back({"cheaper", std::string(cheaper)});

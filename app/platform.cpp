@@ -136,8 +136,12 @@ DisplayCheck CheckDisplay() {
     return check;
 }
 
-void UsePlatform(const DisplayCheck& display) {
+void ChoosePlatform(const DisplayCheck& display) {
     if (!display.chosen_by_user) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(display.platform));
+}
+
+void UsePlatform(const DisplayCheck& display) {
+    ChoosePlatform(display);
     // On X11 the window scales itself by the desktop's Xft.dpi, and the
     // toolkit's device-pixel scaling would magnify it a second time. A
     // Wayland compositor gives a scale instead of a resolution: there the

@@ -26,6 +26,10 @@ struct DisplayCheck {
 };
 DisplayCheck CheckDisplay();
 
+// Makes the toolkit use the platform found (a user's QT_QPA_PLATFORM is
+// kept).
+void ChoosePlatform(const DisplayCheck& display);
+
 // Makes the toolkit use the platform found, and on X11 leaves the scaling
 // for another resolution to the window's own rule (fonts by pixels per
 // inch, layout by the height of "0"): the toolkit's device-pixel scaling

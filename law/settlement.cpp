@@ -138,4 +138,14 @@ SettlementInput SettlementOfYear(const YearTotals& totals, const YearPayments& p
     return input;
 }
 
+SettlementInput SettlementOfYear(const YearTotals& totals, const YearPayments& payments,
+                                 std::optional<Fen> bonus) noexcept {
+    SettlementInput input = SettlementOfYear(totals, payments);
+    if (!bonus) return input;
+    input.bonus = bonus;
+    const BonusTax withheld = TaxBonus(Date{totals.year, 12, 31}, *bonus, std::nullopt);
+    if (withheld.problem == BonusProblem::kNone) input.withheld += withheld.tax;
+    return input;
+}
+
 }  // namespace law

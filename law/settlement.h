@@ -131,4 +131,11 @@ struct YearPayments {
 // the tax withheld on each kind's sum as if paid on the year's last day.
 SettlementInput SettlementOfYear(const YearTotals& totals, const YearPayments& payments) noexcept;
 
+// The same with the year's annual bonus, withheld on its own when it was
+// paid (taken as the year's last day) where the law taxes it so. In a year
+// without that taxation the bonus is income of the year with nothing
+// withheld on it here: paid with a month's wages, it belongs in that month.
+SettlementInput SettlementOfYear(const YearTotals& totals, const YearPayments& payments,
+                                 std::optional<Fen> bonus) noexcept;
+
 }  // namespace law

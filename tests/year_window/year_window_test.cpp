@@ -1,0 +1,588 @@
+// The year window in-process: what it shows against what taxcalc writes for
+// the same year, problems next to their fields, the chooser, the inputs kept
+// between runs, and what it writes out (text, CSV, PDF).
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+#include <memory>
+
+#include "year_window/deduction_dialog.h"
+#include "year_window/year_chart.h"
+#include "year_window/year_sheet.h"
+#include "year_window/year_window.h"
+
+namespace {
+
+// taxcalc's answer to ARGS with INPUT on its standard input, line by line.
+QStringList Taxcalc(const QStringList& args, const QString& input) {
+    QProcess process;
+    process.start(QStringLiteral(TAXCALC), args);
+    process.write(input.toUtf8());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000)) qFatal("taxcalc did not finish");
+    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+template <typename T>
+T* Child(QWidget* window, const char* name) {
+    T* child = window->findChild<T*>(QLatin1String(name));
+    if (child == nullptr) qFatal("no %s", name);
+    return child;
+}
+
+// Types TEXT into a field, as a person does: the field entered, what was in
+// it selected, the keys.
+void Type(QWidget* window, const char* name, const QString& text) {
+    auto* edit = Child<QLineEdit>(window, name);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    // Other scripts than Latin come from an input method, committed whole.
+    bool latin = true;
+    for (const QChar c : text) latin = latin && c.unicode() < 0x80;
+    if (latin)
+        QTest::keyClicks(edit, text);
+    else
+        edit->insert(text);
+}
+
+void Choose(QWidget* window, const char* name, const QVariant& data) {
+    auto* box = Child<QComboBox>(window, name);
+    box->setCurrentIndex(box->findData(data));
+}
+
+QStringList TableRow(QWidget* window, int row) {
+    auto* table = Child<QTableWidget>(window, "resultTable");
+    QStringList cells;
+    for (int c = 0; c < table->columnCount(); ++c)
+        cells << (table->item(row, c) ? table->item(row, c)->text() : QString());
+    return cells;
+}
+
+QString Yuan(qint64 fen) {
+    return QStringLiteral("%1.%2").arg(fen / 100).arg(fen % 100, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+class YearWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        // Each case starts with nothing remembered.
+        QSettings().clear();
+        window_ = std::make_unique<YearWindow>();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    void cleanup() { window_.reset(); }
+
+    void random_years_equal_taxcalc_data();
+    void random_years_equal_taxcalc();
+    void bonus_and_settlement_equal_taxcalc_data();
+    void bonus_and_settlement_equal_taxcalc();
+    void a_month_typed_in_the_table();
+    void bad_input_marks_its_field_and_keeps_the_rest_data();
+    void bad_input_marks_its_field_and_keeps_the_rest();
+    void a_bad_month_cell_is_named();
+    void rules_not_yet_law_cannot_be_chosen();
+    void chooser_fills_only_when_accepted();
+    void chooser_refuses_a_share_above_the_cap();
+    void inputs_are_kept_between_runs_and_forgotten();
+    void csv_text_and_pdf_are_what_the_window_shows();
+    void a_csv_that_cannot_be_written_says_why();
+    void every_field_and_button_has_its_name();
+
+private:
+    std::unique_ptr<YearWindow> window_;
+};
+
+void YearWindowTest::random_years_equal_taxcalc_data() {
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 12; ++seed) QTest::addRow("seed %u", seed) << seed;
+}
+
+// A random year typed into the window: every figure of the table equals
+// taxcalc year's for the same months.
+void YearWindowTest::random_years_equal_taxcalc() {
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    QWidget* w = window_.get();
+    const int first_year = year_window::FirstTaxYear();
+    const int year = first_year + random.bounded(QDate::currentDate().year() + 2 - first_year);
+    const int first_month = 1 + random.bounded(12);
+    const auto amount = [&](qint64 most) { return Yuan(random.bounded(most * 100 + 1)); };
+    const QString salary = amount(80000);
+    const QString special = amount(5000);
+    const QString additional = QString::number(random.bounded(7) * 500);
+    const QString other = random.bounded(2) ? amount(800) : QString();
+    Choose(w, "yearBox", year);
+    Choose(w, "firstMonthBox", first_month);
+    Type(w, "salaryEdit", salary);
+    Type(w, "specialEdit", special);
+    Type(w, "additionalEdit", additional);
+    Type(w, "otherEdit", other);
+    QStringList args{QStringLiteral("year")};
+    const year_window::YearRules rules = year_window::RulesOfYear(year);
+    const int way = random.bounded(3);
+    if (way == 1 && first_month > 1 && !(law::Date{year, first_month, 1} < rules.from_january_since)) {
+        Child<QCheckBox>(w, "fromJanuaryCheck")->setChecked(true);
+        args << QStringLiteral("--from-january");
+    } else if (way == 2 && !(law::Date{year, 1, 1} < rules.low_earner_since)) {
+        Child<QCheckBox>(w, "lowEarnerCheck")->setChecked(true);
+        args << QStringLiteral("--low-earner");
+    }
+    // A raise from a random month on, and a month without pay.
+    auto* months = Child<QTableWidget>(w, "monthTable");
+    const int raise = first_month + random.bounded(13 - first_month);
+    const QString raised = amount(90000);
+    QString input;
+    const int unpaid = first_month + random.bounded(13 - first_month);
+    for (int m = first_month; m <= 12; ++m) {
+        QString month_salary = m >= raise ? raised : salary;
+        if (m == unpaid) month_salary = QStringLiteral("0");
+        if (month_salary != salary) months->setItem(m - 1, 0, new QTableWidgetItem(month_salary));
+        input += QStringLiteral("%1-%2 %3 %4 %5 %6\n")
+                     .arg(year)
+                     .arg(m, 2, 10, QLatin1Char('0'))
+                     .arg(month_salary, special, additional, other.isEmpty() ? QStringLiteral("0") : other);
+    }
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+
+    const QStringList expected = Taxcalc(args, input);
+    QCOMPARE(expected.size(), 13 - first_month + 1);
+    for (int row = 0; row < expected.size(); ++row) {
+        QStringList want = expected[row].split(QLatin1Char('\t'));
+        want[0] = want[0] == QLatin1String("total") ? QStringLiteral("全年")
+                                                    : QStringLiteral("%1月").arg(want[0].mid(5).toInt());
+        want[6] += QLatin1Char('%');
+        QCOMPARE(TableRow(w, row), want);
+    }
+    // The chart's bars are the table's monthly withholding.
+    const auto* chart = Child<YearChart>(w, "chart");
+    QCOMPARE(static_cast<int>(chart->Bars().size()), expected.size() - 1);
+    QCOMPARE(Yuan(chart->Bars().back().amount), expected[expected.size() - 2].split(QLatin1Char('\t'))[1]);
+}
+
+void YearWindowTest::bonus_and_settlement_equal_taxcalc_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("salary");
+    QTest::addColumn<QString>("bonus");
+    QTest::addColumn<QString>("labour");
+    // The bracket's edge, a bonus worth adding, none with a payment, a
+    // refund from a payment's withholding.
+    QTest::newRow("edge") << 2024 << "30000"
+                          << "36000.01"
+                          << "";
+    QTest::newRow("small wages, bonus added") << 2023 << "4000"
+                                              << "20000"
+                                              << "";
+    QTest::newRow("payment, no bonus") << 2022 << "12000"
+                                       << ""
+                                       << "30000";
+    QTest::newRow("payment refunded") << 2025 << "3000"
+                                      << ""
+                                      << "5000";
+    QTest::newRow("bonus and payment") << 2021 << "15000"
+                                       << "50000"
+                                       << "8000";
+}
+
+// The bonus's two ways equal taxcalc year --bonus's; the settlement equals
+// taxcalc settle's for the year's figures, its payments and its bonus, with
+// what was withheld on each.
+void YearWindowTest::bonus_and_settlement_equal_taxcalc() {
+    QFETCH(int, year);
+    QFETCH(QString, salary);
+    QFETCH(QString, bonus);
+    QFETCH(QString, labour);
+    QWidget* w = window_.get();
+    Choose(w, "yearBox", year);
+    Type(w, "salaryEdit", salary);
+    Type(w, "specialEdit", QStringLiteral("1000"));
+    Type(w, "bonusEdit", bonus);
+    Type(w, "labourEdit", labour);
+    QTest::keyClick(Child<QLineEdit>(w, "labourEdit"), Qt::Key_Return);
+
+    QString input;
+    for (int m = 1; m <= 12; ++m)
+        input += QStringLiteral("%1-%2 %3 1000\n").arg(year).arg(m, 2, 10, QLatin1Char('0')).arg(salary);
+    QStringList year_args{QStringLiteral("year")};
+    if (!bonus.isEmpty()) year_args << QStringLiteral("--bonus") << bonus;
+    const QStringList answer = Taxcalc(year_args, input);
+    QMap<QString, QStringList> named;
+    for (const QString& line : answer) {
+        QStringList cells = line.split(QLatin1Char('\t'));
+        named.insert(cells.takeFirst(), cells);
+    }
+    const QString text = Child<QLabel>(w, "bonusText")->text();
+    if (bonus.isEmpty()) {
+        QVERIFY(Child<QLabel>(w, "bonusText")->isHidden());
+    } else {
+        QVERIFY2(text.contains(QStringLiteral("单独计税：全年税额 %1 元").arg(named["separately"][0])),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("年终奖 %1 元").arg(named["bonus_tax"][0])));
+        QVERIFY(text.contains(QStringLiteral("并入综合所得：全年税额 %1 元").arg(named["combined"][0])));
+        const QString cheaper = named["cheaper"][0] == QLatin1String("combined")
+                                    ? QStringLiteral("较省：并入综合所得")
+                                    : QStringLiteral("较省：单独计税");
+        QVERIFY(text.contains(cheaper));
+        QCOMPARE(text.contains(QStringLiteral("临界点")), named.contains(QStringLiteral("edge")));
+    }
+
+    // What was withheld in the year: the wages', the bonus's on its own and
+    // the payment's, each as taxcalc gives it.
+    const auto fen = [](const QString& yuan) { return qRound64(yuan.toDouble() * 100); };
+    qint64 withheld = fen(named["total"][0]);
+    if (!bonus.isEmpty()) withheld += fen(named["bonus_tax"][0]);
+    if (!labour.isEmpty()) {
+        const QStringList pay =
+            Taxcalc({QStringLiteral("pay"), QStringLiteral("--on"), QStringLiteral("%1-12-31").arg(year),
+                     QStringLiteral("labour"), labour},
+                    QString());
+        QCOMPARE(pay.size(), 1);
+        withheld += fen(pay[0]);
+    }
+    QString settle = QStringLiteral("year %1\nwages %2\nspecial %3\nwithheld %4\n")
+                         .arg(year)
+                         .arg(named["total"][2], Yuan(12 * 100000), Yuan(withheld));
+    if (!bonus.isEmpty()) settle += QStringLiteral("bonus %1\n").arg(bonus);
+    if (!labour.isEmpty()) settle += QStringLiteral("labour %1\n").arg(labour);
+    const QStringList settled = Taxcalc({QStringLiteral("settle")}, settle);
+    QVERIFY2(!settled.isEmpty() && settled.last().startsWith(QLatin1String("result\t")),
+             qPrintable(settled.join('\n')));
+    const QStringList result = settled.last().split(QLatin1Char('\t'));
+    const QString words = result[1] == QLatin1String("refund") ? QStringLiteral("应退 %1 元").arg(result[2])
+                          : result[1] == QLatin1String("pay") ? QStringLiteral("应补 %1 元").arg(result[2])
+                          : result[1] == QLatin1String("exempt")
+                              ? QStringLiteral("免于补税（应补 %1 元").arg(result[2])
+                              : QStringLiteral("无需退补");
+    const QString shown = Child<QLabel>(w, "settlementText")->text();
+    QVERIFY2(shown.startsWith(QStringLiteral("年度汇算：") + words),
+             qPrintable(shown + " / " + settled.join(' ')));
+}
+
+// A month's own figure typed into the table by keys replaces the common one
+// for that month alone.
+void YearWindowTest::a_month_typed_in_the_table() {
+    QWidget* w = window_.get();
+    Choose(w, "yearBox", 2024);
+    Type(w, "salaryEdit", QStringLiteral("10000"));
+    auto* months = Child<QTableWidget>(w, "monthTable");
+    months->setFocus();
+    months->setCurrentCell(8, 0);
+    // The first key opens the cell's editor, which takes the rest.
+    QTest::keyClick(months, Qt::Key_2);
+    QVERIFY(QApplication::focusWidget() != months);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0000"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The editor's figure reaches the table once the editor has closed.
+    QTRY_VERIFY(months->item(8, 0) != nullptr);
+    QCOMPARE(months->item(8, 0)->text(), QStringLiteral("20000"));
+    QTest::mouseClick(Child<QPushButton>(w, "computeButton"), Qt::LeftButton);
+    QString input;
+    for (int m = 1; m <= 12; ++m)
+        input += QStringLiteral("2024-%1 %2\n").arg(m, 2, 10, QLatin1Char('0')).arg(m == 9 ? 20000 : 10000);
+    const QStringList expected = Taxcalc({QStringLiteral("year")}, input);
+    QCOMPARE(TableRow(w, 8)[1], expected[8].split(QLatin1Char('\t'))[1]);
+    QCOMPARE(TableRow(w, 12)[2], expected[12].split(QLatin1Char('\t'))[2]);
+}
+
+void YearWindowTest::bad_input_marks_its_field_and_keeps_the_rest_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("salary, letters") << "salaryEdit"
+                                     << "abc"
+                                     << "'abc' is not an amount in yuan (such as 8000 or 8000.50)";
+    QTest::newRow("salary, empty") << "salaryEdit"
+                                   << ""
+                                   << "is empty";
+    QTest::newRow("special, three decimals") << "specialEdit"
+                                             << "1.234"
+                                             << "'1.234' has more than two decimals";
+    QTest::newRow("additional, negative") << "additionalEdit"
+                                          << "-500"
+                                          << "'-500' is negative";
+    QTest::newRow("other, decimal comma")
+        << "otherEdit"
+        << "12,5"
+        << "'12,5' is not an amount in yuan: decimals follow a point (8000.50), and "
+           "thousands may be grouped with commas only in a quoted cell (\"30,000\")";
+    QTest::newRow("bonus, too large") << "bonusEdit"
+                                      << "9999999999999"
+                                      << "'9999999999999' is too large (at most 999999999999.99)";
+    QTest::newRow("labour, letters") << "labourEdit"
+                                     << "十万"
+                                     << "'十万' is not an amount in yuan (such as 8000 or 8000.50)";
+}
+
+// A bad amount is named next to its field in the core's words, the field is
+// marked and has the focus; nothing typed is lost and the last results stay.
+void YearWindowTest::bad_input_marks_its_field_and_keeps_the_rest() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    QWidget* w = window_.get();
+    Type(w, "salaryEdit", QStringLiteral("8000"));
+    Type(w, "specialEdit", QStringLiteral("800"));
+    Type(w, "bonusEdit", QStringLiteral("12000"));
+    QTest::keyClick(Child<QLineEdit>(w, "bonusEdit"), Qt::Key_Return);
+    const QStringList before = TableRow(w, 12);
+    QVERIFY(!before[1].isEmpty());
+
+    const QByteArray name = field.toLatin1();
+    Type(w, name.constData(), text);
+    QTest::keyClick(Child<QLineEdit>(w, name.constData()), Qt::Key_Return);
+    auto* edit = Child<QLineEdit>(w, name.constData());
+    const QByteArray label = field.chopped(4).toLatin1() + "Problem";
+    auto* shown = Child<QLabel>(w, label.constData());
+    QCOMPARE(shown->text(), problem);
+    QVERIFY(shown->isVisible());
+    QVERIFY(edit->property("invalid").toBool());
+    QCOMPARE(edit->accessibleDescription(), problem);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->text(), text);
+    for (const char* other : {"salaryEdit", "specialEdit", "bonusEdit"}) {
+        if (field == QLatin1String(other)) continue;
+        QVERIFY(!Child<QLineEdit>(w, other)->property("invalid").toBool());
+    }
+    QCOMPARE(Child<QLineEdit>(w, "specialEdit")->text(),
+             field == "specialEdit" ? text : QStringLiteral("800"));
+    QCOMPARE(TableRow(w, 12), before);
+
+    // Mended, the mark goes.
+    Type(w, name.constData(), QStringLiteral("100"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(shown->isHidden());
+    QVERIFY(!edit->property("invalid").toBool());
+}
+
+void YearWindowTest::a_bad_month_cell_is_named() {
+    QWidget* w = window_.get();
+    Type(w, "salaryEdit", QStringLiteral("8000"));
+    auto* months = Child<QTableWidget>(w, "monthTable");
+    months->setItem(6, 1, new QTableWidgetItem(QStringLiteral("5OO")));
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    QCOMPARE(Child<QLabel>(w, "monthProblem")->text(),
+             QStringLiteral("7月 社保公积金：'5OO' is not an amount in yuan (such as 8000 or 8000.50)"));
+    QCOMPARE(months->item(6, 1)->text(), QStringLiteral("5OO"));
+    QVERIFY(months->item(6, 1)->background().color() != QColor());
+    QCOMPARE(Child<QTableWidget>(w, "resultTable")->rowCount(), 0);
+}
+
+// A way of counting the basic deduction that the chosen year does not have
+// cannot be ticked, and the window says since when it applies.
+void YearWindowTest::rules_not_yet_law_cannot_be_chosen() {
+    QWidget* w = window_.get();
+    const int first = year_window::FirstTaxYear();
+    const year_window::YearRules rules = year_window::RulesOfYear(QDate::currentDate().year());
+    auto* low = Child<QCheckBox>(w, "lowEarnerCheck");
+    low->setChecked(true);
+    Choose(w, "yearBox", first);
+    QVERIFY(!low->isEnabled());
+    QVERIFY(!low->isChecked());
+    QVERIFY(Child<QLabel>(w, "countNote")
+                ->text()
+                .contains(QStringLiteral("%1 年 %2 月起")
+                              .arg(rules.low_earner_since.year)
+                              .arg(rules.low_earner_since.month)));
+    Choose(w, "yearBox", rules.low_earner_since.year);
+    QVERIFY(low->isEnabled());
+}
+
+// The chooser's sum replaces the field only when accepted, and the note
+// says what it replaced; cancelled, the field keeps what was typed.
+void YearWindowTest::chooser_fills_only_when_accepted() {
+    QWidget* w = window_.get();
+    Choose(w, "yearBox", 2024);
+    Type(w, "additionalEdit", QStringLiteral("2500"));
+    for (const bool accept : {false, true}) {
+        QTimer::singleShot(0, w, [accept] {
+            auto* dialog = qobject_cast<DeductionDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            // Two children, each parent taking half; elderly support whole.
+            auto* children = dialog->findChildren<QSpinBox*>().first();
+            children->setValue(2);
+            for (QCheckBox* check : dialog->findChildren<QCheckBox*>()) {
+                if (check->text().startsWith(children->accessibleName()) &&
+                    check->text().contains(QStringLiteral("一半")))
+                    check->setChecked(true);
+            }
+            QVERIFY(dialog->Monthly().has_value());
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        QTest::mouseClick(Child<QPushButton>(w, "chooseButton"), Qt::LeftButton);
+        if (!accept) QCOMPARE(Child<QLineEdit>(w, "additionalEdit")->text(), QStringLiteral("2500"));
+    }
+    // 2024: 2000 a child, halved.
+    QCOMPARE(Child<QLineEdit>(w, "additionalEdit")->text(), QStringLiteral("2000.00"));
+    QCOMPARE(Child<QLabel>(w, "chooserNote")->text(),
+             QStringLiteral("已填入专项附加扣除：每月 2000.00 元（原为 2500）。"));
+}
+
+void YearWindowTest::chooser_refuses_a_share_above_the_cap() {
+    DeductionDialog dialog(2024);
+    QComboBox* elderly = nullptr;
+    for (QComboBox* box : dialog.findChildren<QComboBox*>())
+        if (box->accessibleName() == QStringLiteral("赡养老人")) elderly = box;
+    QVERIFY(elderly != nullptr);
+    elderly->setCurrentIndex(elderly->count() - 1);  // shared among siblings
+    QLineEdit* share = nullptr;
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+        if (edit->accessibleName().contains(QStringLiteral("分摊"))) share = edit;
+    QVERIFY(share != nullptr);
+    share->setText(QStringLiteral("5000"));
+    QVERIFY(!dialog.Monthly().has_value());
+    QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+    share->setText(QStringLiteral("1000"));
+    QCOMPARE(dialog.Monthly().value_or(-1), 100000);
+}
+
+void YearWindowTest::inputs_are_kept_between_runs_and_forgotten() {
+    QWidget* w = window_.get();
+    Choose(w, "yearBox", 2023);
+    Choose(w, "firstMonthBox", 4);
+    Type(w, "salaryEdit", QStringLiteral("18000"));
+    Type(w, "bonusEdit", QStringLiteral("30000"));
+    Child<QTableWidget>(w, "monthTable")->setItem(10, 0, new QTableWidgetItem(QStringLiteral("21000")));
+    QTest::keyClick(Child<QLineEdit>(w, "bonusEdit"), Qt::Key_Return);
+    window_->close();
+    window_ = std::make_unique<YearWindow>();
+    w = window_.get();
+    QCOMPARE(Child<QComboBox>(w, "yearBox")->currentData().toInt(), 2023);
+    QCOMPARE(Child<QComboBox>(w, "firstMonthBox")->currentData().toInt(), 4);
+    QCOMPARE(Child<QLineEdit>(w, "salaryEdit")->text(), QStringLiteral("18000"));
+    QCOMPARE(Child<QLineEdit>(w, "bonusEdit")->text(), QStringLiteral("30000"));
+    QCOMPARE(Child<QTableWidget>(w, "monthTable")->item(10, 0)->text(), QStringLiteral("21000"));
+
+    window_->Forget();
+    QVERIFY(Child<QLineEdit>(w, "salaryEdit")->text().isEmpty());
+    QVERIFY(Child<QTableWidget>(w, "monthTable")->item(10, 0) == nullptr);
+    window_->close();
+    window_ = std::make_unique<YearWindow>();
+    QVERIFY(Child<QLineEdit>(window_.get(), "bonusEdit")->text().isEmpty());
+    QCOMPARE(Child<QComboBox>(window_.get(), "yearBox")->currentData().toInt(), QDate::currentDate().year());
+}
+
+void YearWindowTest::csv_text_and_pdf_are_what_the_window_shows() {
+    QWidget* w = window_.get();
+    Choose(w, "yearBox", 2024);
+    Type(w, "salaryEdit", QStringLiteral("30000"));
+    Type(w, "specialEdit", QStringLiteral("4500"));
+    Type(w, "additionalEdit", QStringLiteral("2000"));
+    QTest::keyClick(Child<QLineEdit>(w, "additionalEdit"), Qt::Key_Return);
+
+    QTemporaryDir dir;
+    QString error;
+    const QString path = dir.filePath(QStringLiteral("year.csv"));
+    QVERIFY(window_->SaveCsv(path, error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines =
+        QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    auto* table = Child<QTableWidget>(w, "resultTable");
+    QCOMPARE(lines.size(), table->rowCount() + 1);
+    QCOMPARE(lines[0], QStringLiteral("月份,当月预扣,到手工资,累计收入,累计减除,累计应纳税所得额,税率,"
+                                      "速算扣除数,累计应纳税额,累计已预扣"));
+    for (int r = 0; r < table->rowCount(); ++r) QCOMPARE(lines[r + 1], TableRow(w, r).join(QLatin1Char(',')));
+    // The 2018 example: 555, 625, 1850 in the first three months.
+    QVERIFY(lines[1].startsWith(QStringLiteral("1月,555.00,24945.00")));
+    QVERIFY(lines[3].startsWith(QStringLiteral("3月,1850.00,")));
+
+    const QString text = window_->ResultText();
+    QVERIFY(text.contains(TableRow(w, 12).join(QLatin1Char('\t'))));
+    QVERIFY(text.contains(Child<QLabel>(w, "settlementText")->text()));
+
+    const QString pdf = dir.filePath(QStringLiteral("year.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    window_->PrintTo(printer);
+    QFile printed(pdf);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QVERIFY(printed.read(5) == "%PDF-");
+    QVERIFY(printed.size() > 10000);
+    QVERIFY(window_->ResultDocument()->toPlainText().contains(QStringLiteral("24945.00")));
+}
+
+void YearWindowTest::a_csv_that_cannot_be_written_says_why() {
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(!window_->SaveCsv(dir.filePath(QStringLiteral("no/such/folder/year.csv")), error));
+    QVERIFY(!error.isEmpty());
+}
+
+// What a screen reader finds: every field and button by the name the page's
+// year view gives it, in its role.
+void YearWindowTest::every_field_and_button_has_its_name() {
+    QMultiMap<QString, QAccessible::Role> found;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* parent) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QAccessibleInterface* child = parent->child(i);
+            if (child == nullptr) continue;
+            found.insert(child->text(QAccessible::Name), child->role());
+            // A list's name on Linux is its current item; what names it for
+            // a screen reader is its label, by a relation.
+            for (const auto& [label, relation] : child->relations(QAccessible::Label))
+                found.insert(label->text(QAccessible::Name), child->role());
+            walk(child);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(window_.get()));
+    const QList<QPair<QString, QAccessible::Role>> expected = {
+        {"年度", QAccessible::ComboBox},
+        {"起始月份", QAccessible::ComboBox},
+        {"月薪", QAccessible::EditableText},
+        {"社保公积金", QAccessible::EditableText},
+        {"专项附加扣除", QAccessible::EditableText},
+        {"其他扣除", QAccessible::EditableText},
+        {"年终奖", QAccessible::EditableText},
+        {"劳务报酬", QAccessible::EditableText},
+        {"稿酬", QAccessible::EditableText},
+        {"特许权使用费", QAccessible::EditableText},
+        {"计算全年", QAccessible::Button},
+        {"帮我算专项附加扣除", QAccessible::Button},
+        {"每月不同", QAccessible::Table},
+        {"每月预扣", QAccessible::Table},
+    };
+    for (const auto& [name, role] : expected)
+        QVERIFY2(found.values(name).contains(role),
+                 qPrintable(name + " in " + QStringList(found.keys()).join(' ')));
+    // The tab order follows the form from top to bottom.
+    QWidget* widget = Child<QComboBox>(window_.get(), "yearBox");
+    QStringList order;
+    for (int i = 0; i < 6; ++i) {
+        order << widget->objectName();
+        widget = widget->nextInFocusChain();
+        while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible())
+            widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(order, QStringList({"yearBox", "firstMonthBox", "salaryEdit", "specialEdit", "additionalEdit",
+                                 "chooseButton"}));
+}
+
+QTEST_MAIN(YearWindowTest)
+#include "year_window_test.moc"

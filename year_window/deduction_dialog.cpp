@@ -1,0 +1,151 @@
+#include "year_window/deduction_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <map>
+#include <string_view>
+
+#include "answers/deduction_choice.h"
+#include "answers/law_messages.h"
+#include "year_window/year_sheet.h"
+
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+QString Yuan(law::Fen fen) { return QString::fromStdString(law::WriteYuan(fen)); }
+
+}  // namespace
+
+DeductionDialog::DeductionDialog(int year, QWidget* parent) : QDialog(parent), year_(year) {
+    setWindowTitle(QStringLiteral("%1 年专项附加扣除").arg(year));
+    auto* layout = new QVBoxLayout(this);
+    form_ = new QFormLayout;
+    QFormLayout* form = form_;
+    layout->addLayout(form);
+
+    const law::Date first_day{year, 1, 1};
+    const auto items = law::SpecialDeductions();
+    const auto groups = law::DeductionGroups();
+    controls_.resize(items.size());
+    std::map<std::string_view, QComboBox*> group_lists;
+    // What an item is worth in the year, or that it is not yet law.
+    auto worth = [&](const law::SpecialDeduction& item) {
+        const std::optional<law::Fen> monthly = law::MonthlyDeduction(item, first_day);
+        return monthly ? QStringLiteral("每月 %1 元").arg(Yuan(*monthly))
+                       : QStringLiteral("%1 年没有").arg(year);
+    };
+
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const law::SpecialDeduction& item = items[i];
+        const bool in_force = law::MonthlyDeduction(item, first_day).has_value();
+        ItemControls& own = controls_[i];
+        if (!item.group.empty()) {
+            QComboBox*& list = group_lists[item.group];
+            if (list == nullptr) {
+                list = new QComboBox(this);
+                list->addItem(QStringLiteral("无"), QString());
+                QString label;
+                for (const law::DeductionGroup& group : groups)
+                    if (group.id == item.group) label = Text(group.label);
+                list->setAccessibleName(label);
+                form->addRow(label, list);
+            }
+            list->addItem(QStringLiteral("%1（%2）").arg(Text(item.label), worth(item)), Text(item.id));
+            own.group = list;
+        } else if (item.per_child) {
+            own.count = new QSpinBox(this);
+            own.count->setRange(0, law::kMaxChildren);
+            own.count->setEnabled(in_force);
+            const QString label = QStringLiteral("%1：人数（%2）").arg(Text(item.label), worth(item));
+            own.count->setAccessibleName(Text(item.label));
+            form->addRow(label, own.count);
+        } else {
+            own.taken = new QCheckBox(QStringLiteral("%1（%2）").arg(Text(item.label), worth(item)), this);
+            own.taken->setEnabled(in_force);
+            form->addRow(own.taken);
+        }
+    }
+    // Halves and shares, after the items they belong to.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const law::SpecialDeduction& item = items[i];
+        ItemControls& own = controls_[i];
+        if (item.half_share) {
+            const QString whose =
+                item.per_child ? QStringLiteral("由父母双方各扣一半") : QStringLiteral("由夫妻双方各扣一半");
+            own.half = new QCheckBox(Text(item.label) + whose, this);
+            form->addRow(own.half);
+        }
+        if (item.agreed_share) {
+            own.share = new QLineEdit(this);
+            own.share->setPlaceholderText(QStringLiteral("不填按上限"));
+            const QString label = QStringLiteral("%1：你分摊的每月金额（元）").arg(Text(item.label));
+            own.share->setAccessibleName(label);
+            form->addRow(label, own.share);
+        }
+    }
+
+    sum_ = new QLabel(this);
+    sum_->setWordWrap(true);
+    sum_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(sum_);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons_->button(QDialogButtonBox::Ok)->setText(QStringLiteral("填入"));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    layout->addWidget(buttons_);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    for (const ItemControls& own : controls_) {
+        if (own.count) connect(own.count, &QSpinBox::valueChanged, this, &DeductionDialog::Update);
+        if (own.taken) connect(own.taken, &QCheckBox::toggled, this, &DeductionDialog::Update);
+        if (own.group) connect(own.group, &QComboBox::currentIndexChanged, this, &DeductionDialog::Update);
+        if (own.half) connect(own.half, &QCheckBox::toggled, this, &DeductionDialog::Update);
+        if (own.share) connect(own.share, &QLineEdit::textChanged, this, &DeductionDialog::Update);
+    }
+    Update();
+}
+
+void DeductionDialog::Update() {
+    const auto items = law::SpecialDeductions();
+    std::vector<law::ItemChoice> choices(items.size());
+    QString problem;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ItemControls& own = controls_[i];
+        law::ItemChoice& choice = choices[i];
+        if (own.count) choice.count = own.count->value();
+        if (own.taken) choice.count = own.taken->isChecked() ? 1 : 0;
+        if (own.group) choice.count = own.group->currentData().toString() == Text(items[i].id) ? 1 : 0;
+        if (own.half) {
+            // A half belongs to the item it names; in a group, only to the one chosen.
+            const bool applies = own.group == nullptr || choice.count > 0;
+            form_->setRowVisible(own.half, applies);
+            choice.half = applies && own.half->isChecked();
+        }
+        if (own.share) {
+            form_->setRowVisible(own.share, choice.count > 0);
+            const QString text = own.share->text().trimmed();
+            if (choice.count > 0 && !text.isEmpty()) {
+                const law::AmountRead read = year_window::ReadFieldAmount(text.toStdString());
+                if (read.problem != law::AmountProblem::kNone)
+                    problem = Text(answers::AmountProblemMessage(read.problem, text.toStdString()));
+                else
+                    choice.share = read.fen;
+            }
+        }
+    }
+    const law::DeductionSum sum = law::MonthlySpecialDeductions(choices, law::Date{year_, 1, 1});
+    if (problem.isEmpty() && sum.problem != law::ChoiceProblem::kNone)
+        problem = QString::fromStdString(answers::ChoiceProblemMessage(sum));
+    monthly_ = problem.isEmpty() ? std::optional<law::Fen>(sum.monthly) : std::nullopt;
+    sum_->setText(problem.isEmpty() ? QStringLiteral("每月合计 %1 元").arg(Yuan(sum.monthly)) : problem);
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(monthly_.has_value());
+}

@@ -1,0 +1,55 @@
+// taxyear: today's law on the desktop. A resident's tax year of cumulative
+// withholding, the annual bonus and the year's settlement in one window.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+#include <cstdio>
+#include <string>
+
+#include "app/platform.h"
+#include "year_window/year_window.h"
+
+#ifndef TAX_VERSION
+#define TAX_VERSION "0"
+#endif
+
+int main(int argc, char** argv) {
+    const app::DisplayCheck display = app::CheckDisplay();
+    if (!display.reachable) {
+        const std::string message =
+            "taxyear: cannot open " + display.tried + "; for the command line use taxcalc year\n";
+        std::fputs(message.c_str(), stderr);
+        return 1;
+    }
+    // The window is laid out by the toolkit, so the toolkit's own scaling
+    // for high-density screens applies.
+    app::ChoosePlatform(display);
+
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Chenglan Studio"));
+    QApplication::setApplicationName(QStringLiteral("taxyear"));
+    QApplication::setApplicationVersion(QStringLiteral(TAX_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAX_YEAR_APP_ID));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("个人所得税全年预扣 — a resident's tax year by today's law"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(application);
+
+    QIcon icon;
+    for (const int size : {48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/taxyear/taxyear-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+
+    app::QuitOnSessionEnd(application);
+    int exit_code = 0;
+    {
+        YearWindow window;
+        window.show();
+        exit_code = QApplication::exec();
+    }
+    app::EndBeforeToolkitTeardownWhereItMayHang(display, exit_code);
+    return exit_code;
+}

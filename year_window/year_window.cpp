@@ -1,0 +1,606 @@
+#include "year_window/year_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStyle>
+#include <QTextDocument>
+#include <array>
+#include <string>
+
+#include "answers/law_answers.h"
+#include "law/date.h"
+#include "ui_year_window.h"
+#include "year_window/deduction_dialog.h"
+
+namespace {
+
+using year_window::Field;
+
+QString Yuan(law::Fen fen) { return QString::fromStdString(law::WriteYuan(fen)); }
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString MonthText(law::Date date) { return QStringLiteral("%1月").arg(date.month); }
+
+// The month table's columns, in the order of the core's month figures.
+constexpr std::array<Field, year_window::kMonthFields> kMonthColumns = {Field::kSalary, Field::kSpecial,
+                                                                        Field::kAdditional, Field::kOther};
+
+// The result table's figures of a month (or of the totals as a month).
+QStringList Figures(const law::WithholdingMonth& month) {
+    return {Yuan(month.withheld),           Yuan(month.take_home),
+            Yuan(month.cumulative_income),  Yuan(month.cumulative_deductions),
+            Yuan(month.cumulative_taxable), QStringLiteral("%1%").arg(month.rate_percent),
+            Yuan(month.quick_deduction),    Yuan(month.cumulative_tax),
+            Yuan(month.withheld_to_date)};
+}
+
+QString CsvCell(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString CheaperText(answers::Cheaper way) {
+    switch (way) {
+        case answers::Cheaper::kSeparately:
+            return QStringLiteral("单独计税");
+        case answers::Cheaper::kCombined:
+            return QStringLiteral("并入综合所得");
+        case answers::Cheaper::kEqual:
+            break;
+    }
+    return QStringLiteral("两种方式一样");
+}
+
+void SetInvalid(QWidget* widget, bool invalid) {
+    widget->setProperty("invalid", invalid);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+// The settings' names of the inputs.
+constexpr const char* kMonthKeys[] = {"salary", "special", "additional", "other"};
+
+}  // namespace
+
+YearWindow::YearWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::YearWindow>()) {
+    ui_->setupUi(this);
+    FillYears();
+    for (int m = 1; m <= year_window::kMonthsInYear; ++m)
+        ui_->firstMonthBox->addItem(QStringLiteral("%1月").arg(m), m);
+    ui_->monthTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui_->resultTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui_->resultTable->verticalHeader()->hide();
+
+    connect(ui_->computeButton, &QPushButton::clicked, this, &YearWindow::Compute);
+    for (QLineEdit* edit : {ui_->salaryEdit, ui_->specialEdit, ui_->additionalEdit, ui_->otherEdit,
+                            ui_->bonusEdit, ui_->labourEdit, ui_->authorEdit, ui_->royaltyEdit}) {
+        connect(edit, &QLineEdit::returnPressed, this, &YearWindow::Compute);
+    }
+    connect(ui_->chooseButton, &QPushButton::clicked, this, &YearWindow::ChooseDeductions);
+    connect(ui_->yearBox, &QComboBox::currentIndexChanged, this, &YearWindow::ShowRules);
+    connect(ui_->firstMonthBox, &QComboBox::currentIndexChanged, this, &YearWindow::ShowRules);
+    // The two ways of counting the basic deduction from January exclude
+    // each other.
+    connect(ui_->fromJanuaryCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) ui_->lowEarnerCheck->setChecked(false);
+    });
+    connect(ui_->lowEarnerCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) ui_->fromJanuaryCheck->setChecked(false);
+    });
+    connect(ui_->copyAction, &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setText(ResultText()); });
+    connect(ui_->saveCsvAction, &QAction::triggered, this, &YearWindow::SaveCsvAs);
+    connect(ui_->printAction, &QAction::triggered, this, &YearWindow::Print);
+    connect(ui_->pdfAction, &QAction::triggered, this, &YearWindow::ExportPdf);
+    connect(ui_->forgetAction, &QAction::triggered, this, &YearWindow::Forget);
+    connect(ui_->quitAction, &QAction::triggered, this, &QWidget::close);
+
+    Restore();
+    ShowRules();
+    ui_->salaryEdit->setFocus();
+}
+
+YearWindow::~YearWindow() = default;
+
+void YearWindow::FillYears() {
+    const int this_year = QDate::currentDate().year();
+    for (int year = year_window::FirstTaxYear(); year <= this_year + 1; ++year)
+        ui_->yearBox->addItem(QString::number(year), year);
+    ui_->yearBox->setCurrentIndex(ui_->yearBox->findData(this_year));
+}
+
+// The ways of counting the basic deduction that the chosen year allows; one
+// it does not is disabled, with the reason.
+void YearWindow::ShowRules() {
+    const int year = ui_->yearBox->currentData().toInt();
+    const year_window::YearRules rules = year_window::RulesOfYear(year);
+    const law::Date last_month{year, 12, 1};
+    QStringList notes;
+    const auto allow = [&](QCheckBox* check, law::Date since, const QString& what) {
+        const bool allowed = rules.cumulative && !(last_month < since);
+        check->setEnabled(allowed);
+        if (!allowed) {
+            check->setChecked(false);
+            notes << QStringLiteral("%1自 %2 年 %3 月起适用，%4 年不能选。")
+                         .arg(what)
+                         .arg(since.year)
+                         .arg(since.month)
+                         .arg(year);
+        }
+    };
+    allow(ui_->fromJanuaryCheck, rules.from_january_since, QStringLiteral("减除费用从 1 月起算"));
+    allow(ui_->lowEarnerCheck, rules.low_earner_since, QStringLiteral("上年低收入者从 1 月起按全年减除"));
+    ui_->countNote->setText(notes.join(QLatin1Char('\n')));
+    ui_->countNote->setVisible(!notes.isEmpty());
+    // Months before the first are not part of the year.
+    const int first = ui_->firstMonthBox->currentData().toInt();
+    for (int m = 1; m <= year_window::kMonthsInYear; ++m) ui_->monthTable->setRowHidden(m - 1, m < first);
+}
+
+year_window::SheetInput YearWindow::Inputs() const {
+    year_window::SheetInput input;
+    input.year = ui_->yearBox->currentData().toInt();
+    input.first_month = ui_->firstMonthBox->currentData().toInt();
+    if (ui_->fromJanuaryCheck->isChecked()) input.count = law::DeductionCount::kFromJanuary;
+    if (ui_->lowEarnerCheck->isChecked()) input.count = law::DeductionCount::kLowEarner;
+    for (int i = 0; i < year_window::kMonthFields; ++i) {
+        input.common[i] = FieldEdit(kMonthColumns[i])->text().toStdString();
+        for (int m = 0; m < year_window::kMonthsInYear; ++m) {
+            if (const QTableWidgetItem* cell = ui_->monthTable->item(m, i))
+                input.months[m][i] = cell->text().toStdString();
+        }
+    }
+    input.bonus = ui_->bonusEdit->text().toStdString();
+    input.labour = ui_->labourEdit->text().toStdString();
+    input.author = ui_->authorEdit->text().toStdString();
+    input.royalty = ui_->royaltyEdit->text().toStdString();
+    return input;
+}
+
+QLineEdit* YearWindow::FieldEdit(Field field) const {
+    switch (field) {
+        case Field::kSalary:
+            return ui_->salaryEdit;
+        case Field::kSpecial:
+            return ui_->specialEdit;
+        case Field::kAdditional:
+            return ui_->additionalEdit;
+        case Field::kOther:
+            return ui_->otherEdit;
+        case Field::kBonus:
+            return ui_->bonusEdit;
+        case Field::kLabour:
+            return ui_->labourEdit;
+        case Field::kAuthor:
+            return ui_->authorEdit;
+        case Field::kRoyalty:
+            return ui_->royaltyEdit;
+        case Field::kYear:
+            break;
+    }
+    return nullptr;
+}
+
+QLabel* YearWindow::FieldProblem(Field field) const {
+    switch (field) {
+        case Field::kSalary:
+            return ui_->salaryProblem;
+        case Field::kSpecial:
+            return ui_->specialProblem;
+        case Field::kAdditional:
+            return ui_->additionalProblem;
+        case Field::kOther:
+            return ui_->otherProblem;
+        case Field::kBonus:
+            return ui_->bonusProblem;
+        case Field::kLabour:
+            return ui_->labourProblem;
+        case Field::kAuthor:
+            return ui_->authorProblem;
+        case Field::kRoyalty:
+            return ui_->royaltyProblem;
+        case Field::kYear:
+            break;
+    }
+    return ui_->yearProblem;
+}
+
+void YearWindow::ClearProblems() {
+    for (Field field : {Field::kYear, Field::kSalary, Field::kSpecial, Field::kAdditional, Field::kOther,
+                        Field::kBonus, Field::kLabour, Field::kAuthor, Field::kRoyalty}) {
+        QLabel* label = FieldProblem(field);
+        label->clear();
+        label->hide();
+        if (QLineEdit* edit = FieldEdit(field)) {
+            SetInvalid(edit, false);
+            edit->setAccessibleDescription(QString());
+        }
+    }
+    ui_->monthProblem->clear();
+    ui_->monthProblem->hide();
+    for (int m = 0; m < ui_->monthTable->rowCount(); ++m) {
+        for (int i = 0; i < ui_->monthTable->columnCount(); ++i) {
+            if (QTableWidgetItem* cell = ui_->monthTable->item(m, i)) {
+                cell->setData(Qt::BackgroundRole, QVariant());
+                cell->setToolTip(QString());
+            }
+        }
+    }
+}
+
+// A problem next to its field, in the core's words; a month's cell is
+// marked in the table and named below it.
+void YearWindow::ShowProblem(const year_window::SheetProblem& problem) {
+    const QString message = Text(problem.message);
+    if (problem.month > 0) {
+        int column = 0;
+        while (kMonthColumns[column] != problem.field) ++column;
+        QTableWidgetItem* cell = ui_->monthTable->item(problem.month - 1, column);
+        if (cell == nullptr) {
+            cell = new QTableWidgetItem;
+            ui_->monthTable->setItem(problem.month - 1, column, cell);
+        }
+        cell->setBackground(QColor(0xff, 0xd7, 0xd7));
+        cell->setToolTip(message);
+        const QString name = ui_->monthTable->horizontalHeaderItem(column)->text();
+        const QString line = QStringLiteral("%1月 %2：%3").arg(problem.month).arg(name, message);
+        ui_->monthProblem->setText(
+            ui_->monthProblem->text().isEmpty() ? line : ui_->monthProblem->text() + '\n' + line);
+        ui_->monthProblem->show();
+        return;
+    }
+    QLabel* label = FieldProblem(problem.field);
+    label->setText(message);
+    label->show();
+    if (QLineEdit* edit = FieldEdit(problem.field)) {
+        SetInvalid(edit, true);
+        edit->setAccessibleDescription(message);
+    }
+}
+
+void YearWindow::Compute() {
+    ClearProblems();
+    const year_window::SheetAnswer answer = year_window::AnswerSheet(Inputs());
+    if (!answer.Answered()) {
+        for (const year_window::SheetProblem& problem : answer.problems) ShowProblem(problem);
+        // The first field to mend gets the focus; what was typed stays.
+        const year_window::SheetProblem& first = answer.problems.front();
+        if (first.month > 0) {
+            ui_->monthTable->setFocus();
+        } else if (QLineEdit* edit = FieldEdit(first.field)) {
+            edit->setFocus();
+            edit->selectAll();
+        } else {
+            ui_->yearBox->setFocus();
+        }
+        statusBar()->showMessage(QStringLiteral("有数字需要改正。"));
+        return;
+    }
+    ShowAnswer(answer);
+    Remember();
+}
+
+void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
+    QTableWidget* table = ui_->resultTable;
+    table->setRowCount(0);
+    const auto add_row = [table](const QString& label, const QStringList& figures) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        auto* head = new QTableWidgetItem(label);
+        table->setItem(row, 0, head);
+        for (int i = 0; i < figures.size(); ++i) {
+            auto* item = new QTableWidgetItem(figures[i]);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(row, i + 1, item);
+        }
+    };
+    std::vector<YearChart::Bar> bars;
+    for (const law::WithholdingMonth& month : answer.months) {
+        add_row(MonthText(month.month), Figures(month));
+        bars.push_back({month.month.month, month.withheld});
+    }
+    // The totals: the year's withholding and take-home pay, and the last
+    // month's cumulative figures, which are the year's.
+    add_row(QStringLiteral("全年"), Figures(answers::TotalsAsMonth(answer.totals)));
+    ui_->chart->SetBars(std::move(bars));
+
+    const QString summary = QStringLiteral("%1 年全年预扣 %2 元，到手 %3 元。")
+                                .arg(answer.totals.year)
+                                .arg(Yuan(answer.totals.withheld), Yuan(answer.totals.take_home));
+    ui_->resultSummary->setText(summary);
+
+    // The bonus: taxed on its own or added to the year's wages.
+    QStringList bonus;
+    if (answer.bonus) {
+        const law::BonusChoice& choice = answer.bonus_choice;
+        bonus << QStringLiteral("年终奖 %1 元：单独计税还是并入综合所得").arg(Yuan(*answer.bonus));
+        if (choice.problem == law::BonusProblem::kNone) {
+            bonus << QStringLiteral("单独计税：全年税额 %1 元（工资 %2 元，年终奖 %3 元）")
+                         .arg(Yuan(choice.separately), Yuan(choice.tax_on_wages), Yuan(choice.bonus.tax));
+        } else {
+            bonus << QStringLiteral("本年度年终奖不能单独计税，只能并入综合所得。");
+        }
+        bonus << QStringLiteral("并入综合所得：全年税额 %1 元").arg(Yuan(choice.combined));
+        if (choice.problem == law::BonusProblem::kNone)
+            bonus << QStringLiteral("较省：") +
+                         CheaperText(answers::CheaperWay(choice.separately, choice.combined));
+        if (choice.edge_leaves_more) {
+            bonus << QStringLiteral(
+                         "注意：这笔年终奖刚超过 %1 元的临界点。发 %1 元时税后为 %2 "
+                         "元，比这笔年终奖单独计税后的所得还多。")
+                         .arg(Yuan(choice.edge), Yuan(choice.edge_after_tax));
+        }
+    }
+    ui_->bonusText->setText(bonus.join(QLatin1Char('\n')));
+    ui_->bonusText->setVisible(!bonus.isEmpty());
+
+    // The year's settlement, with the other incomes and the bonus.
+    QStringList settle;
+    if (!answer.settlement_problem.empty()) {
+        settle << QStringLiteral("年度汇算：") + Text(answer.settlement_problem);
+    } else {
+        const law::Settlement& s = answer.settlement;
+        QString result;
+        switch (s.result) {
+            case law::SettlementResult::kRefund:
+                result = QStringLiteral("应退 %1 元").arg(Yuan(s.amount));
+                break;
+            case law::SettlementResult::kPay:
+                result = QStringLiteral("应补 %1 元").arg(Yuan(s.amount));
+                break;
+            case law::SettlementResult::kExempt:
+                result = QStringLiteral("免于补税（应补 %1 元在免予补税的限额内）").arg(Yuan(s.amount));
+                break;
+            case law::SettlementResult::kNone:
+                result = QStringLiteral("无需退补");
+                break;
+        }
+        settle << QStringLiteral("年度汇算：%1").arg(result)
+               << QStringLiteral("收入 %1 元，减除 %2 元，应纳税所得额 %3 元，税率 %4%，速算扣除数 %5 元")
+                      .arg(Yuan(s.way.income), Yuan(s.way.deductions), Yuan(s.way.taxable))
+                      .arg(s.way.rate_percent)
+                      .arg(Yuan(s.way.quick_deduction))
+               << QStringLiteral("全年应纳税额 %1 元，已预扣 %2 元").arg(Yuan(s.way.tax), Yuan(s.withheld));
+        if (s.combined) {
+            const std::optional<law::Fen> separately =
+                s.separately ? std::optional<law::Fen>(s.separately->tax) : std::nullopt;
+            settle << QStringLiteral("年终奖按较省的方式：%1")
+                          .arg(CheaperText(answers::CheaperWay(separately, s.combined->tax)));
+        }
+    }
+    ui_->settlementText->setText(settle.join(QLatin1Char('\n')));
+    ui_->settlementText->setVisible(true);
+
+    answered_ = true;
+    for (QAction* action : {ui_->copyAction, ui_->saveCsvAction, ui_->printAction, ui_->pdfAction})
+        action->setEnabled(true);
+    statusBar()->showMessage(summary);
+}
+
+// --- the results as text, CSV and paper ---------------------------------------
+
+namespace {
+
+QStringList HeaderTexts(const QTableWidget* table) {
+    QStringList texts;
+    for (int c = 0; c < table->columnCount(); ++c) texts << table->horizontalHeaderItem(c)->text();
+    return texts;
+}
+
+QStringList RowTexts(const QTableWidget* table, int row) {
+    QStringList texts;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const QTableWidgetItem* item = table->item(row, c);
+        texts << (item != nullptr ? item->text() : QString());
+    }
+    return texts;
+}
+
+}  // namespace
+
+QString YearWindow::ResultText() const {
+    if (!answered_) return {};
+    const QTableWidget* table = ui_->resultTable;
+    QStringList lines{ui_->resultSummary->text(), HeaderTexts(table).join(QLatin1Char('\t'))};
+    for (int r = 0; r < table->rowCount(); ++r) lines << RowTexts(table, r).join(QLatin1Char('\t'));
+    if (!ui_->bonusText->text().isEmpty()) lines << QString() << ui_->bonusText->text();
+    lines << QString() << ui_->settlementText->text();
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString YearWindow::ResultCsv() const {
+    const QTableWidget* table = ui_->resultTable;
+    QStringList lines;
+    const auto csv_line = [](const QStringList& cells) {
+        QStringList quoted;
+        for (const QString& cell : cells) quoted << CsvCell(cell);
+        return quoted.join(QLatin1Char(','));
+    };
+    lines << csv_line(HeaderTexts(table));
+    for (int r = 0; r < table->rowCount(); ++r) lines << csv_line(RowTexts(table, r));
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+bool YearWindow::SaveCsv(const QString& path, QString& error) const {
+    // Written whole or not at all: an old file is replaced only once the
+    // new one is complete. The byte-order mark tells spreadsheets that the
+    // file is UTF-8.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    file.write("\xEF\xBB\xBF");
+    file.write(ResultCsv().toUtf8());
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<QTextDocument> YearWindow::ResultDocument() const {
+    auto document = std::make_unique<QTextDocument>();
+    const QTableWidget* table = ui_->resultTable;
+    const auto escaped = [](const QString& text) {
+        return text.toHtmlEscaped().replace(QLatin1Char('\n'), "<br>");
+    };
+    QString html = QStringLiteral("<h2>%1</h2><p>%2</p>")
+                       .arg(escaped(windowTitle()), escaped(ui_->resultSummary->text()));
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+    for (const QString& head : HeaderTexts(table)) html += QStringLiteral("<th>%1</th>").arg(escaped(head));
+    html += QStringLiteral("</tr>");
+    for (int r = 0; r < table->rowCount(); ++r) {
+        html += QStringLiteral("<tr>");
+        const QStringList cells = RowTexts(table, r);
+        for (int c = 0; c < cells.size(); ++c)
+            html += (c == 0 ? QStringLiteral("<td>%1</td>") : QStringLiteral("<td align=\"right\">%1</td>"))
+                        .arg(escaped(cells[c]));
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    // The chart as it is drawn on the screen, at twice its size for paper.
+    QImage chart(ui_->chart->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    chart.setDevicePixelRatio(2);
+    chart.fill(Qt::white);
+    ui_->chart->render(&chart);
+    document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("chart.png")), chart);
+    html += QStringLiteral("<p><img src=\"chart.png\"></p>");
+    if (!ui_->bonusText->text().isEmpty())
+        html += QStringLiteral("<p>%1</p>").arg(escaped(ui_->bonusText->text()));
+    html += QStringLiteral("<p>%1</p>").arg(escaped(ui_->settlementText->text()));
+    document->setHtml(html);
+    return document;
+}
+
+void YearWindow::PrintTo(QPrinter& printer) const { ResultDocument()->print(&printer); }
+
+void YearWindow::SaveCsvAs() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("保存为 CSV"),
+                                     QStringLiteral("个税全年预扣-%1.csv").arg(ui_->yearBox->currentText()),
+                                     QStringLiteral("CSV 文件 (*.csv)"));
+    if (path.isEmpty()) return;
+    QString error;
+    if (SaveCsv(path, error)) {
+        statusBar()->showMessage(QStringLiteral("已保存 %1").arg(path));
+    } else {
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("不能保存 %1：%2").arg(path, error));
+    }
+}
+
+void YearWindow::Print() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+}
+
+void YearWindow::ExportPdf() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("导出 PDF"),
+                                     QStringLiteral("个税全年预扣-%1.pdf").arg(ui_->yearBox->currentText()),
+                                     QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    PrintTo(printer);
+    statusBar()->showMessage(QStringLiteral("已导出 %1").arg(path));
+}
+
+// --- the chooser ----------------------------------------------------------------
+
+void YearWindow::ChooseDeductions() {
+    DeductionDialog dialog(ui_->yearBox->currentData().toInt(), this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Monthly()) return;
+    // The figure replaces the field's only now that the person accepted
+    // it, and the note says what it replaced.
+    const QString before = ui_->additionalEdit->text().trimmed();
+    const QString now = Yuan(*dialog.Monthly());
+    ui_->additionalEdit->setText(now);
+    ui_->chooserNote->setText(
+        before.isEmpty() ? QStringLiteral("已填入专项附加扣除：每月 %1 元。").arg(now)
+                         : QStringLiteral("已填入专项附加扣除：每月 %1 元（原为 %2）。").arg(now, before));
+    ui_->chooserNote->show();
+    ui_->additionalEdit->setFocus();
+}
+
+// --- the inputs kept between runs -------------------------------------------------
+
+void YearWindow::Remember() const {
+    QSettings settings;
+    settings.setValue("year", ui_->yearBox->currentData());
+    settings.setValue("first_month", ui_->firstMonthBox->currentData());
+    for (int i = 0; i < year_window::kMonthFields; ++i) {
+        settings.setValue(kMonthKeys[i], FieldEdit(kMonthColumns[i])->text());
+        QStringList months;
+        for (int m = 0; m < year_window::kMonthsInYear; ++m) {
+            const QTableWidgetItem* cell = ui_->monthTable->item(m, i);
+            months << (cell != nullptr ? cell->text() : QString());
+        }
+        settings.setValue(QStringLiteral("months/%1").arg(QLatin1String(kMonthKeys[i])), months);
+    }
+    settings.setValue("bonus", ui_->bonusEdit->text());
+    settings.setValue("labour", ui_->labourEdit->text());
+    settings.setValue("author", ui_->authorEdit->text());
+    settings.setValue("royalty", ui_->royaltyEdit->text());
+    settings.setValue("from_january", ui_->fromJanuaryCheck->isChecked());
+    settings.setValue("low_earner", ui_->lowEarnerCheck->isChecked());
+    settings.setValue("geometry", saveGeometry());
+}
+
+void YearWindow::Restore() {
+    const QSettings settings;
+    if (const int index = ui_->yearBox->findData(settings.value("year")); index >= 0)
+        ui_->yearBox->setCurrentIndex(index);
+    if (const int index = ui_->firstMonthBox->findData(settings.value("first_month")); index >= 0)
+        ui_->firstMonthBox->setCurrentIndex(index);
+    for (int i = 0; i < year_window::kMonthFields; ++i) {
+        FieldEdit(kMonthColumns[i])->setText(settings.value(kMonthKeys[i]).toString());
+        const QStringList months =
+            settings.value(QStringLiteral("months/%1").arg(QLatin1String(kMonthKeys[i]))).toStringList();
+        for (int m = 0; m < year_window::kMonthsInYear && m < months.size(); ++m) {
+            if (!months[m].isEmpty()) ui_->monthTable->setItem(m, i, new QTableWidgetItem(months[m]));
+        }
+    }
+    ui_->bonusEdit->setText(settings.value("bonus").toString());
+    ui_->labourEdit->setText(settings.value("labour").toString());
+    ui_->authorEdit->setText(settings.value("author").toString());
+    ui_->royaltyEdit->setText(settings.value("royalty").toString());
+    ui_->fromJanuaryCheck->setChecked(settings.value("from_january").toBool());
+    ui_->lowEarnerCheck->setChecked(settings.value("low_earner").toBool());
+    if (settings.contains("geometry")) restoreGeometry(settings.value("geometry").toByteArray());
+}
+
+void YearWindow::Forget() {
+    QSettings().clear();
+    for (QLineEdit* edit : {ui_->salaryEdit, ui_->specialEdit, ui_->additionalEdit, ui_->otherEdit,
+                            ui_->bonusEdit, ui_->labourEdit, ui_->authorEdit, ui_->royaltyEdit})
+        edit->clear();
+    ui_->monthTable->clearContents();
+    ui_->fromJanuaryCheck->setChecked(false);
+    ui_->lowEarnerCheck->setChecked(false);
+    ui_->firstMonthBox->setCurrentIndex(0);
+    ui_->yearBox->setCurrentIndex(ui_->yearBox->findData(QDate::currentDate().year()));
+    ui_->chooserNote->hide();
+    ClearProblems();
+    statusBar()->showMessage(QStringLiteral("已清空，并忘记了上次的输入。"));
+    ui_->salaryEdit->setFocus();
+}
+
+void YearWindow::closeEvent(QCloseEvent* event) {
+    Remember();
+    QMainWindow::closeEvent(event);
+}

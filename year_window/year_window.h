@@ -1,0 +1,69 @@
+#pragma once
+// The year window: a resident's tax year of cumulative withholding, the
+// annual bonus and the year's settlement, by today's law. Its layout, texts
+// and tab order are the window description year_window.ui; this class
+// gathers the fields, asks the core (year_window/year_sheet.h) and shows the
+// answer. It keeps the last inputs between runs.
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "year_window/year_sheet.h"
+
+class QLineEdit;
+class QLabel;
+class QPrinter;
+class QTextDocument;
+
+namespace Ui {
+class YearWindow;
+}
+
+class YearWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit YearWindow(QWidget* parent = nullptr);
+    ~YearWindow() override;
+
+    // The fields as they stand, as the core reads them.
+    year_window::SheetInput Inputs() const;
+
+    // The results as text: the table's rows tab-separated, then the bonus
+    // and the settlement; and the table as CSV (UTF-8, comma-separated,
+    // a cell quoted where it needs it).
+    QString ResultText() const;
+    QString ResultCsv() const;
+    // Writes the CSV to a file; the error in words when it cannot.
+    bool SaveCsv(const QString& path, QString& error) const;
+    // The results laid out for paper, and printed on a printer (a PDF file
+    // or a real one).
+    std::unique_ptr<QTextDocument> ResultDocument() const;
+    void PrintTo(QPrinter& printer) const;
+
+public slots:
+    void Compute();
+    void ChooseDeductions();
+    void Forget();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FillYears();
+    void ShowRules();
+    void ClearProblems();
+    void ShowProblem(const year_window::SheetProblem& problem);
+    void ShowAnswer(const year_window::SheetAnswer& answer);
+    QLineEdit* FieldEdit(year_window::Field field) const;
+    QLabel* FieldProblem(year_window::Field field) const;
+    void Restore();
+    void Remember() const;
+    void SaveCsvAs();
+    void Print();
+    void ExportPdf();
+
+    std::unique_ptr<Ui::YearWindow> ui_;
+    bool answered_ = false;
+};
