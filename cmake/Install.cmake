@@ -57,6 +57,8 @@ file(WRITE ${generated}/changelog "${debian_changelog}")
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/desktop-entry.desktop.in ${generated}/${TAX_APP_ID}.desktop @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/metainfo.xml.in ${generated}/${TAX_APP_ID}.metainfo.xml @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/taxyear.desktop.in ${generated}/${TAX_YEAR_APP_ID}.desktop @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/taxyear.metainfo.xml.in ${generated}/${TAX_YEAR_APP_ID}.metainfo.xml @ONLY)
 
 # --- Compressed manual pages and changelog -----------------------------------
 # gzip -9n: the best compression, and no name or time stamp in the header, so
@@ -75,6 +77,8 @@ tax_gzip(${generated}/changelog ${generated}/changelog.gz)
 if(TAX_BUILD_GUI)
   configure_file(${PROJECT_SOURCE_DIR}/app/Tax_Project.1.in ${generated}/Tax_Project.1 @ONLY)
   tax_gzip(${generated}/Tax_Project.1 ${generated}/Tax_Project.1.gz)
+  configure_file(${PROJECT_SOURCE_DIR}/year_window/taxyear.1.in ${generated}/taxyear.1 @ONLY)
+  tax_gzip(${generated}/taxyear.1 ${generated}/taxyear.1.gz)
 endif()
 add_custom_target(compressed_docs ALL DEPENDS ${compressed})
 
@@ -101,16 +105,31 @@ if(TAX_BUILD_GUI)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${TAX_APP_ID}.png)
   endforeach()
+
+  # The year window, beside the calculator in the applications menu.
+  install(TARGETS taxyear RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${generated}/taxyear.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${generated}/${TAX_YEAR_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${generated}/${TAX_YEAR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  foreach(size 48 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/year_window/icons/taxyear-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${TAX_YEAR_APP_ID}.png)
+  endforeach()
+  install(FILES ${PROJECT_SOURCE_DIR}/year_window/icons/${TAX_YEAR_APP_ID}.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 
 set(CPACK_PACKAGE_NAME ${TAX_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "Chenglan Studio")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "monthly personal income tax calculator, window and command line")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "personal income tax calculator, windows and command line")
 set(CPACK_PACKAGE_DESCRIPTION
     "Works out the monthly personal income tax on a salary by a nine-bracket\n\
 progressive schedule in 80-bit extended precision. Tax_Project is the desktop\n\
-window; taxcalc gives scripts and payroll runs the same results.")
+window; taxcalc gives scripts and payroll runs the same results. taxyear works\n\
+out a resident's tax year by today's law: the monthly withholding, the annual\n\
+bonus and the settlement, exact to the fen.")
 set(CPACK_PACKAGE_CONTACT "${TAX_MAINTAINER}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

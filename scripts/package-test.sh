@@ -31,7 +31,9 @@ check "lintian: no errors" test -z "$(grep '^E: ' <<< "$lintian_out" || true)"
 check "lintian: no warnings" test -z "$(grep '^W: ' <<< "$lintian_out" || true)"
 check "lintian: no hardening tags" test -z "$(grep 'hardening-' <<< "$lintian_out" || true)"
 
-app_id=$(basename "$(dpkg-deb -c "$deb" | grep -o '[^/ ]*\.desktop$')" .desktop)
+# The calculator's desktop id, and the year window's.
+app_id=$(basename "$(dpkg-deb -c "$deb" | grep -o '[^/ ]*\.desktop$' | grep -v TaxYear)" .desktop)
+year_id=$(basename "$(dpkg-deb -c "$deb" | grep -o '[^/ ]*TaxYear\.desktop$')" .desktop)
 docdir=/usr/share/doc/$name
 
 export DEBIAN_FRONTEND=noninteractive
@@ -51,7 +53,11 @@ check "installed window shows itself and ends with 0" scripts/with-xvfb.sh bash 
     '/usr/bin/Tax_Project & pid=$!
      timeout 20 xdotool search --sync --onlyvisible --name "Ver1.0" >/dev/null || exit 1
      kill -TERM $pid; wait $pid' 
-for page in taxcalc Tax_Project; do
+check "installed year window shows itself and ends with 0" scripts/with-xvfb.sh bash -c \
+    'export XDG_CONFIG_HOME=$(mktemp -d); /usr/bin/taxyear & pid=$!
+     timeout 20 xdotool search --sync --onlyvisible --name "个人所得税全年预扣" >/dev/null || exit 1
+     kill -TERM $pid; wait $pid'
+for page in taxcalc Tax_Project taxyear; do
     check "$page(1) installed compressed" test -f "/usr/share/man/man1/$page.1.gz"
     check "$page(1) renders without warnings" \
         test -z "$(zcat "/usr/share/man/man1/$page.1.gz" | groff -ww -man -Tutf8 2>&1 >/dev/null)"
@@ -60,15 +66,18 @@ done
 check "copyright file" grep -q '^License: MIT' "$docdir/copyright"
 check "changelog names the package version" \
     sh -c "zcat $docdir/changelog.gz | head -1 | grep -qF '($(dpkg-deb -f "$deb" Version))'"
-check "desktop entry valid" desktop-file-validate "/usr/share/applications/$app_id.desktop"
-check "metainfo valid" appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
-check "metainfo names the release" grep -q "release version=\"$(dpkg-deb -f "$deb" Version)\"" \
-    "/usr/share/metainfo/$app_id.metainfo.xml"
-check "48x48 icon in hicolor" test -f "/usr/share/icons/hicolor/48x48/apps/$app_id.png"
+for id in "$app_id" "$year_id"; do
+    check "$id: desktop entry valid" desktop-file-validate "/usr/share/applications/$id.desktop"
+    check "$id: metainfo valid" appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml"
+    check "$id: metainfo names the release" grep -q "release version=\"$(dpkg-deb -f "$deb" Version)\"" \
+        "/usr/share/metainfo/$id.metainfo.xml"
+    check "$id: 48x48 icon in hicolor" test -f "/usr/share/icons/hicolor/48x48/apps/$id.png"
+done
+check "the year window's name in the menu" grep -q '^Name\[zh_CN\]=个人所得税全年预扣$' "/usr/share/applications/$year_id.desktop"
 check "Qt libraries among the dependencies" grep -q libqt6widgets6 <(dpkg-deb -f "$deb" Depends)
 
 $SUDO apt-get remove -y -qq "$name" >/dev/null
 trap - EXIT
-check "removed again" test ! -e /usr/bin/taxcalc -a ! -e /usr/bin/Tax_Project -a ! -e "$docdir"
+check "removed again" test ! -e /usr/bin/taxcalc -a ! -e /usr/bin/Tax_Project -a ! -e /usr/bin/taxyear -a ! -e "$docdir"
 echo "package: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -3,6 +3,7 @@
 # afterwards: scripts/with-xvfb.sh COMMAND [ARG]...
 #   XVFB_DPI=120   the screen's resolution and the desktop's Xft.dpi setting
 #                  (default 96), as a desktop at another resolution has them
+#   XVFB_SCREEN=2560x1600  the screen's size in pixels (default 1024x768)
 #   XVFB_WM=openbox | xfwm4 | mutter
 #                  a window manager started on the server before the command
 set -euo pipefail
@@ -10,7 +11,7 @@ dpi=${XVFB_DPI:-96}
 fd_file=$(mktemp)
 # -noreset: the server keeps its root properties (the resources below) when
 # its last client goes.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi "$dpi" -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768}x24" -dpi "$dpi" -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
 xvfb=$!
 wm=""
 cleanup() {

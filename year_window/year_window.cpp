@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSettings>
 #include <QStyle>
 #include <QTextDocument>
@@ -581,7 +582,9 @@ void YearWindow::Restore() {
     ui_->royaltyEdit->setText(settings.value("royalty").toString());
     ui_->fromJanuaryCheck->setChecked(settings.value("from_january").toBool());
     ui_->lowEarnerCheck->setChecked(settings.value("low_earner").toBool());
-    if (settings.contains("geometry")) restoreGeometry(settings.value("geometry").toByteArray());
+    // The size last left, or the designed one where the screen holds it.
+    if (!settings.contains("geometry") || !restoreGeometry(settings.value("geometry").toByteArray()))
+        resize(size().boundedTo(screen()->availableSize() * 0.9));
 }
 
 void YearWindow::Forget() {

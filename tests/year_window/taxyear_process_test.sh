@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The real taxyear under Xvfb with a window manager (openbox): it appears,
+# keys reach its fields, Enter fills the table, the CSV saved through its
+# file dialog holds what taxcalc year answers for the same year, the inputs
+# come back on the next start, and Ctrl+Q ends it with 0. Without a display
+# it says so and ends with 1.
+# Usage: taxyear_process_test.sh BUILD-DIR
+set -uo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export PROGRAM="$build/year_window/taxyear" TAXCALC="$build/cli/taxcalc" WORK="$work"
+export XDG_CONFIG_HOME="$work/config"
+
+passed=0 failed=0
+check() {
+    local name=$1; shift
+    if "$@"; then passed=$((passed + 1)); echo "ok   $name"
+    else failed=$((failed + 1)); echo "FAIL $name"; fi
+}
+
+# No display at all.
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PROGRAM" 2>&1); code=$?
+check "without a display it ends with 1 ($code)" test "$code" = 1
+check "and says what to use instead" grep -q 'taxcalc year' <<< "$message"
+
+XVFB_WM=openbox "$here/../../scripts/with-xvfb.sh" bash -c '
+passed=0 failed=0
+check() {
+    local name=$1; shift
+    if "$@"; then passed=$((passed + 1)); echo "ok   $name"
+    else failed=$((failed + 1)); echo "FAIL $name"; fi
+}
+within() {  # STEPS COMMAND...: whether COMMAND succeeds within STEPS twentieths of a second
+    local _
+    for _ in $(seq "$1"); do "${@:2}" && return 0; sleep 0.05; done
+    return 1
+}
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "="; }
+start() {
+    "$PROGRAM" 2>/dev/null & pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^个人所得税全年预扣$" 2>/dev/null | head -n1)
+    [ -n "$window" ] && within 200 framed "$window" && xdotool windowactivate --sync "$window"
+}
+start
+check "the window appears, framed by the window manager" test -n "$window"
+
+# The salary field has the focus at start; the rest by Tab, Enter computes.
+year=$(date +%Y)
+xdotool type --delay 5 "30000"; xdotool key Tab; xdotool type --delay 5 "4500"
+xdotool key Tab; xdotool type --delay 5 "2000"; xdotool key Return
+# Saved through the dialog: Ctrl+S, the path typed over the proposed name.
+xdotool key ctrl+s
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^保存为 CSV$" 2>/dev/null | head -n1)
+check "Ctrl+S opens the save dialog" test -n "$dialog"
+within 100 framed "$dialog"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool key ctrl+a; xdotool type --delay 5 "$WORK/year.csv"; xdotool key Return
+within 200 test -s "$WORK/year.csv"
+check "the CSV is saved" test -s "$WORK/year.csv"
+
+# What taxcalc year answers for the same months, as the window writes it.
+for m in $(seq -w 1 12); do echo "$year-$m 30000 4500 2000"; done | "$TAXCALC" year |
+    awk -F "\t" -v OFS="," "{ \$1 = (\$1 == \"total\" ? \"全年\" : (\$1 + 0 == 0 ? \$1 : substr(\$1, 6) + 0 \"月\")); \$7 = \$7 \"%\"; print }" > "$WORK/expected.csv"
+tail -c +4 "$WORK/year.csv" | tr -d "\r" | tail -n +2 > "$WORK/saved.csv"
+check "the CSV holds taxcalc year'"'"'s figures" diff "$WORK/expected.csv" "$WORK/saved.csv"
+check "the CSV begins with a byte-order mark" \
+    test "$(head -c 3 "$WORK/year.csv" | od -An -tx1 | tr -d " ")" = "efbbbf"
+
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool key ctrl+q
+timeout 10 tail --pid="$pid" -f /dev/null; wait "$pid"; code=$?
+check "Ctrl+Q ends it with 0 ($code)" test "$code" = 0
+
+# The next start has the inputs back: Enter alone gives the same table.
+start
+check "it appears again" test -n "$window"
+xdotool key Return ctrl+s
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^保存为 CSV$" 2>/dev/null | head -n1)
+within 100 framed "$dialog"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool key ctrl+a; xdotool type --delay 5 "$WORK/again.csv"; xdotool key Return
+within 200 test -s "$WORK/again.csv"
+check "the inputs came back: the same table" cmp "$WORK/year.csv" "$WORK/again.csv"
+kill -TERM "$pid"; wait "$pid"; code=$?
+check "the session'"'"'s end ends it with 0 ($code)" test "$code" = 0
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
+'
+status=$?
+echo "without display: $passed passed, $failed failed"
+[ "$status" -eq 0 ] && [ "$failed" -eq 0 ]
