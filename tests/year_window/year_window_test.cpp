@@ -262,7 +262,7 @@ void YearWindowTest::bonus_and_settlement_equal_taxcalc() {
     }
     QString settle = QStringLiteral("year %1\nwages %2\nspecial %3\nwithheld %4\n")
                          .arg(year)
-                         .arg(named["total"][2], Yuan(12 * 100000), Yuan(withheld));
+                         .arg(named["total"][2], Yuan(qint64{12} * 100000), Yuan(withheld));
     if (!bonus.isEmpty()) settle += QStringLiteral("bonus %1\n").arg(bonus);
     if (!labour.isEmpty()) settle += QStringLiteral("labour %1\n").arg(labour);
     const QStringList settled = Taxcalc({QStringLiteral("settle")}, settle);
@@ -415,7 +415,10 @@ void YearWindowTest::chooser_fills_only_when_accepted() {
     Choose(w, "yearBox", 2024);
     Type(w, "additionalEdit", QStringLiteral("2500"));
     for (const bool accept : {false, true}) {
-        QTimer::singleShot(0, w, [accept] {
+        // The dialog is answered once it runs, from the event loop it opens.
+        QTimer answer;
+        answer.setSingleShot(true);
+        connect(&answer, &QTimer::timeout, w, [accept] {
             auto* dialog = qobject_cast<DeductionDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog != nullptr);
             // Two children, each parent taking half; elderly support whole.
@@ -432,6 +435,7 @@ void YearWindowTest::chooser_fills_only_when_accepted() {
             else
                 dialog->reject();
         });
+        answer.start(0);
         QTest::mouseClick(Child<QPushButton>(w, "chooseButton"), Qt::LeftButton);
         if (!accept) QCOMPARE(Child<QLineEdit>(w, "additionalEdit")->text(), QStringLiteral("2500"));
     }
@@ -446,12 +450,12 @@ void YearWindowTest::chooser_refuses_a_share_above_the_cap() {
     QComboBox* elderly = nullptr;
     for (QComboBox* box : dialog.findChildren<QComboBox*>())
         if (box->accessibleName() == QStringLiteral("赡养老人")) elderly = box;
-    QVERIFY(elderly != nullptr);
+    if (elderly == nullptr) QFAIL("no list of elderly support");
     elderly->setCurrentIndex(elderly->count() - 1);  // shared among siblings
     QLineEdit* share = nullptr;
     for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
         if (edit->accessibleName().contains(QStringLiteral("分摊"))) share = edit;
-    QVERIFY(share != nullptr);
+    if (share == nullptr) QFAIL("no field for the share");
     share->setText(QStringLiteral("5000"));
     QVERIFY(!dialog.Monthly().has_value());
     QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
