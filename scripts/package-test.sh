@@ -29,7 +29,10 @@ lintian_out=$(lintian --info --display-level '>=info' "$deb" 2>&1 | grep -v 'run
 [ -n "$lintian_out" ] && echo "$lintian_out" | sed 's/^/lintian: /'
 check "lintian: no errors" test -z "$(grep '^E: ' <<< "$lintian_out" || true)"
 check "lintian: no warnings" test -z "$(grep '^W: ' <<< "$lintian_out" || true)"
-check "lintian: no hardening tags" test -z "$(grep 'hardening-' <<< "$lintian_out" || true)"
+# taxyear makes no call that fortify checks, so lintian cannot see the flag
+# it was built with (README).
+check "lintian: no hardening tags" \
+    test -z "$(grep 'hardening-' <<< "$lintian_out" | grep -vF 'hardening-no-fortify-functions [usr/bin/taxyear]' || true)"
 
 # The calculator's desktop id, and the year window's.
 app_id=$(basename "$(dpkg-deb -c "$deb" | grep -o '[^/ ]*\.desktop$' | grep -v TaxYear)" .desktop)
