@@ -95,27 +95,24 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${generated}/changelog.g
 install(FILES ${PROJECT_SOURCE_DIR}/examples/built-in-schedule.json ${PROJECT_SOURCE_DIR}/examples/three-brackets.json
         DESTINATION ${docdir}/examples)
 
-if(TAX_BUILD_GUI)
-  install(TARGETS ${TAX_PROGRAM_NAME} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${generated}/Tax_Project.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${generated}/${TAX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${generated}/${TAX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# A desktop program: the program, its manual page, its desktop entry and
+# metainfo named by its desktop id, and its icon at each size in the hicolor
+# theme (ICONS: the PNG files' path up to the size).
+function(tax_install_desktop_program program id icons)
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${generated}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${generated}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${generated}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size 48 64 128 256)
-    install(FILES ${PROJECT_SOURCE_DIR}/app/icons/MAINICON-${size}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME ${TAX_APP_ID}.png)
+    install(FILES ${icons}${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${id}.png)
   endforeach()
+endfunction()
 
+if(TAX_BUILD_GUI)
+  tax_install_desktop_program(${TAX_PROGRAM_NAME} ${TAX_APP_ID} ${PROJECT_SOURCE_DIR}/app/icons/MAINICON-)
   # The year window, beside the calculator in the applications menu.
-  install(TARGETS taxyear RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${generated}/taxyear.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${generated}/${TAX_YEAR_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${generated}/${TAX_YEAR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  foreach(size 48 64 128 256)
-    install(FILES ${PROJECT_SOURCE_DIR}/year_window/icons/taxyear-${size}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME ${TAX_YEAR_APP_ID}.png)
-  endforeach()
+  tax_install_desktop_program(taxyear ${TAX_YEAR_APP_ID} ${PROJECT_SOURCE_DIR}/year_window/icons/taxyear-)
   install(FILES ${PROJECT_SOURCE_DIR}/year_window/icons/${TAX_YEAR_APP_ID}.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()

@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QTextDocument>
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -70,8 +71,13 @@ void SetInvalid(QWidget* widget, bool invalid) {
     widget->style()->polish(widget);
 }
 
-// The settings' names of the inputs.
-constexpr const char* kMonthKeys[] = {"salary", "special", "additional", "other"};
+// The settings' name of a month table column's figures.
+QString MonthsKey(int column) {
+    static const std::array<QString, year_window::kMonthFields> kNames = {
+        QStringLiteral("months/salary"), QStringLiteral("months/special"),
+        QStringLiteral("months/additional"), QStringLiteral("months/other")};
+    return kNames.at(column);
+}
 
 }  // namespace
 
@@ -84,11 +90,20 @@ YearWindow::YearWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_uni
     ui_->resultTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->resultTable->verticalHeader()->hide();
 
+    fields_ = {{
+        {Field::kSalary, ui_->salaryEdit, ui_->salaryProblem, "salary"},
+        {Field::kSpecial, ui_->specialEdit, ui_->specialProblem, "special"},
+        {Field::kAdditional, ui_->additionalEdit, ui_->additionalProblem, "additional"},
+        {Field::kOther, ui_->otherEdit, ui_->otherProblem, "other"},
+        {Field::kBonus, ui_->bonusEdit, ui_->bonusProblem, "bonus"},
+        {Field::kLabour, ui_->labourEdit, ui_->labourProblem, "labour"},
+        {Field::kAuthor, ui_->authorEdit, ui_->authorProblem, "author"},
+        {Field::kRoyalty, ui_->royaltyEdit, ui_->royaltyProblem, "royalty"},
+    }};
+
     connect(ui_->computeButton, &QPushButton::clicked, this, &YearWindow::Compute);
-    for (QLineEdit* edit : {ui_->salaryEdit, ui_->specialEdit, ui_->additionalEdit, ui_->otherEdit,
-                            ui_->bonusEdit, ui_->labourEdit, ui_->authorEdit, ui_->royaltyEdit}) {
-        connect(edit, &QLineEdit::returnPressed, this, &YearWindow::Compute);
-    }
+    for (const FieldWidgets& widgets : fields_)
+        connect(widgets.edit, &QLineEdit::returnPressed, this, &YearWindow::Compute);
     connect(ui_->chooseButton, &QPushButton::clicked, this, &YearWindow::ChooseDeductions);
     connect(ui_->yearBox, &QComboBox::currentIndexChanged, this, &YearWindow::ShowRules);
     connect(ui_->firstMonthBox, &QComboBox::currentIndexChanged, this, &YearWindow::ShowRules);
@@ -170,64 +185,31 @@ year_window::SheetInput YearWindow::Inputs() const {
     return input;
 }
 
-QLineEdit* YearWindow::FieldEdit(Field field) const {
-    switch (field) {
-        case Field::kSalary:
-            return ui_->salaryEdit;
-        case Field::kSpecial:
-            return ui_->specialEdit;
-        case Field::kAdditional:
-            return ui_->additionalEdit;
-        case Field::kOther:
-            return ui_->otherEdit;
-        case Field::kBonus:
-            return ui_->bonusEdit;
-        case Field::kLabour:
-            return ui_->labourEdit;
-        case Field::kAuthor:
-            return ui_->authorEdit;
-        case Field::kRoyalty:
-            return ui_->royaltyEdit;
-        case Field::kYear:
-            break;
-    }
+const YearWindow::FieldWidgets* YearWindow::FindField(Field field) const {
+    for (const FieldWidgets& widgets : fields_)
+        if (widgets.field == field) return &widgets;
     return nullptr;
 }
 
+QLineEdit* YearWindow::FieldEdit(Field field) const {
+    const FieldWidgets* widgets = FindField(field);
+    return widgets != nullptr ? widgets->edit : nullptr;
+}
+
+// A problem with the year as a whole is said below the button.
 QLabel* YearWindow::FieldProblem(Field field) const {
-    switch (field) {
-        case Field::kSalary:
-            return ui_->salaryProblem;
-        case Field::kSpecial:
-            return ui_->specialProblem;
-        case Field::kAdditional:
-            return ui_->additionalProblem;
-        case Field::kOther:
-            return ui_->otherProblem;
-        case Field::kBonus:
-            return ui_->bonusProblem;
-        case Field::kLabour:
-            return ui_->labourProblem;
-        case Field::kAuthor:
-            return ui_->authorProblem;
-        case Field::kRoyalty:
-            return ui_->royaltyProblem;
-        case Field::kYear:
-            break;
-    }
-    return ui_->yearProblem;
+    const FieldWidgets* widgets = FindField(field);
+    return widgets != nullptr ? widgets->problem : ui_->yearProblem;
 }
 
 void YearWindow::ClearProblems() {
-    for (Field field : {Field::kYear, Field::kSalary, Field::kSpecial, Field::kAdditional, Field::kOther,
-                        Field::kBonus, Field::kLabour, Field::kAuthor, Field::kRoyalty}) {
-        QLabel* label = FieldProblem(field);
-        label->clear();
-        label->hide();
-        if (QLineEdit* edit = FieldEdit(field)) {
-            SetInvalid(edit, false);
-            edit->setAccessibleDescription(QString());
-        }
+    ui_->yearProblem->clear();
+    ui_->yearProblem->hide();
+    for (const FieldWidgets& widgets : fields_) {
+        widgets.problem->clear();
+        widgets.problem->hide();
+        SetInvalid(widgets.edit, false);
+        widgets.edit->setAccessibleDescription(QString());
     }
     ui_->monthProblem->clear();
     ui_->monthProblem->hide();
@@ -246,8 +228,8 @@ void YearWindow::ClearProblems() {
 void YearWindow::ShowProblem(const year_window::SheetProblem& problem) {
     const QString message = Text(problem.message);
     if (problem.month > 0) {
-        int column = 0;
-        while (kMonthColumns[column] != problem.field) ++column;
+        const auto column = static_cast<int>(
+            std::find(kMonthColumns.begin(), kMonthColumns.end(), problem.field) - kMonthColumns.begin());
         QTableWidgetItem* cell = ui_->monthTable->item(problem.month - 1, column);
         if (cell == nullptr) {
             cell = new QTableWidgetItem;
@@ -279,6 +261,9 @@ void YearWindow::Compute() {
         // The first field to mend gets the focus; what was typed stays.
         const year_window::SheetProblem& first = answer.problems.front();
         if (first.month > 0) {
+            const auto column =
+                std::find(kMonthColumns.begin(), kMonthColumns.end(), first.field) - kMonthColumns.begin();
+            ui_->monthTable->setCurrentCell(first.month - 1, static_cast<int>(column));
             ui_->monthTable->setFocus();
         } else if (QLineEdit* edit = FieldEdit(first.field)) {
             edit->setFocus();
@@ -544,19 +529,15 @@ void YearWindow::Remember() const {
     QSettings settings;
     settings.setValue("year", ui_->yearBox->currentData());
     settings.setValue("first_month", ui_->firstMonthBox->currentData());
+    for (const FieldWidgets& widgets : fields_) settings.setValue(widgets.key, widgets.edit->text());
     for (int i = 0; i < year_window::kMonthFields; ++i) {
-        settings.setValue(kMonthKeys[i], FieldEdit(kMonthColumns[i])->text());
         QStringList months;
         for (int m = 0; m < year_window::kMonthsInYear; ++m) {
             const QTableWidgetItem* cell = ui_->monthTable->item(m, i);
             months << (cell != nullptr ? cell->text() : QString());
         }
-        settings.setValue(QStringLiteral("months/%1").arg(QLatin1String(kMonthKeys[i])), months);
+        settings.setValue(MonthsKey(i), months);
     }
-    settings.setValue("bonus", ui_->bonusEdit->text());
-    settings.setValue("labour", ui_->labourEdit->text());
-    settings.setValue("author", ui_->authorEdit->text());
-    settings.setValue("royalty", ui_->royaltyEdit->text());
     settings.setValue("from_january", ui_->fromJanuaryCheck->isChecked());
     settings.setValue("low_earner", ui_->lowEarnerCheck->isChecked());
     settings.setValue("geometry", saveGeometry());
@@ -568,18 +549,13 @@ void YearWindow::Restore() {
         ui_->yearBox->setCurrentIndex(index);
     if (const int index = ui_->firstMonthBox->findData(settings.value("first_month")); index >= 0)
         ui_->firstMonthBox->setCurrentIndex(index);
+    for (const FieldWidgets& widgets : fields_) widgets.edit->setText(settings.value(widgets.key).toString());
     for (int i = 0; i < year_window::kMonthFields; ++i) {
-        FieldEdit(kMonthColumns[i])->setText(settings.value(kMonthKeys[i]).toString());
-        const QStringList months =
-            settings.value(QStringLiteral("months/%1").arg(QLatin1String(kMonthKeys[i]))).toStringList();
+        const QStringList months = settings.value(MonthsKey(i)).toStringList();
         for (int m = 0; m < year_window::kMonthsInYear && m < months.size(); ++m) {
             if (!months[m].isEmpty()) ui_->monthTable->setItem(m, i, new QTableWidgetItem(months[m]));
         }
     }
-    ui_->bonusEdit->setText(settings.value("bonus").toString());
-    ui_->labourEdit->setText(settings.value("labour").toString());
-    ui_->authorEdit->setText(settings.value("author").toString());
-    ui_->royaltyEdit->setText(settings.value("royalty").toString());
     ui_->fromJanuaryCheck->setChecked(settings.value("from_january").toBool());
     ui_->lowEarnerCheck->setChecked(settings.value("low_earner").toBool());
     // The size last left, or the designed one where the screen holds it.
@@ -589,9 +565,7 @@ void YearWindow::Restore() {
 
 void YearWindow::Forget() {
     QSettings().clear();
-    for (QLineEdit* edit : {ui_->salaryEdit, ui_->specialEdit, ui_->additionalEdit, ui_->otherEdit,
-                            ui_->bonusEdit, ui_->labourEdit, ui_->authorEdit, ui_->royaltyEdit})
-        edit->clear();
+    for (const FieldWidgets& widgets : fields_) widgets.edit->clear();
     ui_->monthTable->clearContents();
     ui_->fromJanuaryCheck->setChecked(false);
     ui_->lowEarnerCheck->setChecked(false);

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <memory>
 
 #include "year_window/year_sheet.h"
@@ -64,6 +65,17 @@ private:
     void Print();
     void ExportPdf();
 
+    // Each amount field with the label its problem is said in and the name
+    // it is kept under between runs.
+    struct FieldWidgets {
+        year_window::Field field;
+        QLineEdit* edit;
+        QLabel* problem;
+        const char* key;
+    };
+    const FieldWidgets* FindField(year_window::Field field) const;
+
     std::unique_ptr<Ui::YearWindow> ui_;
+    std::array<FieldWidgets, 8> fields_{};
     bool answered_ = false;
 };
