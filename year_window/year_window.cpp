@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -30,6 +31,9 @@ using year_window::Field;
 QString Yuan(law::Fen fen) { return QString::fromStdString(law::WriteYuan(fen)); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 QString MonthText(law::Date date) { return QStringLiteral("%1月").arg(date.month); }
+
+// The chart's size on paper, in points.
+constexpr QSize kPrintedChart(640, 220);
 
 // The month table's columns, in the order of the core's month figures.
 constexpr std::array<Field, year_window::kMonthFields> kMonthColumns = {Field::kSalary, Field::kSpecial,
@@ -445,7 +449,11 @@ std::unique_ptr<QTextDocument> YearWindow::ResultDocument() const {
     };
     QString html = QStringLiteral("<h2>%1</h2><p>%2</p>")
                        .arg(escaped(windowTitle()), escaped(ui_->resultSummary->text()));
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+    // Figures are never broken across lines: the table takes the page's
+    // width in a smaller type instead.
+    html += QStringLiteral(
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\" "
+        "style=\"font-size: 8pt; white-space: nowrap\"><tr>");
     for (const QString& head : HeaderTexts(table)) html += QStringLiteral("<th>%1</th>").arg(escaped(head));
     html += QStringLiteral("</tr>");
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -457,12 +465,15 @@ std::unique_ptr<QTextDocument> YearWindow::ResultDocument() const {
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
-    // The chart as it is drawn on the screen, at twice its size for paper.
-    QImage chart(ui_->chart->size() * 2, QImage::Format_ARGB32_Premultiplied);
-    chart.setDevicePixelRatio(2);
-    chart.fill(Qt::white);
-    ui_->chart->render(&chart);
-    document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("chart.png")), chart);
+    // The chart drawn for paper at a size of its own, whatever the window's.
+    YearChart chart;
+    chart.SetBars(ui_->chart->Bars());
+    chart.resize(kPrintedChart);
+    QImage picture(kPrintedChart * 2, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::white);
+    chart.render(&picture);
+    document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("chart.png")), picture);
     html += QStringLiteral("<p><img src=\"chart.png\"></p>");
     if (!ui_->bonusText->text().isEmpty())
         html += QStringLiteral("<p>%1</p>").arg(escaped(ui_->bonusText->text()));
@@ -473,37 +484,53 @@ std::unique_ptr<QTextDocument> YearWindow::ResultDocument() const {
 
 void YearWindow::PrintTo(QPrinter& printer) const { ResultDocument()->print(&printer); }
 
+bool YearWindow::SavePdf(const QString& path, QString& error) const {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    PrintTo(printer);
+    // A file that cannot be written leaves the printer in its error state.
+    if (printer.printerState() == QPrinter::Error || !QFileInfo(path).isFile()) {
+        error = QStringLiteral("不能写入这个文件");
+        return false;
+    }
+    return true;
+}
+
+QString YearWindow::AskSavePath(const QString& title, const QString& suffix, const QString& filter) {
+    return QFileDialog::getSaveFileName(
+        this, title, QStringLiteral("个税全年预扣-%1.%2").arg(ui_->yearBox->currentText(), suffix), filter);
+}
+
+void YearWindow::Saved(const QString& path, bool saved, const QString& error) {
+    if (saved)
+        statusBar()->showMessage(QStringLiteral("已保存 %1").arg(path));
+    else
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("不能保存 %1：%2").arg(path, error));
+}
+
 void YearWindow::SaveCsvAs() {
     const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("保存为 CSV"),
-                                     QStringLiteral("个税全年预扣-%1.csv").arg(ui_->yearBox->currentText()),
-                                     QStringLiteral("CSV 文件 (*.csv)"));
+        AskSavePath(QStringLiteral("保存为 CSV"), QStringLiteral("csv"), QStringLiteral("CSV 文件 (*.csv)"));
     if (path.isEmpty()) return;
     QString error;
-    if (SaveCsv(path, error)) {
-        statusBar()->showMessage(QStringLiteral("已保存 %1").arg(path));
-    } else {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("不能保存 %1：%2").arg(path, error));
-    }
+    const bool saved = SaveCsv(path, error);
+    Saved(path, saved, error);
+}
+
+void YearWindow::ExportPdf() {
+    const QString path =
+        AskSavePath(QStringLiteral("导出 PDF"), QStringLiteral("pdf"), QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty()) return;
+    QString error;
+    const bool saved = SavePdf(path, error);
+    Saved(path, saved, error);
 }
 
 void YearWindow::Print() {
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
-}
-
-void YearWindow::ExportPdf() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("导出 PDF"),
-                                     QStringLiteral("个税全年预扣-%1.pdf").arg(ui_->yearBox->currentText()),
-                                     QStringLiteral("PDF 文件 (*.pdf)"));
-    if (path.isEmpty()) return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    PrintTo(printer);
-    statusBar()->showMessage(QStringLiteral("已导出 %1").arg(path));
 }
 
 // --- the chooser ----------------------------------------------------------------

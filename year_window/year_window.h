@@ -42,6 +42,7 @@ public:
     // or a real one).
     std::unique_ptr<QTextDocument> ResultDocument() const;
     void PrintTo(QPrinter& printer) const;
+    bool SavePdf(const QString& path, QString& error) const;
 
 public slots:
     void Compute();
@@ -61,6 +62,8 @@ private:
     QLabel* FieldProblem(year_window::Field field) const;
     void Restore();
     void Remember() const;
+    QString AskSavePath(const QString& title, const QString& suffix, const QString& filter);
+    void Saved(const QString& path, bool saved, const QString& error);
     void SaveCsvAs();
     void Print();
     void ExportPdf();

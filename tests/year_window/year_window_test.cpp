@@ -107,7 +107,7 @@ private slots:
     void chooser_refuses_a_share_above_the_cap();
     void inputs_are_kept_between_runs_and_forgotten();
     void csv_text_and_pdf_are_what_the_window_shows();
-    void a_csv_that_cannot_be_written_says_why();
+    void a_file_that_cannot_be_written_says_why();
     void every_field_and_button_has_its_name();
 
 private:
@@ -521,10 +521,7 @@ void YearWindowTest::csv_text_and_pdf_are_what_the_window_shows() {
     QVERIFY(text.contains(Child<QLabel>(w, "settlementText")->text()));
 
     const QString pdf = dir.filePath(QStringLiteral("year.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    window_->PrintTo(printer);
+    QVERIFY(window_->SavePdf(pdf, error));
     QFile printed(pdf);
     QVERIFY(printed.open(QIODevice::ReadOnly));
     QVERIFY(printed.read(5) == "%PDF-");
@@ -532,10 +529,13 @@ void YearWindowTest::csv_text_and_pdf_are_what_the_window_shows() {
     QVERIFY(window_->ResultDocument()->toPlainText().contains(QStringLiteral("24945.00")));
 }
 
-void YearWindowTest::a_csv_that_cannot_be_written_says_why() {
+void YearWindowTest::a_file_that_cannot_be_written_says_why() {
     QTemporaryDir dir;
     QString error;
     QVERIFY(!window_->SaveCsv(dir.filePath(QStringLiteral("no/such/folder/year.csv")), error));
+    QVERIFY(!error.isEmpty());
+    error.clear();
+    QVERIFY(!window_->SavePdf(dir.filePath(QStringLiteral("no/such/folder/year.pdf")), error));
     QVERIFY(!error.isEmpty());
 }
 
