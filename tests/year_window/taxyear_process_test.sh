@@ -2,8 +2,9 @@
 # The real taxyear under Xvfb with a window manager (openbox): it appears,
 # keys reach its fields, Enter fills the table, the CSV saved through its
 # file dialog holds what taxcalc year answers for the same year, the inputs
-# come back on the next start, and Ctrl+Q ends it with 0. Without a display
-# it says so and ends with 1.
+# come back on the next start, and Ctrl+Q ends it with 0. In a Wayland-only
+# session (Weston, no X11) it shows itself natively and ends with the
+# session. Without a display it says so and ends with 1.
 # Usage: taxyear_process_test.sh BUILD-DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -88,6 +89,30 @@ check "the session'"'"'s end ends it with 0 ($code)" test "$code" = 0
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
 '
-status=$?
+x11=$?
+
+# Weston alone: the compositor's scene graph is its report of the window.
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+XVFB_DPI=96 "$here/../../scripts/with-xvfb.sh" bash -c '
+    export XDG_RUNTIME_DIR=$1 WAYLAND_DISPLAY=taxyear-weston
+    weston --backend=x11-backend.so --width=1024 --height=768 --socket="$WAYLAND_DISPLAY" \
+        --idle-time=0 --debug >/dev/null 2>&1 & compositor=$!
+    for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.05; done
+    env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland "$PROGRAM" 2>/dev/null & pid=$!
+    shown() { timeout 5 weston-debug scene-graph 2>/dev/null | grep -q "role xdg_toplevel.*window .个人所得税全年预扣"; }
+    for _ in $(seq 200); do shown && break; sleep 0.05; done
+    status=0
+    if shown; then echo "ok   on Weston the window shows itself natively"; else echo "FAIL on Weston the window shows itself natively"; status=1; fi
+    kill -TERM "$pid"
+    if timeout 10 tail --pid="$pid" -f /dev/null && wait "$pid"; then
+        echo "ok   the session'"'"'s end ends it with 0"
+    else
+        echo "FAIL the session'"'"'s end ends it with 0"; kill -KILL "$pid" 2>/dev/null; status=1
+    fi
+    kill "$compositor"; wait "$compositor"
+    exit "$status"' _ "$runtime"
+wayland=$?
+rm -rf "$runtime"
 echo "without display: $passed passed, $failed failed"
-[ "$status" -eq 0 ] && [ "$failed" -eq 0 ]
+[ "$x11" -eq 0 ] && [ "$wayland" -eq 0 ] && [ "$failed" -eq 0 ]
