@@ -14,9 +14,11 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "answers/law_answers.h"
@@ -69,6 +71,25 @@ QString CheaperText(answers::Cheaper way) {
     return QStringLiteral("两种方式一样");
 }
 
+// An empty month cell takes the figure above: it shows it, greyed, so
+// that what a month inherits is seen but not taken for typed.
+class InheritedFigureDelegate : public QStyledItemDelegate {
+public:
+    InheritedFigureDelegate(std::function<QString(int column)> inherited, QObject* parent)
+        : QStyledItemDelegate(parent), inherited_(std::move(inherited)) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!option->text.isEmpty()) return;
+        option->text = inherited_(index.column());
+        option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
+    }
+
+private:
+    std::function<QString(int column)> inherited_;
+};
+
 void SetInvalid(QWidget* widget, bool invalid) {
     widget->setProperty("invalid", invalid);
     widget->style()->unpolish(widget);
@@ -109,6 +130,15 @@ YearWindow::YearWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_uni
     for (const FieldWidgets& widgets : fields_)
         connect(widgets.edit, &QLineEdit::returnPressed, this, &YearWindow::Compute);
     connect(ui_->chooseButton, &QPushButton::clicked, this, &YearWindow::ChooseDeductions);
+    ui_->monthTable->setItemDelegate(new InheritedFigureDelegate(
+        [this](int column) { return FieldEdit(kMonthColumns.at(column))->text().trimmed(); },
+        ui_->monthTable));
+    for (int i = 0; i < year_window::kMonthFields; ++i) {
+        connect(FieldEdit(kMonthColumns.at(i)), &QLineEdit::textChanged, ui_->monthTable->viewport(),
+                qOverload<>(&QWidget::update));
+    }
+    ui_->monthTable->addAction(ui_->fillDownAction);
+    connect(ui_->fillDownAction, &QAction::triggered, this, &YearWindow::FillDown);
     connect(ui_->yearBox, &QComboBox::currentIndexChanged, this, &YearWindow::ShowRules);
     connect(ui_->firstMonthBox, &QComboBox::currentIndexChanged, this, &YearWindow::ShowRules);
     // The two ways of counting the basic deduction from January exclude
@@ -531,6 +561,23 @@ void YearWindow::Print() {
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+}
+
+// A raise from this month on: the current cell's figure for every later
+// month of its column (an empty cell clears theirs, so that they inherit).
+void YearWindow::FillDown() {
+    QTableWidget* months = ui_->monthTable;
+    const int row = months->currentRow();
+    const int column = months->currentColumn();
+    if (row < 0 || column < 0) return;
+    const QTableWidgetItem* current = months->item(row, column);
+    const QString figure = current != nullptr ? current->text() : QString();
+    for (int later = row + 1; later < months->rowCount(); ++later) {
+        if (figure.isEmpty())
+            delete months->takeItem(later, column);
+        else
+            months->setItem(later, column, new QTableWidgetItem(figure));
+    }
 }
 
 // --- the chooser ----------------------------------------------------------------

@@ -48,6 +48,7 @@ public slots:
     void Compute();
     void ChooseDeductions();
     void Forget();
+    void FillDown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -99,6 +99,7 @@ private slots:
     void bonus_and_settlement_equal_taxcalc_data();
     void bonus_and_settlement_equal_taxcalc();
     void a_month_typed_in_the_table();
+    void a_raise_filled_into_the_later_months();
     void bad_input_marks_its_field_and_keeps_the_rest_data();
     void bad_input_marks_its_field_and_keeps_the_rest();
     void a_bad_month_cell_is_named();
@@ -303,6 +304,36 @@ void YearWindowTest::a_month_typed_in_the_table() {
     const QStringList expected = Taxcalc({QStringLiteral("year")}, input);
     QCOMPARE(TableRow(w, 8)[1], expected[8].split(QLatin1Char('\t'))[1]);
     QCOMPARE(TableRow(w, 12)[2], expected[12].split(QLatin1Char('\t'))[2]);
+}
+
+// Ctrl+D in the month table: September's raise for every later month, and
+// an emptied cell hands the later months back to the figure above.
+void YearWindowTest::a_raise_filled_into_the_later_months() {
+    QWidget* w = window_.get();
+    Choose(w, "yearBox", 2025);
+    Type(w, "salaryEdit", QStringLiteral("12000"));
+    auto* months = Child<QTableWidget>(w, "monthTable");
+    months->setItem(8, 0, new QTableWidgetItem(QStringLiteral("15000")));
+    months->setFocus();
+    months->setCurrentCell(8, 0);
+    QTest::keyClick(months, Qt::Key_D, Qt::ControlModifier);
+    for (int m = 9; m < 12; ++m) {
+        QVERIFY(months->item(m, 0) != nullptr);
+        QCOMPARE(months->item(m, 0)->text(), QStringLiteral("15000"));
+    }
+    QVERIFY(months->item(7, 0) == nullptr);
+    QTest::mouseClick(Child<QPushButton>(w, "computeButton"), Qt::LeftButton);
+    QString input;
+    for (int m = 1; m <= 12; ++m)
+        input += QStringLiteral("2025-%1 %2\n").arg(m, 2, 10, QLatin1Char('0')).arg(m >= 9 ? 15000 : 12000);
+    QCOMPARE(TableRow(w, 12)[1], Taxcalc({QStringLiteral("year")}, input)[12].split(QLatin1Char('\t'))[1]);
+
+    months->setFocus();
+    months->setCurrentCell(10, 0);
+    delete months->takeItem(10, 0);
+    QTest::keyClick(months, Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(months->item(11, 0) == nullptr);
+    QCOMPARE(months->item(9, 0)->text(), QStringLiteral("15000"));
 }
 
 void YearWindowTest::bad_input_marks_its_field_and_keeps_the_rest_data() {
