@@ -103,6 +103,8 @@ author's share forgotten  | law/payments.cpp | result.taxable = PercentOf(counte
 exempt under 400 only     | law/settlement.cpp | s.balance <= s.exemption->balance_at_most | s.balance < s.exemption->balance_at_most
 donation cap on income    | law/settlement.cpp | RoundHalfUpToFen(before_donation * s.donation_rule->percent) | RoundHalfUpToFen(w.income * s.donation_rule->percent)
 pension cap ignored       | law/settlement.cpp | std::min(in.pension, s.pension_cap->cap) | in.pension
+bonus tax not prepaid      | law/settlement.cpp | if (withheld.problem == BonusProblem::kNone) input.withheld += withheld.tax; | (void)withheld;
+equal ways not equal      | answers/law_answers.cpp | return *separately < combined ? Cheaper::kSeparately : Cheaper::kEqual; | return Cheaper::kSeparately;
 retirement by the whole   | law/lump_sums.cpp | t.bracket = BracketOf(*t.table, t.taxable, years); | t.bracket = BracketOf(*t.table, t.taxable);
 padded row refused        | law/year_lines.cpp | while (!line.empty() && (line.back() == separator | while (false && (line.back() == separator
 TABLE

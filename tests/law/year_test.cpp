@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "answers/law_messages.h"
+#include "law/settlement.h"
+#include "law/tables.h"
 #include "law/withholding.h"
 #include "law/year_lines.h"
 
@@ -279,6 +281,33 @@ TEST(YearLines, SpreadsheetRowsAndBlankSeparatedRowsReadAlike) {
     EXPECT_TRUE(law::IsSkippedLine("  # wages of 2024"));
     EXPECT_TRUE(law::IsSkippedLine(" \t\r"));
     EXPECT_FALSE(law::IsSkippedLine("2024-01 1 # note"));
+}
+
+}  // namespace
+
+namespace {
+
+// A year carried into its settlement with its annual bonus: the bonus's tax,
+// withheld on its own when it was paid, counts as prepaid beside the
+// wages'. Wages 30000, special 4500, additional 2000 a month in 2024 withhold
+// 27480.00; a bonus of 36000.01 on its own 3390.00 (a twelfth above 3000:
+// 10 % less 210); the year then owes exactly what was withheld.
+TEST(YearIntoSettlement, TheBonusWithheldOnItsOwnIsPrepaid) {
+    law::TaxYear year(*law::TableInForce({2024, 1, 1}, law::Method::kCumulative), {2024, 1, 1},
+                      law::DeductionCount::kFromFirstMonth);
+    for (int m = 1; m <= 12; ++m) year.Next({2024, m, 1}, {Yuan(30000), Yuan(4500), Yuan(2000), 0});
+    ASSERT_EQ(year.Totals().withheld, Yuan(27480));
+
+    const law::SettlementInput without = law::SettlementOfYear(year.Totals(), {}, std::nullopt);
+    EXPECT_EQ(without.withheld, Yuan(27480));
+    EXPECT_FALSE(without.bonus.has_value());
+
+    const law::SettlementInput with = law::SettlementOfYear(year.Totals(), {}, Yuan(36000) + 1);
+    EXPECT_EQ(with.bonus, Yuan(36000) + 1);
+    EXPECT_EQ(with.withheld, Yuan(27480 + 3390));
+    const law::Settlement settled = law::Settle(with);
+    EXPECT_EQ(settled.way.tax, Yuan(30870));
+    EXPECT_EQ(settled.result, law::SettlementResult::kNone);
 }
 
 }  // namespace
