@@ -163,7 +163,10 @@
     // --- focus ---------------------------------------------------------------
 
     // An edit entered other than by the mouse has its whole text selected.
-    let pointerFocus = false;
+    // Which control a press is giving the focus to is remembered until that
+    // control has it: a press into the control that already has the focus
+    // gives none, and the next focus (a Tab, however soon) is the keyboard's.
+    let pressedInto = null;
     let restoring = false;
     form.addEventListener('mousedown', (event) => {
         // A press on anything but an edit or a button (a label, the group,
@@ -172,18 +175,16 @@
             event.preventDefault();
             return;
         }
-        if (event.button !== 0) return;
-        // The focus a press gives arrives before this turn of events ends.
-        pointerFocus = true;
-        setTimeout(() => { pointerFocus = false; });
+        pressedInto = event.button === 0 && event.target !== document.activeElement ? event.target : null;
     });
+    form.addEventListener('keydown', () => { pressedInto = null; }, true);
     // A label names its field for screen readers; a click on it does
     // nothing, as on the window.
     for (const label of form.querySelectorAll('label')) label.addEventListener('click', (event) => event.preventDefault());
     form.addEventListener('focusin', (event) => {
         const target = event.target;
-        if (isEdit(target) && !pointerFocus && !restoring) target.select();
-        pointerFocus = false;
+        if (isEdit(target) && target !== pressedInto && !restoring) target.select();
+        pressedInto = null;
         // The button Enter would click: the focused one, or the default one.
         const active = isButton(target) ? target : defaultButton;
         for (const button of form.querySelectorAll('button')) button.classList.toggle('active', button === active);

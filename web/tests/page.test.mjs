@@ -168,6 +168,34 @@ describe('mouse', () => {
         await page.close();
     });
 
+    // Keys that come before the browser runs its timers (a fast typist, a
+    // loaded machine): the page's timers are held until the keys are done.
+    it('a click into the focused salary field leaves Tab to select the base, however soon it comes', async () => {
+        const page = await openPage();
+        await page.click('#Edit1');
+        await page.evaluate(() => {
+            window.heldTimers = [];
+            window.keptSetTimeout = window.setTimeout;
+            window.setTimeout = (callback) => window.heldTimers.push(callback);
+        });
+        for (let i = 0; i < 3; ++i) {
+            await page.click('#Edit1');
+            await page.keyboard.type('1500');
+            await press(page, 'Tab');
+            assert.deepEqual(await selection(page, 'Edit2'), [0, 4, 4]);
+            await page.keyboard.type('1000');
+            await press(page, 'Enter');
+            assert.equal(await valueOf(page, 'Edit3'), '25');
+            await press(page, 'Tab', 'Shift');
+            assert.equal(await focusedId(page), 'Edit1');
+        }
+        await page.evaluate(() => {
+            window.setTimeout = window.keptSetTimeout;
+            for (const callback of window.heldTimers) callback();
+        });
+        await page.close();
+    });
+
     it('a click on a label does nothing, and Tab after it still selects', async () => {
         const page = await openPage();
         await page.click('#Label2');
