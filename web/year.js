@@ -83,6 +83,23 @@
     for (const field of amountFields) field.addEventListener('input', showMonths);
     showMonths();
 
+    // A field entered by a tap, a click or the keyboard has its whole text
+    // selected, so that what is typed replaces it; a tap into the field that
+    // already has the focus only moves the caret, to mend a digit.
+    let justEntered = null;
+    yearForm.addEventListener('focusin', (event) => {
+        if (!(event.target instanceof HTMLInputElement) || !event.target.classList.contains('amount')) return;
+        event.target.select();
+        justEntered = event.target;
+    });
+    // The release of the press that gave the focus would put the caret
+    // where it was pressed and lose the selection.
+    yearForm.addEventListener('mouseup', (event) => {
+        if (event.target === justEntered) event.preventDefault();
+        justEntered = null;
+    });
+    yearForm.addEventListener('keydown', () => { justEntered = null; }, true);
+
     // --- the core ---------------------------------------------------------------
 
     const coreReady = window.taxCalculator.core;
@@ -201,26 +218,67 @@
         }
         const ok = withCoreText(choiceLines(), (lines) => core._tax_special_deductions(year, lines));
         const text = coreText();
-        if (ok) {
-            byId('YearAdditional').value = text;
-            showMonths();
-        }
-        byId('ChooserNote').textContent = ok ? `已填入专项附加扣除：每月 ${text} 元（${year} 年每月标准：${worth.join('，')}）。`
-            : text;
+        // The sum goes into the field only when the person says so: the
+        // field may hold a figure of their own.
+        chosenSum = ok ? text : null;
+        const apply = byId('ChooserApply');
+        apply.hidden = !ok || byId('YearAdditional').value.trim() === text;
+        apply.textContent = `填入专项附加扣除：每月 ${text} 元`;
+        byId('ChooserNote').textContent = ok ? `按你的选择每月 ${text} 元（${year} 年每月标准：${worth.join('，')}）。` : text;
     }
+    let chosenSum = null;
+    byId('ChooserApply').addEventListener('click', () => {
+        if (chosenSum === null) return;
+        const field = byId('YearAdditional');
+        const before = field.value.trim();
+        field.value = chosenSum;
+        showMonths();
+        byId('ChooserApply').hidden = true;
+        byId('ChooserNote').textContent =
+            `已填入专项附加扣除：每月 ${chosenSum} 元` + (before !== '' && before !== chosenSum ? `（原为 ${before} 元）` : '') + '。';
+    });
     byId('YearYear').addEventListener('change', choose);
     coreReady.then(choose);
 
     // What is wrong with an amount, in taxcalc's words, or ''.
     const amountProblem = (text) => (withCoreText(text, (t) => core._tax_amount_problem(t)) ? '' : coreText());
 
-    function markField(field, problemElement, problem) {
+    // A problem in the core's words is English; the page's own are Chinese.
+    function markField(field, problemElement, problem, language = 'en') {
         if (problem === '') field.removeAttribute('aria-invalid');
         else field.setAttribute('aria-invalid', 'true');
         if (problemElement) {
-            problemElement.textContent = problem;
-            problemElement.lang = problem === '' ? '' : 'en';
+            problemElement.replaceChildren(problem);
+            problemElement.lang = problem === '' ? '' : language;
         }
+    }
+
+    // Figures that are most likely a slip (a salary of tens of millions a
+    // month, deductions above the salary) are asked about next to their
+    // field before anything is computed; once confirmed, that figure is
+    // taken as it stands.
+    const kLargestLikelySalary = 10000000;
+    const confirmed = new Map();
+    function unlikelyFigure(field) {
+        const value = field.value.trim();
+        if (value === '' || confirmed.get(field.id) === value) return '';
+        const salary = Number(byId('YearSalary').value.trim());
+        if (field.id === 'YearSalary') return Number(value) > kLargestLikelySalary ? '这个月薪超过一千万元，请确认没有多打一位。' : '';
+        if (!(salary >= 0) || byId('YearSalary').value.trim() === '') return '';
+        return Number(value) > salary ? '这个数比月薪还大，请确认。' : '';
+    }
+    function askToConfirm(field, question) {
+        const problemElement = byId(field.id + 'Problem');
+        markField(field, problemElement, question, 'zh-CN');
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.className = 'confirm';
+        button.textContent = '数字无误，照此计算';
+        button.addEventListener('click', () => {
+            confirmed.set(field.id, field.value.trim());
+            yearForm.requestSubmit();
+        });
+        problemElement.append(' ', button);
     }
 
     // --- computing ----------------------------------------------------------------
@@ -244,6 +302,21 @@
             const problem = field.value.trim() === '' ? '' : amountProblem(field.value.trim());
             markField(field, byId(field.id + 'Problem'), problem);
             ok = ok && problem === '';
+        }
+        // The salary must be given, above or in every month of the year.
+        const salary = byId('YearSalary');
+        const everyMonthHasOne = monthCells.every((cells) => cells[0].closest('tr').hidden || cells[0].value.trim() !== '');
+        if (salary.value.trim() === '' && !everyMonthHasOne) {
+            markField(salary, byId('YearSalaryProblem'), '请填写月薪（元/月，税前）。', 'zh-CN');
+            ok = false;
+        }
+        if (ok) {
+            for (const field of amountFields) {
+                const question = unlikelyFigure(field);
+                if (question === '') continue;
+                askToConfirm(field, question);
+                ok = false;
+            }
         }
         const bonus = byId('YearBonus');
         const bonusProblem = bonus.value.trim() === '' ? '' : amountProblem(bonus.value.trim());
@@ -330,6 +403,12 @@
         showBonus(bonus);
         byId('YearResult').hidden = false;
         showProblem('');
+        // On a phone the result begins below the screen: it is brought into
+        // view with the focus on its heading, where a screen reader reads on.
+        const heading = byId('YearResultHeading');
+        heading.tabIndex = -1;
+        heading.focus({preventScroll: true});
+        heading.scrollIntoView({block: 'start'});
         status.textContent = byId('YearYear').value + ' 年全年预扣 ' + total.withheld + ' 元，到手 ' + total.take_home + ' 元。';
     }
 

@@ -574,6 +574,8 @@ describe('offline', () => {
             assert.equal(await valueOf(page, 'Edit3'), '475');
             // The year view works offline too.
             await page.evaluate(() => { location.hash = '#year'; });
+            await page.click('#YearSalary');
+            await page.keyboard.type('10000');
             await page.click('#YearCompute');
             await page.waitForSelector('#YearResult:not([hidden])');
             // Any address of the site is the page, offline as well; the
@@ -773,7 +775,13 @@ describe('axe-core', () => {
 });
 
 describe('the special additional deductions chooser', () => {
-    it('fills the field with the amounts in force in the chosen year', async () => {
+    // The sum the chooser offers, taken into the field by its button.
+    async function apply(page) {
+        await page.click('#ChooserApply');
+        return valueOf(page, 'YearAdditional');
+    }
+
+    it('offers the amounts in force in the chosen year and fills the field when asked', async () => {
         const page = await openPage(browser, `${pageUrl}#year`);
         await page.select('#YearYear', '2022');
         await page.click('#YearChooser summary');
@@ -781,25 +789,42 @@ describe('the special additional deductions chooser', () => {
         await page.keyboard.type('2');
         await page.select('#Choose-elderly_support', 'elderly_support_shared');
         // 2022: 1000 a child, a shared elderly support at most 1000.
-        assert.equal(await valueOf(page, 'YearAdditional'), '3000.00');
+        assert.equal(await apply(page), '3000.00');
         // 2023: 2000 a child, 1500.
         await page.select('#YearYear', '2023');
-        assert.equal(await valueOf(page, 'YearAdditional'), '5500.00');
+        assert.equal(await apply(page), '5500.00');
         // Infant care exists from 2022 only.
         await page.select('#YearYear', '2021');
         assert.equal(await page.$eval('#Choose-infant_care', (e) => e.disabled), true);
-        assert.equal(await valueOf(page, 'YearAdditional'), '3000.00');
+        assert.equal(await apply(page), '3000.00');
         // The figure is the year's input: computing takes it.
         await page.select('#YearYear', '2024');
         await page.select('#Choose-housing', 'housing_rent_large_city');
-        assert.equal(await valueOf(page, 'YearAdditional'), '7000.00');
+        assert.equal(await apply(page), '7000.00');
         assert.match(await page.$eval('#ChooserNote', (e) => e.textContent), /7000\.00/);
         // A sibling's agreed share of the elderly support, at most the cap.
         await page.type('#Choose-elderly_support_shared-share', '600');
-        assert.equal(await valueOf(page, 'YearAdditional'), '6100.00');
-        await page.type('#Choose-elderly_support_shared-share', '0');
+        assert.equal(await apply(page), '6100.00');
+        // Entered again, the field's figure is replaced by what is typed.
+        await page.type('#Choose-elderly_support_shared-share', '6000');
         assert.match(await page.$eval('#ChooserNote', (e) => e.textContent), /at most the amount in force/);
+        assert.equal(await page.$eval('#ChooserApply', (e) => e.hidden), true);
         assert.equal(await valueOf(page, 'YearAdditional'), '6100.00');
+        await page.close();
+    });
+
+    it('leaves a figure the person typed until they take the chooser\'s, and says what it replaced', async () => {
+        const page = await openPage(browser, `${pageUrl}#year`);
+        await page.select('#YearYear', '2024');
+        await page.click('#YearAdditional');
+        await page.keyboard.type('2500');
+        await page.click('#YearChooser summary');
+        await page.click('#Choose-children_education', {clickCount: 3});
+        await page.keyboard.type('2');
+        await page.select('#YearYear', '2025');
+        assert.equal(await valueOf(page, 'YearAdditional'), '2500');
+        assert.equal(await apply(page), '4000.00');
+        assert.equal(await page.$eval('#ChooserNote', (e) => e.textContent), '已填入专项附加扣除：每月 4000.00 元（原为 2500 元）。');
         await page.close();
     });
 });

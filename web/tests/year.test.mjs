@@ -116,6 +116,12 @@ describe('year view', () => {
             await page.$eval('#YearMonths', (d) => { d.open = true; });
             await type(page, `${raised}月 月薪`, raise);
             await press(page, 'Enter');
+            // Deductions above a small salary are asked about first.
+            for (let asked = 0; asked < 4; ++asked) {
+                const confirm = await page.$('#YearForm .problem button');
+                if (!confirm) break;
+                await confirm.click();
+            }
             await page.waitForFunction((y) => document.querySelector('#YearStatus').textContent.startsWith(y), {}, String(year));
 
             const lines = [];
@@ -173,6 +179,8 @@ describe('year view', () => {
 
     it('fits a phone: no sideways scrolling, text of 16 px, targets of 44 px', async () => {
         const page = await openYear({width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 3});
+        await page.tap('#YearSalary');
+        await page.keyboard.type('10000');
         await page.tap('#YearCompute');
         await page.waitForSelector('#YearResult:not([hidden])');
         assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
@@ -186,6 +194,71 @@ describe('year view', () => {
             if (!/^[\u4e00-\u9fff]/.test(name) || name === '计算全年') assert.ok(height >= 44, `${name}: ${height}px tall`);
         }
         assert.equal(await page.$eval('#YearSalary', (e) => e.inputMode), 'decimal');
+        await page.close();
+    });
+
+    // What a person types replaces what the field held, entered by a tap on
+    // a phone, a click or the keyboard; a tap into the field being typed in
+    // only moves the caret.
+    it('replaces a field\'s figure with what is typed, by tap, click or keyboard', async () => {
+        const phoneSize = {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3};
+        for (const [size, how] of [[phoneSize, 'tap'], [undefined, 'click'], [undefined, 'focus']]) {
+            const page = await openYear(size);
+            const enterField = (id) => page[how](id);
+            await enterField('#YearSalary');
+            await page.keyboard.type('10000');
+            await enterField('#YearSpecial');
+            await page.keyboard.type('1000');
+            await enterField('#YearSalary');
+            await page.keyboard.type('20000');
+            assert.equal(await page.$eval('#YearSalary', (e) => e.value), '20000', how);
+            await enterField('#YearSpecial');
+            await page.keyboard.type('2000');
+            assert.equal(await page.$eval('#YearSpecial', (e) => e.value), '2000', how);
+            if (how === 'tap') {
+                // A second tap in the field being typed in places the caret to mend a digit.
+                await page.tap('#YearSpecial');
+                await page.keyboard.press('Backspace');
+                assert.notEqual(await page.$eval('#YearSpecial', (e) => e.value), '');
+            }
+            await page.close();
+        }
+    });
+
+    it('asks for the salary, and asks before computing a figure that is most likely a slip', async () => {
+        const page = await openYear();
+        assert.equal(await page.$eval('#YearSalary', (e) => e.value), '');
+        await press(page, 'Enter');
+        await page.waitForFunction(() => document.querySelector('#YearSalaryProblem').textContent !== '');
+        assert.equal(await page.$eval('#YearSalaryProblem', (e) => e.textContent), '请填写月薪（元/月，税前）。');
+        assert.equal(await page.$eval('#YearResult', (e) => e.hidden), true);
+
+        await type(page, '月薪', '8000');
+        await type(page, '社保公积金', '9000');
+        await press(page, 'Enter');
+        await page.waitForSelector('#YearSpecialProblem button');
+        assert.match(await page.$eval('#YearSpecialProblem', (e) => e.textContent), /比月薪还大/);
+        assert.equal(await page.$eval('#YearResult', (e) => e.hidden), true);
+        await page.click('#YearSpecialProblem button');
+        await page.waitForSelector('#YearResult:not([hidden])');
+        assert.equal(await page.$eval('#YearSpecialProblem', (e) => e.textContent), '');
+
+        await type(page, '月薪', '100000000');
+        await press(page, 'Enter');
+        await page.waitForSelector('#YearSalaryProblem button');
+        assert.match(await page.$eval('#YearSalaryProblem', (e) => e.textContent), /超过一千万元/);
+        await page.close();
+    });
+
+    it('brings the result into view on a phone, the focus on its heading', async () => {
+        const page = await openYear({width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 3});
+        await page.tap('#YearSalary');
+        await page.keyboard.type('30000');
+        await page.tap('#YearCompute');
+        await page.waitForSelector('#YearResult:not([hidden])');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'YearResultHeading');
+        const top = await page.$eval('#YearResultHeading', (e) => e.getBoundingClientRect().top);
+        assert.ok(top > -1 && top < 640, `the heading is at ${top}`);
         await page.close();
     });
 
