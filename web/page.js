@@ -252,9 +252,10 @@
     // The picture is small (the logo: 81 by 33 pixels). Where it is shown
     // larger, on a dense screen or in the layout for phones, its pixels are
     // enlarged as they are into a picture of the size shown, sharp instead
-    // of blurred. Each picture is decoded once and drawn again only when the
-    // factor it is enlarged by changes (a resize fires many times while a
-    // window is dragged).
+    // of blurred. The size shown is the box's (the style sets it), never the
+    // picture's own, which grows with each enlargement. Each picture is
+    // decoded once and drawn again only when the factor it is enlarged by
+    // changes (a resize fires many times while a window is dragged).
     const pictures = [...form.querySelectorAll('.image img')].map((img) => {
         const picture = {img, original: img.src, decoded: new Image(), factor: 1};
         picture.decoded.onload = () => drawAtDensity(picture);
@@ -264,7 +265,8 @@
     function drawAtDensity(picture) {
         const {img, original, decoded} = picture;
         if (!decoded.complete || decoded.naturalWidth === 0) return;
-        const factor = Math.max(1, Math.ceil(img.clientWidth * window.devicePixelRatio / decoded.naturalWidth));
+        const shown = img.getBoundingClientRect().width;
+        const factor = Math.max(1, Math.ceil(shown * window.devicePixelRatio / decoded.naturalWidth));
         if (factor === picture.factor) return;
         picture.factor = factor;
         if (factor === 1) {

@@ -690,6 +690,38 @@ const tap = async (page, id) => {
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
 };
 
+describe('the logo on dense screens', () => {
+    // Drawn from the box's size and the screen's density, never from its
+    // own last size: resizing again and again leaves it as it is.
+    for (const ratio of [1.25, 1.5, 2]) {
+        it(`stays 81 pixels wide in its 81 x 33 box, drawn at twice its pixels, at ${ratio} device pixels a pixel`, async () => {
+            const page = await browser.newPage();
+            await page.setViewport({width: 1280, height: 800, deviceScaleFactor: ratio});
+            await page.goto(pageUrl);
+            await page.waitForSelector('body[data-ready="true"]');
+            const drawn = () => page.waitForFunction(() => {
+                const img = document.querySelector('.image img');
+                return img.complete && img.naturalWidth >= img.clientWidth * devicePixelRatio;
+            });
+            await drawn();
+            for (const width of [1200, 1280, 1100, 1280, 1000, 1280, 1150, 1280]) {
+                await page.setViewport({width, height: 800, deviceScaleFactor: ratio});
+                await drawn();
+                // Shown 81 wide in its box (which clips its last row, as the
+                // window does), at twice its pixels either way.
+                const seen = await page.$eval('.image img', (img) => ({
+                    box: [img.parentElement.clientWidth, img.parentElement.clientHeight],
+                    shown: img.clientWidth,
+                    natural: img.naturalWidth,
+                    enlarged: img.naturalHeight / img.clientHeight,
+                }));
+                assert.deepEqual(seen, {box: [81, 33], shown: 81, natural: 162, enlarged: 2}, `after a resize to ${width}`);
+            }
+            await page.close();
+        });
+    }
+});
+
 describe('on a phone', () => {
     for (const phone of phones) {
         it(`fills ${phone.name} with legible text, large targets, a number pad and a sharp logo`, async () => {
