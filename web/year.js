@@ -79,6 +79,14 @@
             for (const cells of monthCells) cells[i].placeholder = field.value;
         });
     }
+    // A raise from a month on: with the box ticked, a month's figure is
+    // carried into the later months of its column.
+    monthCells.forEach((cells, m) => cells.forEach((cell, i) => {
+        cell.addEventListener('input', () => {
+            if (!byId('YearFillLater').checked) return;
+            for (let later = m + 1; later < 12; ++later) monthCells[later][i].value = cell.value;
+        });
+    }));
     byId('YearStart').addEventListener('change', showMonths);
     for (const field of amountFields) field.addEventListener('input', showMonths);
     showMonths();

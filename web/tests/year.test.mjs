@@ -114,6 +114,7 @@ describe('year view', () => {
             const raised = Math.max(start, 1 + Math.floor(random() * 12));
             const raise = randomAmount(random, scale * 2);
             await page.$eval('#YearMonths', (d) => { d.open = true; });
+            await page.$eval('#YearFillLater', (box) => { box.checked = false; });
             await type(page, `${raised}月 月薪`, raise);
             await press(page, 'Enter');
             // Deductions above a small salary are asked about first.
@@ -248,6 +249,34 @@ describe('year view', () => {
         await page.waitForSelector('#YearSalaryProblem button');
         assert.match(await page.$eval('#YearSalaryProblem', (e) => e.textContent), /超过一千万元/);
         await page.close();
+    });
+
+    it('carries a raise into the later months, in a table that scrolls in its own box on a phone', async () => {
+        for (const width of [360, 390]) {
+            const page = await openYear({width, height: 800, isMobile: true, hasTouch: true, deviceScaleFactor: 3});
+            await choose(page, '年度', 2024);
+            await type(page, '月薪', '12000');
+            await page.tap('#YearMonths summary');
+            assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth),
+                `the page is ${await page.evaluate(() => document.documentElement.scrollWidth)} px wide at ${width}`);
+            // The month names stay in view when the table is scrolled.
+            await page.$eval('#YearMonthTable', (t) => { t.parentElement.scrollLeft = 1000; });
+            const monthLeft = await page.$eval('#YearMonthTable tbody th', (th) =>
+                th.getBoundingClientRect().left - th.closest('.scroll').getBoundingClientRect().left);
+            assert.ok(Math.abs(monthLeft) < 1, `the month column is ${monthLeft} px from the box's edge`);
+            await page.$eval('#YearMonthTable', (t) => { t.parentElement.scrollLeft = 0; });
+            // 9月 typed: September to December take it.
+            await type(page, '9月 月薪', '15000');
+            const salaries = await page.$$eval('#YearMonthTable tbody tr', (rows) => rows.map((r) => r.cells[1].firstChild.value));
+            assert.deepEqual(salaries, ['', '', '', '', '', '', '', '', '15000', '15000', '15000', '15000']);
+            // Inherited figures are shown as such.
+            assert.equal(await page.$eval('#YearMonthTable tbody tr input', (i) => i.placeholder), '12000');
+            await page.tap('#YearCompute');
+            await page.waitForSelector('#YearResult:not([hidden])');
+            const lines = Array.from({length: 12}, (_, i) => `2024-${String(i + 1).padStart(2, '0')} ${i >= 8 ? 15000 : 12000}`);
+            assert.deepEqual(await resultRows(page), expectedRows(taxcalcYear(lines.join('\n') + '\n')));
+            await page.close();
+        }
     });
 
     it('brings the result into view on a phone, the focus on its heading', async () => {
