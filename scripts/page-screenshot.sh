@@ -12,5 +12,5 @@ trap 'rm -rf "$profile"' EXIT
 # 237) and the line under it, in the body's 16-pixel margin.
 chromium --headless=new --no-sandbox --disable-gpu --no-first-run --disable-background-networking \
     --disable-component-update --disable-sync --hide-scrollbars --user-data-dir="$profile" \
-    --window-size=400,440 --screenshot="$(realpath -m "$out")" "file://$(realpath "$page")" 2>/dev/null
+    --window-size=400,440 --screenshot="$(realpath -m "$out")" "file://$(realpath "$page")#window" 2>/dev/null
 echo "screenshot: $out"

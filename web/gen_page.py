@@ -264,7 +264,7 @@ def main():
     shutil.copyfile(os.path.join(args.icons, "MAINICON-maskable-512.png"),
                     os.path.join(args.out, "site", "icon-maskable-512.png"))
     icons.append({"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"})
-    manifest = {"id": "./", "name": title.strip(), "short_name": "Tax Calculator", "description": DESCRIPTION,
+    manifest = {"id": "./", "name": title.strip(), "short_name": "个税计算器", "description": DESCRIPTION,
                 "start_url": ".", "scope": ".", "display": "standalone", "background_color": "#efefef",
                 "theme_color": "#efefef", "icons": icons, "lang": "zh-CN"}
     head = ('<link rel="manifest" href="manifest.webmanifest">\n'

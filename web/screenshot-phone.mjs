@@ -14,7 +14,7 @@ const browser = await puppeteer.launch({
 });
 const page = await browser.newPage();
 await page.setViewport({width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2});
-await page.goto(pathToFileURL(path.resolve(pagePath)).href);
+await page.goto(pathToFileURL(path.resolve(pagePath)).href + '#window');
 await page.waitForSelector('body[data-ready="true"]');
 await page.keyboard.type('5000');
 await page.keyboard.press('Enter');

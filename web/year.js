@@ -15,7 +15,9 @@
     // --- the two views ---------------------------------------------------------
 
     function showView() {
-        const year = location.hash === '#year';
+        // Today's law is the front door: the window of 1994 is at #window,
+        // and every other address (#year of old links too) opens the year.
+        const year = location.hash !== '#window';
         view.hidden = !year;
         windowView.hidden = year || document.body.classList.contains('closed');
         byId('WindowNote').hidden = year;

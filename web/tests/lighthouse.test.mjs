@@ -45,7 +45,7 @@ async function audit(address, config) {
 
 describe('Lighthouse', () => {
     for (const [settings, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
-        for (const view of ['', '#year']) {
+        for (const view of ['', '#window']) {
             it(`scores 100 for the ${view ? 'year' : 'window'} view with its ${settings} settings`, async () => {
                 const {scores, failing} = await audit(site.url + view, config);
                 assert.deepEqual({scores, failing},

@@ -15,7 +15,9 @@ import {serveSite} from './site_server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageDir = process.env.TAX_PAGE_DIR ?? path.join(here, '../../build-wasm/web');
-const pageUrl = pathToFileURL(path.join(pageDir, 'tax-calculator.html')).href;
+// The page opens on today's law; the window is one link away.
+const fileUrl = pathToFileURL(path.join(pageDir, 'tax-calculator.html')).href;
+const pageUrl = `${fileUrl}#window`;
 const description = fs.readFileSync(path.join(here, '../../ui/Tax_Unit.ui'), 'utf8');
 
 const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -530,7 +532,7 @@ describe('offline', () => {
             const page = await browser.newPage();
             const said = [];
             page.on('console', (message) => said.push(message.text()));
-            await page.goto(server.url);
+            await page.goto(`${server.url}#window`);
             await page.waitForSelector('body[data-ready="true"]');
             await enter(page, 'Edit1', '5000');
             await press(page, 'Enter');
@@ -569,15 +571,18 @@ describe('offline', () => {
             await page.setOfflineMode(true);
             await page.reload();
             await page.waitForSelector('body[data-ready="true"]');
-            await enter(page, 'Edit1', '5000');
-            await press(page, 'Enter');
-            assert.equal(await valueOf(page, 'Edit3'), '475');
-            // The year view works offline too.
-            await page.evaluate(() => { location.hash = '#year'; });
+            // The installed app opens on today's law, offline too.
+            assert.equal(await page.$eval('#Year', (e) => e.hidden), false);
             await page.click('#YearSalary');
             await page.keyboard.type('10000');
             await page.click('#YearCompute');
             await page.waitForSelector('#YearResult:not([hidden])');
+            // And the window, one link away.
+            await page.click('#ToWindow');
+            await page.waitForFunction(() => !document.querySelector('#Form1').hidden);
+            await enter(page, 'Edit1', '5000');
+            await press(page, 'Enter');
+            assert.equal(await valueOf(page, 'Edit3'), '475');
             // Any address of the site is the page, offline as well; the
             // page was fetched under one address only.
             for (const address of ['index.html', 'no/such/page']) {
@@ -791,7 +796,7 @@ describe('axe-core', () => {
     });
 
     it('finds nothing in the year view, on a desktop and on a phone', async () => {
-        for (const open of [() => openPage(browser, `${pageUrl}#year`), () => openOnPhone(phones[0], `${pageUrl}#year`)]) {
+        for (const open of [() => openPage(browser, `${fileUrl}#year`), () => openOnPhone(phones[0], `${fileUrl}#year`)]) {
             const page = await open();
             assert.deepEqual(await axeViolations(page), []);
             await page.close();
@@ -814,7 +819,7 @@ describe('the special additional deductions chooser', () => {
     }
 
     it('offers the amounts in force in the chosen year and fills the field when asked', async () => {
-        const page = await openPage(browser, `${pageUrl}#year`);
+        const page = await openPage(browser, `${fileUrl}#year`);
         await page.select('#YearYear', '2022');
         await page.click('#YearChooser summary');
         await page.click('#Choose-children_education', {clickCount: 3});
@@ -846,7 +851,7 @@ describe('the special additional deductions chooser', () => {
     });
 
     it('leaves a figure the person typed until they take the chooser\'s, and says what it replaced', async () => {
-        const page = await openPage(browser, `${pageUrl}#year`);
+        const page = await openPage(browser, `${fileUrl}#year`);
         await page.select('#YearYear', '2024');
         await page.click('#YearAdditional');
         await page.keyboard.type('2500');

@@ -291,9 +291,21 @@ describe('year view', () => {
         await page.close();
     });
 
+    it('is the front door, and old links to #year still lead to it', async () => {
+        for (const address of [yearUrl.replace('#year', ''), yearUrl]) {
+            const page = await browser.newPage();
+            await page.goto(address);
+            await page.waitForSelector('body[data-ready="true"]');
+            assert.equal(await page.$eval('#Year', (e) => e.hidden), false, address);
+            assert.equal(await page.$eval('#Form1', (e) => e.hidden), true, address);
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'YearSalary');
+            await page.close();
+        }
+    });
+
     it('is reached from the window view and leads back to it', async () => {
         const page = await browser.newPage();
-        await page.goto(yearUrl.replace('#year', ''));
+        await page.goto(yearUrl.replace('#year', '#window'));
         await page.waitForSelector('body[data-ready="true"]');
         assert.equal(await page.$eval('#Year', (e) => e.hidden), true);
         await page.click('#WindowNote a');
