@@ -121,28 +121,4 @@ ReadChoices ReadDeductionChoices(std::string_view text) {
     return read;
 }
 
-std::string ChoiceProblemMessage(const law::DeductionSum& sum) {
-    const auto items = law::SpecialDeductions();
-    const std::string label(sum.item < items.size() ? items[sum.item].label : std::string_view());
-    switch (sum.problem) {
-        case law::ChoiceProblem::kWrongCount:
-            return label + ": " +
-                   (sum.item < items.size() && items[sum.item].per_child
-                        ? "the number of children is a whole number from 0 to " +
-                              std::to_string(law::kMaxChildren)
-                        : std::string("taken once or not at all"));
-        case law::ChoiceProblem::kHalfNotAllowed:
-            return label + ": cannot be taken by halves";
-        case law::ChoiceProblem::kShareNotAllowed:
-            return label + ": has no agreed share";
-        case law::ChoiceProblem::kShareAboveCap:
-            return label + ": the agreed share is at most the amount in force";
-        case law::ChoiceProblem::kGroupTwice:
-            return label + ": one item of its kind at a time";
-        case law::ChoiceProblem::kNone:
-            break;
-    }
-    return {};
-}
-
 }  // namespace answers

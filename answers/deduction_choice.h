@@ -34,7 +34,4 @@ struct ReadChoices {
 };
 ReadChoices ReadDeductionChoices(std::string_view text);
 
-// Why a sum was refused, naming the item by its label.
-std::string ChoiceProblemMessage(const law::DeductionSum& sum);
-
 }  // namespace answers

@@ -1,26 +1,175 @@
 #include "answers/law_messages.h"
 
-#include <string_view>
+#include <initializer_list>
+#include <utility>
 
 namespace answers {
 namespace {
 
-std::string_view FieldName(law::YearField field) {
+// A problem's words in both languages. {name} marks a figure filled in.
+struct Words {
+    std::string_view english;
+    std::string_view chinese;
+};
+
+using Values = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+
+// The words in the language with each {name} replaced by its value; a mark
+// with no value is left as it stands.
+std::string Fill(const Words& words, Language language, Values values) {
+    const std::string_view text = language == Language::kChinese ? words.chinese : words.english;
+    std::string out;
+    out.reserve(text.size() + 32);
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '{') {
+            const std::size_t close = text.find('}', i);
+            if (close != std::string_view::npos) {
+                const std::string_view name = text.substr(i + 1, close - i - 1);
+                bool filled = false;
+                for (const auto& [mark, value] : values) {
+                    if (mark == name) {
+                        out += value;
+                        filled = true;
+                        break;
+                    }
+                }
+                if (filled) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+// --- the catalogue ------------------------------------------------------------
+
+Words FieldWords(law::YearField field) {
     switch (field) {
         case law::YearField::kKey:
-            return "KEY";
+            return {"KEY", "员工编号"};
         case law::YearField::kMonth:
-            return "YYYY-MM";
+            return {"YYYY-MM", "月份"};
         case law::YearField::kSalary:
-            return "SALARY";
+            return {"SALARY", "月薪"};
         case law::YearField::kSpecial:
-            return "SPECIAL";
+            return {"SPECIAL", "社保公积金"};
         case law::YearField::kAdditional:
-            return "ADDITIONAL";
+            return {"ADDITIONAL", "专项附加扣除"};
         case law::YearField::kOther:
             break;
     }
-    return "OTHER";
+    return {"OTHER", "其他扣除"};
+}
+
+Words AmountWords(law::AmountProblem problem) {
+    switch (problem) {
+        case law::AmountProblem::kEmpty:
+            return {"is empty", "不能为空"};
+        case law::AmountProblem::kNegative:
+            return {"'{text}' is negative", "“{text}”是负数"};
+        case law::AmountProblem::kTooManyDecimals:
+            return {"'{text}' has more than two decimals", "“{text}”的小数超过两位"};
+        case law::AmountProblem::kTooLarge:
+            return {"'{text}' is too large (at most 999999999999.99)",
+                    "“{text}”太大（最多 999999999999.99）"};
+        case law::AmountProblem::kComma:
+            return {
+                "'{text}' is not an amount in yuan: decimals follow a point (8000.50), and thousands "
+                "may be grouped with commas only in a quoted cell (\"30,000\")",
+                "“{text}”不是以元为单位的金额：小数写在小数点后（8000."
+                "50），千位的逗号只能用在带引号的单元格里"
+                "（\"30,000\"）"};
+        case law::AmountProblem::kNotAnAmount:
+        case law::AmountProblem::kNone:
+            break;
+    }
+    return {"'{text}' is not an amount in yuan (such as 8000 or 8000.50)",
+            "“{text}”不是以元为单位的金额（例如 8000 或 8000.50）"};
+}
+
+Words LineWords(law::LineProblem problem) {
+    using law::LineProblem;
+    switch (problem) {
+        case LineProblem::kTooFewFields:
+            return {"too few fields: expected {form}", "字段太少：应为 {form}"};
+        case LineProblem::kTooManyFields:
+            return {"too many fields: expected {form}", "字段太多：应为 {form}"};
+        case LineProblem::kBadQuote:
+            return {
+                "'{text}': a quoted cell ends with a quote before the next separator, and a quote inside it "
+                "is written twice",
+                "“{text}”：带引号的单元格要在下一个分隔符之前以引号结束，单元格里的引号要写两次"};
+        case LineProblem::kBlankInCell:
+            return {
+                "'{text}' holds a blank in a line whose cells are separated by commas: a number written "
+                "with a comma must be quoted (\"30,000\"), and decimals follow a point",
+                "“{text}”在以逗号分隔单元格的行里含有空格：带逗号的数字要加引号（\"30,"
+                "000\"），小数写在小数点后"};
+        case LineProblem::kEmptyKey:
+            return {"the employee's key is empty: every line begins with one",
+                    "员工编号为空：每一行都以它开头"};
+        case LineProblem::kKeyNotUtf8:
+            return {
+                "the employee's key is not UTF-8 text, which JSON needs: save the file as UTF-8 "
+                "(\"CSV UTF-8\"), or leave out --json (text answers keep keys byte for byte)",
+                "员工编号不是 JSON 所需的 UTF-8 文本：请把文件另存为 UTF-8（“CSV UTF-8”），或不用 --json"
+                "（文本答案逐字节保留编号）"};
+        case LineProblem::kBadMonth:
+            return {"'{text}' is not a month YYYY-MM", "“{text}”不是 YYYY-MM 格式的月份"};
+        case LineProblem::kBadAmount:
+            return {"{field} {amount}", "{field}：{amount}"};
+        case LineProblem::kBeforeCumulative:
+            return {"{month} is before cumulative withholding began in {since}",
+                    "{month} 早于累计预扣法开始的 {since}"};
+        case LineProblem::kOtherYear:
+            return {"{month} is not in {year}, the year of the lines before: one year at a time",
+                    "{month} 不在前面各行的 {year} 年：一次只算一个年度"};
+        case LineProblem::kRepeated:
+            return {"{month} comes twice", "{month} 出现了两次"};
+        case LineProblem::kOutOfOrder:
+            return {"{month} comes after {previous}: months go in order",
+                    "{month} 排在 {previous} 之后：月份要按顺序"};
+        case LineProblem::kMissingMonth:
+            return {"{month} follows {previous}: {missing} is missing",
+                    "{month} 紧接在 {previous} 之后：缺少 {missing}"};
+        case LineProblem::kFromJanuaryTooEarly:
+            return {"{month}: the deduction is counted from January only from {since}",
+                    "{month}：减除费用从 1 月起算，自 {since} 起才适用"};
+        case LineProblem::kLowEarnerTooEarly:
+            return {"{month}: the low earners' deduction from January applies only from {since}",
+                    "{month}：上年低收入者从 1 月起按全年减除，自 {since} 起才适用"};
+        case LineProblem::kTooLong:
+            return {"longer than {limit} bytes", "超过 {limit} 字节"};
+        case LineProblem::kNoMonths:
+            return {"no month of wages in the input", "输入中没有任何一个月的工资"};
+        case LineProblem::kNone:
+            break;
+    }
+    return {};
+}
+
+Words ChoiceWords(law::ChoiceProblem problem, bool per_child) {
+    switch (problem) {
+        case law::ChoiceProblem::kWrongCount:
+            return per_child ? Words{"{label}: the number of children is a whole number from 0 to {most}",
+                                     "{label}：子女人数是 0 到 {most} 的整数"}
+                             : Words{"{label}: taken once or not at all", "{label}：只能选或不选"};
+        case law::ChoiceProblem::kHalfNotAllowed:
+            return {"{label}: cannot be taken by halves", "{label}：不能由两人各扣一半"};
+        case law::ChoiceProblem::kShareNotAllowed:
+            return {"{label}: has no agreed share", "{label}：没有约定分摊的份额"};
+        case law::ChoiceProblem::kShareAboveCap:
+            return {"{label}: the agreed share is at most the amount in force",
+                    "{label}：约定分摊的份额最多为当年的标准"};
+        case law::ChoiceProblem::kGroupTwice:
+            return {"{label}: one item of its kind at a time", "{label}：同一类只能选一项"};
+        case law::ChoiceProblem::kNone:
+            break;
+    }
+    return {};
 }
 
 std::string Month(law::Date date) {
@@ -29,85 +178,52 @@ std::string Month(law::Date date) {
     return text;
 }
 
-}  // namespace
-
-std::string AmountProblemMessage(law::AmountProblem problem, std::string_view text) {
-    const std::string quoted = "'" + std::string(text) + "'";
-    switch (problem) {
-        case law::AmountProblem::kEmpty:
-            return "is empty";
-        case law::AmountProblem::kNegative:
-            return quoted + " is negative";
-        case law::AmountProblem::kTooManyDecimals:
-            return quoted + " has more than two decimals";
-        case law::AmountProblem::kTooLarge:
-            return quoted + " is too large (at most 999999999999.99)";
-        case law::AmountProblem::kComma:
-            return quoted +
-                   " is not an amount in yuan: decimals follow a point (8000.50), and thousands "
-                   "may be grouped with commas only in a quoted cell (\"30,000\")";
-        case law::AmountProblem::kNotAnAmount:
-        case law::AmountProblem::kNone:
-            break;
-    }
-    return quoted + " is not an amount in yuan (such as 8000 or 8000.50)";
+std::string_view In(const Words& words, Language language) {
+    return language == Language::kChinese ? words.chinese : words.english;
 }
 
-std::string LineProblemMessage(const law::LineReport& report, bool with_key) {
-    using law::LineProblem;
+}  // namespace
+
+std::string AmountProblemMessage(law::AmountProblem problem, std::string_view text, Language language) {
+    return Fill(AmountWords(problem), language, {{"text", text}});
+}
+
+std::string LineProblemMessage(const law::LineReport& report, bool with_key, Language language) {
     const std::string form = with_key ? "KEY YYYY-MM SALARY [SPECIAL [ADDITIONAL [OTHER]]]"
                                       : "YYYY-MM SALARY [SPECIAL [ADDITIONAL [OTHER]]]";
     const std::string month = Month(report.month);
-    switch (report.problem) {
-        case LineProblem::kTooFewFields:
-            return "too few fields: expected " + form;
-        case LineProblem::kTooManyFields:
-            return "too many fields: expected " + form;
-        case LineProblem::kBadQuote:
-            return "'" + std::string(report.text) +
-                   "': a quoted cell ends with a quote before the next separator, and a quote inside it "
-                   "is written twice";
-        case LineProblem::kBlankInCell:
-            return "'" + std::string(report.text) +
-                   "' holds a blank in a line whose cells are separated by commas: a number written "
-                   "with a comma must be quoted (\"30,000\"), and decimals follow a point";
-        case LineProblem::kEmptyKey:
-            return "the employee's key is empty: every line begins with one";
-        case LineProblem::kKeyNotUtf8:
-            return "the employee's key is not UTF-8 text, which JSON needs: save the file as UTF-8 "
-                   "(\"CSV UTF-8\"), or leave out --json (text answers keep keys byte for byte)";
-        case LineProblem::kBadMonth:
-            return "'" + std::string(report.text) + "' is not a month YYYY-MM";
-        case LineProblem::kBadAmount:
-            return std::string(FieldName(report.field)) + " " +
-                   AmountProblemMessage(report.amount_problem, report.text);
-        case LineProblem::kBeforeCumulative:
-            return month + " is before cumulative withholding began in " + Month(report.since);
-        case LineProblem::kOtherYear:
-            return month + " is not in " + std::to_string(report.previous.year) +
-                   ", the year of the lines before: one year at a time";
-        case LineProblem::kRepeated:
-            return month + " comes twice";
-        case LineProblem::kOutOfOrder:
-            return month + " comes after " + Month(report.previous) + ": months go in order";
-        case LineProblem::kMissingMonth: {
-            law::Date missing = report.previous;
-            ++missing.month;
-            return month + " follows " + Month(report.previous) + ": " + Month(missing) + " is missing";
-        }
-        case LineProblem::kFromJanuaryTooEarly:
-            return month + ": the deduction is counted from January only from " + law::DateText(report.since);
-        case LineProblem::kLowEarnerTooEarly:
-            return month + ": the low earners' deduction from January applies only from " +
-                   law::DateText(report.since);
-        case LineProblem::kTooLong:
-            return "longer than " + std::to_string(law::kMaxYearLineLength) + " bytes";
-        case LineProblem::kNoMonths:
-            return "no month of wages in the input";
-        case LineProblem::kNone:
-            break;
-    }
-    return {};
+    const std::string previous = Month(report.previous);
+    law::Date missing = report.previous;
+    ++missing.month;
+    const std::string missing_month = Month(missing);
+    const bool by_day = report.problem == law::LineProblem::kFromJanuaryTooEarly ||
+                        report.problem == law::LineProblem::kLowEarnerTooEarly;
+    const std::string since = by_day ? law::DateText(report.since) : Month(report.since);
+    const std::string year = std::to_string(report.previous.year);
+    const std::string limit = std::to_string(law::kMaxYearLineLength);
+    const std::string amount = report.problem == law::LineProblem::kBadAmount
+                                   ? AmountProblemMessage(report.amount_problem, report.text, language)
+                                   : std::string();
+    return Fill(LineWords(report.problem), language,
+                {{"form", form},
+                 {"text", report.text},
+                 {"field", In(FieldWords(report.field), language)},
+                 {"amount", amount},
+                 {"month", month},
+                 {"previous", previous},
+                 {"missing", missing_month},
+                 {"since", since},
+                 {"year", year},
+                 {"limit", limit}});
+}
+
+std::string ChoiceProblemMessage(const law::DeductionSum& sum, Language language) {
+    const auto items = law::SpecialDeductions();
+    const bool known = sum.item < items.size();
+    const std::string_view label = known ? items[sum.item].label : std::string_view();
+    const std::string most = std::to_string(law::kMaxChildren);
+    return Fill(ChoiceWords(sum.problem, known && items[sum.item].per_child), language,
+                {{"label", label}, {"most", most}});
 }
 
 }  // namespace answers

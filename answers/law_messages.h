@@ -1,20 +1,34 @@
 #pragma once
-// The words for the problems of today's law: a year's line that cannot be
-// used, a bonus date outside the separate taxation. taxcalc prints them
-// after "line N: ", the page shows them next to the field.
+// The words for the problems of today's law, in English and in Chinese: a
+// year's line that cannot be used, an amount that cannot be read, a choice
+// of special additional deductions the law does not allow. One catalogue
+// (law_messages.cpp) holds each problem's words in both languages, with
+// marks for the figures filled in. taxcalc prints the English after
+// "line N: "; the page and the year window show them next to the field, in
+// their reader's language.
 //
 //   {kBadAmount, kSalary, kTooManyDecimals, "1.234"}
 //       -> "SALARY '1.234' has more than two decimals"
+//       -> "月薪：“1.234”的小数超过两位"
 //   {kMissingMonth, 2024-05 after 2024-03} -> "2024-05 follows 2024-03: 2024-04 is missing"
 
 #include <string>
+#include <string_view>
 
 #include "law/bonus.h"
+#include "law/special_deductions.h"
 #include "law/year_lines.h"
 
 namespace answers {
 
-std::string LineProblemMessage(const law::LineReport& report, bool with_key);
-std::string AmountProblemMessage(law::AmountProblem problem, std::string_view text);
+enum class Language { kEnglish, kChinese };
+
+std::string LineProblemMessage(const law::LineReport& report, bool with_key,
+                               Language language = Language::kEnglish);
+std::string AmountProblemMessage(law::AmountProblem problem, std::string_view text,
+                                 Language language = Language::kEnglish);
+// Why a choice of special additional deductions was refused, naming the
+// item by its label.
+std::string ChoiceProblemMessage(const law::DeductionSum& sum, Language language = Language::kEnglish);
 
 }  // namespace answers

@@ -39,7 +39,7 @@ void YearRun::PersonLine(std::size_t number, const law::YearLine& line, law::Lin
             return;
         }
     }
-    problem_ = LineProblemMessage(report, false);
+    problem_ = LineProblemMessage(report, false, settings_.language);
     problem_line_ = number;
     months_.clear();
 }
@@ -49,7 +49,7 @@ void YearRun::PayrollLine(std::size_t number, const law::YearLine& line, const l
     if (line.key.empty()) {
         // Lines without a key belong to nobody: each is refused.
         ++refused_;
-        AppendRefusal({}, number, LineProblemMessage(report, true), out);
+        AppendRefusal({}, number, LineProblemMessage(report, true, settings_.language), out);
         return;
     }
     Employee* employee = nullptr;
@@ -71,7 +71,7 @@ void YearRun::PayrollLine(std::size_t number, const law::YearLine& line, const l
         return;
     }
     employee->refused = true;
-    AppendRefusal(employee->key, number, LineProblemMessage(problem, true), out);
+    AppendRefusal(employee->key, number, LineProblemMessage(problem, true, settings_.language), out);
 }
 
 void YearRun::End(std::string& out) {
@@ -79,7 +79,7 @@ void YearRun::End(std::string& out) {
         if (!Refused() && !person_.Started()) {
             law::LineReport none;
             none.problem = law::LineProblem::kNoMonths;
-            problem_ = LineProblemMessage(none, false);
+            problem_ = LineProblemMessage(none, false, settings_.language);
         }
         if (Refused()) return;
         out += months_;

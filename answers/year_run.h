@@ -31,6 +31,7 @@
 #include <unordered_map>
 
 #include "answers/law_answers.h"
+#include "answers/law_messages.h"
 #include "law/money.h"
 #include "law/withholding.h"
 #include "law/year_lines.h"
@@ -41,7 +42,8 @@ struct YearRunSettings {
     bool employees = false;
     AnswerForm form = AnswerForm::kText;
     law::DeductionCount count = law::DeductionCount::kFromFirstMonth;
-    std::optional<law::Fen> bonus;  // one person's year only
+    std::optional<law::Fen> bonus;           // one person's year only
+    Language language = Language::kEnglish;  // of the problems' words
 };
 
 class YearRun {

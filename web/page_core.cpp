@@ -94,9 +94,14 @@ EMSCRIPTEN_KEEPALIVE const char* tax_box_text(const char* message) {
 }
 EMSCRIPTEN_KEEPALIVE const char* tax_failure_class() { return g_answer.class_name.c_str(); }
 
+// The language of the law's words on the page: 1 Chinese, 0 English.
+answers::Language WordsIn(int language) {
+    return language == 1 ? answers::Language::kChinese : answers::Language::kEnglish;
+}
+
 // Whether an amount of today's law (yuan, at most two decimals) can be read:
-// 1, or 0 with what is wrong with it in tax_text(), as taxcalc words it.
-EMSCRIPTEN_KEEPALIVE int tax_amount_problem(const char* text) {
+// 1, or 0 with what is wrong with it in tax_text(), in the page's language.
+EMSCRIPTEN_KEEPALIVE int tax_amount_problem(const char* text, int language) {
     const std::string_view amount(text);
     const law::AmountRead read = law::ReadYuan(amount);
     g_answer.class_name.clear();
@@ -104,28 +109,30 @@ EMSCRIPTEN_KEEPALIVE int tax_amount_problem(const char* text) {
         g_answer.text.clear();
         return 1;
     }
-    g_answer.text = answers::AmountProblemMessage(read.problem, amount);
+    g_answer.text = answers::AmountProblemMessage(read.problem, amount, WordsIn(language));
     return 0;
 }
 
 // A person's tax year of cumulative withholding from its lines, as taxcalc
 // --year reads them, with the bonus's choice when bonus is not empty.
 // Returns 1 with the answer in tax_text(), exactly as taxcalc --year prints
-// it; 0 with "line N: problem" (or the bonus's problem) there.
-EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const char* bonus) {
+// it; 0 with the problem there in the page's language, naming the month (the
+// page's fields, not the lines it made of them).
+EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const char* bonus, int language) {
     g_answer.class_name.clear();
     g_answer.text.clear();
     std::optional<law::Fen> bonus_fen;
     if (*bonus != '\0') {
         const law::AmountRead read = law::ReadYuan(bonus);
         if (read.problem != law::AmountProblem::kNone) {
-            g_answer.text = answers::AmountProblemMessage(read.problem, bonus);
+            g_answer.text = answers::AmountProblemMessage(read.problem, bonus, WordsIn(language));
             return 0;
         }
         bonus_fen = read.fen;
     }
     answers::YearRunSettings settings;
     settings.form = answers::AnswerForm::kJson;
+    settings.language = WordsIn(language);
     settings.count =
         from_january != 0 ? law::DeductionCount::kFromJanuary : law::DeductionCount::kFromFirstMonth;
     settings.bonus = bonus_fen;
@@ -139,9 +146,7 @@ EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const cha
     }
     run.End(written);
     if (run.Refused()) {
-        g_answer.text = run.ProblemLine() == 0
-                            ? run.Problem()
-                            : "line " + std::to_string(run.ProblemLine()) + ": " + run.Problem();
+        g_answer.text = run.Problem();
         return 0;
     }
     g_answer.text = std::move(written);
@@ -161,7 +166,7 @@ EMSCRIPTEN_KEEPALIVE int tax_deduction_items(int year) {
 // A month's special additional deductions in a tax year for a choice, one
 // line an item (answers/deduction_choice.h). Returns 1 with the amount in
 // tax_text(), 0 with what is wrong there.
-EMSCRIPTEN_KEEPALIVE int tax_special_deductions(int year, const char* choice_lines) {
+EMSCRIPTEN_KEEPALIVE int tax_special_deductions(int year, const char* choice_lines, int language) {
     g_answer.class_name.clear();
     const answers::ReadChoices read = answers::ReadDeductionChoices(choice_lines);
     if (!read.problem.empty()) {
@@ -170,7 +175,7 @@ EMSCRIPTEN_KEEPALIVE int tax_special_deductions(int year, const char* choice_lin
     }
     const law::DeductionSum sum = law::MonthlySpecialDeductions(read.choices, law::Date{year, 1, 1});
     if (sum.problem != law::ChoiceProblem::kNone) {
-        g_answer.text = answers::ChoiceProblemMessage(sum);
+        g_answer.text = answers::ChoiceProblemMessage(sum, WordsIn(language));
         return 0;
     }
     g_answer.text = law::WriteYuan(sum.monthly);

@@ -11,6 +11,12 @@
     const amountFields = ['YearSalary', 'YearSpecial', 'YearAdditional', 'YearOther'].map(byId);
     const monthBody = byId('YearMonthTable').tBodies[0];
     const status = byId('YearStatus');
+    // The law's words come from the core in the page's language.
+    const pageLanguage = document.documentElement.lang || 'zh-CN';
+    const coreLanguage = pageLanguage.startsWith('zh') ? 1 : 0;
+    // An amount as typed, with full-width digits and point (２００００．５)
+    // read as the digits they are.
+    const amountText = (input) => input.value.normalize('NFKC').trim();
 
     // --- the two views ---------------------------------------------------------
 
@@ -51,7 +57,21 @@
             const [y, m] = rules.from_january_since.split('-').map(Number);
             byId('FromJanuarySince').textContent = `（${y} 年 ${m} 月起）`;
         }
+        fromJanuarySince = rules.from_january_since;
+        allowFromJanuary();
     }
+    // Counting from January applies to first wages from the rule's day on:
+    // before it the box cannot be ticked, and its label says since when.
+    let fromJanuarySince = null;
+    function allowFromJanuary() {
+        const box = byId('YearFromJanuary');
+        const first = `${byId('YearYear').value}-${String(byId('YearStart').value).padStart(2, '0')}-01`;
+        const allowed = fromJanuarySince !== null && first >= fromJanuarySince;
+        box.disabled = !allowed;
+        if (!allowed) box.checked = false;
+    }
+    byId('YearYear').addEventListener('change', () => allowFromJanuary());
+    byId('YearStart').addEventListener('change', () => allowFromJanuary());
     for (let m = 1; m <= 12; ++m) byId('YearStart').add(new Option(m + '月', String(m)));
 
     // One row a month; an empty cell takes the common figure above.
@@ -195,7 +215,7 @@
             else if (item.per === 'child') count = own.disabled ? 0 : Number(own.value || '0');
             else count = own.checked ? 1 : 0;
             const half = item.half_share && byId(chooserId(item.id, 'half')).checked ? 1 : 0;
-            const shareText = item.agreed_share ? byId(chooserId(item.id, 'share')).value.trim() : '';
+            const shareText = item.agreed_share ? amountText(byId(chooserId(item.id, 'share'))) : '';
             return `${Number.isInteger(count) ? count : -1} ${half} ${count > 0 && shareText !== '' ? shareText : '-'}`;
         }).join('\n') + '\n';
     }
@@ -226,7 +246,7 @@
             byId('ChooserNote').textContent = `${year} 年每月标准：${worth.join('，')}。`;
             return;
         }
-        const ok = withCoreText(choiceLines(), (lines) => core._tax_special_deductions(year, lines));
+        const ok = withCoreText(choiceLines(), (lines) => core._tax_special_deductions(year, lines, coreLanguage));
         const text = coreText();
         // The sum goes into the field only when the person says so: the
         // field may hold a figure of their own.
@@ -251,10 +271,10 @@
     coreReady.then(choose);
 
     // What is wrong with an amount, in taxcalc's words, or ''.
-    const amountProblem = (text) => (withCoreText(text, (t) => core._tax_amount_problem(t)) ? '' : coreText());
+    const amountProblem = (text) => (withCoreText(text, (t) => core._tax_amount_problem(t, coreLanguage)) ? '' : coreText());
 
     // A problem in the core's words is English; the page's own are Chinese.
-    function markField(field, problemElement, problem, language = 'en') {
+    function markField(field, problemElement, problem, language = pageLanguage) {
         if (problem === '') field.removeAttribute('aria-invalid');
         else field.setAttribute('aria-invalid', 'true');
         if (problemElement) {
@@ -270,11 +290,11 @@
     const kLargestLikelySalary = 10000000;
     const confirmed = new Map();
     function unlikelyFigure(field) {
-        const value = field.value.trim();
+        const value = amountText(field);
         if (value === '' || confirmed.get(field.id) === value) return '';
-        const salary = Number(byId('YearSalary').value.trim());
+        const salary = Number(amountText(byId('YearSalary')));
         if (field.id === 'YearSalary') return Number(value) > kLargestLikelySalary ? '这个月薪超过一千万元，请确认没有多打一位。' : '';
-        if (!(salary >= 0) || byId('YearSalary').value.trim() === '') return '';
+        if (!(salary >= 0) || amountText(byId('YearSalary')) === '') return '';
         return Number(value) > salary ? '这个数比月薪还大，请确认。' : '';
     }
     function askToConfirm(field, question) {
@@ -285,7 +305,7 @@
         button.className = 'confirm';
         button.textContent = '数字无误，照此计算';
         button.addEventListener('click', () => {
-            confirmed.set(field.id, field.value.trim());
+            confirmed.set(field.id, amountText(field));
             yearForm.requestSubmit();
         });
         problemElement.append(' ', button);
@@ -298,8 +318,8 @@
         const start = Number(byId('YearStart').value);
         const lines = [];
         for (let m = start; m <= 12; ++m) {
-            const figures = monthCells[m - 1].map((cell, i) => (cell.value.trim() !== '' ? cell.value.trim()
-                                                                                        : amountFields[i].value.trim() || '0'));
+            const figures = monthCells[m - 1].map((cell, i) => (amountText(cell) !== '' ? amountText(cell)
+                                                                                        : amountText(amountFields[i]) || '0'));
             lines.push(year + '-' + String(m).padStart(2, '0') + ' ' + figures.join(' '));
         }
         return lines.join('\n') + '\n';
@@ -309,14 +329,14 @@
     function checkAmounts() {
         let ok = true;
         for (const field of amountFields) {
-            const problem = field.value.trim() === '' ? '' : amountProblem(field.value.trim());
+            const problem = amountText(field) === '' ? '' : amountProblem(amountText(field));
             markField(field, byId(field.id + 'Problem'), problem);
             ok = ok && problem === '';
         }
         // The salary must be given, above or in every month of the year.
         const salary = byId('YearSalary');
-        const everyMonthHasOne = monthCells.every((cells) => cells[0].closest('tr').hidden || cells[0].value.trim() !== '');
-        if (salary.value.trim() === '' && !everyMonthHasOne) {
+        const everyMonthHasOne = monthCells.every((cells) => cells[0].closest('tr').hidden || amountText(cells[0]) !== '');
+        if (amountText(salary) === '' && !everyMonthHasOne) {
             markField(salary, byId('YearSalaryProblem'), '请填写月薪（元/月，税前）。', 'zh-CN');
             ok = false;
         }
@@ -329,14 +349,14 @@
             }
         }
         const bonus = byId('YearBonus');
-        const bonusProblem = bonus.value.trim() === '' ? '' : amountProblem(bonus.value.trim());
+        const bonusProblem = amountText(bonus) === '' ? '' : amountProblem(amountText(bonus));
         markField(bonus, byId('YearBonusProblem'), bonusProblem);
         ok = ok && bonusProblem === '';
         const monthProblems = [];
         monthCells.forEach((cells, m) => cells.forEach((cell, i) => {
-            const problem = cell.value.trim() === '' || cell.closest('tr').hidden ? '' : amountProblem(cell.value.trim());
+            const problem = amountText(cell) === '' || cell.closest('tr').hidden ? '' : amountProblem(amountText(cell));
             markField(cell, null, problem);
-            if (problem !== '') monthProblems.push((m + 1) + '月 ' + amountFields[i].labels[0].textContent + ': ' + problem);
+            if (problem !== '') monthProblems.push((m + 1) + '月 ' + amountFields[i].labels[0].textContent + '：' + problem);
         }));
         if (monthProblems.length > 0) {
             byId('YearMonths').open = true;
@@ -349,22 +369,23 @@
     function showProblem(text) {
         const element = byId('YearProblem');
         element.textContent = text;
-        element.lang = text === '' ? '' : 'en';
+        element.lang = text === '' ? '' : pageLanguage;
     }
 
     async function compute() {
         await coreReady;
         if (!checkAmounts()) {
-            byId('YearResult').hidden = true;
+            // The last result stays, marked as the last one.
+            byId('YearResult').classList.add('stale');
             status.textContent = '有数字需要改正。';
             return;
         }
         const fromJanuary = byId('YearFromJanuary').checked ? 1 : 0;
-        const bonus = byId('YearBonus').value.trim();
-        const ok = withCoreText(yearLines(), (lines) => withCoreText(bonus, (b) => core._tax_year(lines, fromJanuary, b)));
+        const bonus = amountText(byId('YearBonus'));
+        const ok = withCoreText(yearLines(), (lines) => withCoreText(bonus, (b) => core._tax_year(lines, fromJanuary, b, coreLanguage)));
         const answer = coreText();
         if (!ok) {
-            byId('YearResult').hidden = true;
+            byId('YearResult').classList.add('stale');
             showProblem(answer);
             status.textContent = answer;
             return;
@@ -412,6 +433,7 @@
         drawChart(months);
         showBonus(bonus);
         byId('YearResult').hidden = false;
+        byId('YearResult').classList.remove('stale');
         showProblem('');
         // On a phone the result begins below the screen: it is brought into
         // view with the focus on its heading, where a screen reader reads on.

@@ -12,7 +12,6 @@
 #include <map>
 #include <string_view>
 
-#include "answers/deduction_choice.h"
 #include "answers/law_messages.h"
 #include "year_window/year_sheet.h"
 
@@ -136,7 +135,8 @@ void DeductionDialog::Update() {
             if (choice.count > 0 && !text.isEmpty()) {
                 const law::AmountRead read = year_window::ReadFieldAmount(text.toStdString());
                 if (read.problem != law::AmountProblem::kNone)
-                    problem = Text(answers::AmountProblemMessage(read.problem, text.toStdString()));
+                    problem = Text(answers::AmountProblemMessage(read.problem, text.toStdString(),
+                                                                 answers::Language::kChinese));
                 else
                     choice.share = read.fen;
             }
@@ -144,7 +144,7 @@ void DeductionDialog::Update() {
     }
     const law::DeductionSum sum = law::MonthlySpecialDeductions(choices, law::Date{year_, 1, 1});
     if (problem.isEmpty() && sum.problem != law::ChoiceProblem::kNone)
-        problem = QString::fromStdString(answers::ChoiceProblemMessage(sum));
+        problem = QString::fromStdString(answers::ChoiceProblemMessage(sum, answers::Language::kChinese));
     monthly_ = problem.isEmpty() ? std::optional<law::Fen>(sum.monthly) : std::nullopt;
     sum_->setText(problem.isEmpty() ? QStringLiteral("每月合计 %1 元").arg(Yuan(sum.monthly)) : problem);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(monthly_.has_value());

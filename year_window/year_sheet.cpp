@@ -11,6 +11,9 @@ namespace year_window {
 
 namespace {
 
+// The window speaks Chinese; the law's words are the catalogue's.
+constexpr answers::Language kWords = answers::Language::kChinese;
+
 constexpr std::array<Field, kMonthFields> kMonthFieldOrder = {Field::kSalary, Field::kSpecial,
                                                               Field::kAdditional, Field::kOther};
 
@@ -27,7 +30,8 @@ std::optional<law::Fen> ReadOptional(const std::string& text, Field field, int m
     if (Trimmed(text).empty()) return std::nullopt;
     const law::AmountRead read = ReadFieldAmount(text);
     if (read.problem != law::AmountProblem::kNone) {
-        problems.push_back({field, month, answers::AmountProblemMessage(read.problem, Trimmed(text))});
+        problems.push_back(
+            {field, month, answers::AmountProblemMessage(read.problem, Trimmed(text), kWords)});
         return std::nullopt;
     }
     return read.fen;
@@ -79,7 +83,8 @@ SheetAnswer AnswerSheet(const SheetInput& input) {
                 // The salary is missing: said once, at the common field.
                 if (months_readable)
                     problems.push_back(
-                        {Field::kSalary, 0, answers::AmountProblemMessage(law::AmountProblem::kEmpty, {})});
+                        {Field::kSalary, 0,
+                         answers::AmountProblemMessage(law::AmountProblem::kEmpty, {}, kWords)});
                 months_readable = false;
                 continue;
             }
@@ -102,7 +107,7 @@ SheetAnswer AnswerSheet(const SheetInput& input) {
             // What the law refuses of a year as a whole (a year before
             // cumulative withholding, a way of counting not yet law) belongs
             // to the year.
-            problems.push_back({Field::kYear, 0, answers::LineProblemMessage(report, false)});
+            problems.push_back({Field::kYear, 0, answers::LineProblemMessage(report, false, kWords)});
             answer.months.clear();
             return answer;
         }

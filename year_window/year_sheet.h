@@ -7,7 +7,7 @@
 // A month's figure is its own cell where one was typed, else the common
 // field's (月薪, 社保公积金, 专项附加扣除, 其他扣除); an empty common field is
 // zero, except the salary, which must be given. Every problem names its
-// field (and month) in the core's words, so that the window marks that
+// field (and month) in the core's words (in Chinese), so that the window marks that
 // field and keeps the others.
 
 #include <array>

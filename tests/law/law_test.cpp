@@ -388,6 +388,8 @@ TEST(SpecialDeductions, AChooserReadsTheItemsAndSendsAChoice) {
     const law::DeductionSum refused = Sum("2023-01-01", {{"elderly_support_shared", 1, false, 150001}});
     EXPECT_EQ(answers::ChoiceProblemMessage(refused),
               "非独生子女（约定或指定分摊的份额）: the agreed share is at most the amount in force");
+    EXPECT_EQ(answers::ChoiceProblemMessage(refused, answers::Language::kChinese),
+              "非独生子女（约定或指定分摊的份额）：约定分摊的份额最多为当年的标准");
 }
 
 TEST(SpecialDeductions, EveryItemIsInTheDataWithContiguousDatesAndSources) {

@@ -167,8 +167,8 @@ struct BadLine {
 
 class BadLines : public testing::TestWithParam<BadLine> {};
 
-TEST_P(BadLines, AreRefusedWithTheirReason) {
-    const BadLine& c = GetParam();
+// What the reader reports of the last of the lines (the others read).
+law::LineReport LastLineReport(const BadLine& c) {
     law::YearReader reader(c.count);
     law::LineReport report;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
@@ -177,11 +177,36 @@ TEST_P(BadLines, AreRefusedWithTheirReason) {
         law::WithholdingMonth month;
         if (!report) report = reader.Accept(line, month);
         if (i + 1 < c.lines.size()) {
-            ASSERT_FALSE(report) << c.lines[i];
+            EXPECT_FALSE(report) << c.lines[i];
         }
     }
+    return report;
+}
+
+TEST_P(BadLines, AreRefusedWithTheirReason) {
+    const law::LineReport report = LastLineReport(GetParam());
     ASSERT_TRUE(report);
-    EXPECT_EQ(answers::LineProblemMessage(report, false), c.message);
+    EXPECT_EQ(answers::LineProblemMessage(report, false), GetParam().message);
+}
+
+// The same problems in Chinese, for the page and the year window: the
+// field by its name on the page, the figures filled in as in English.
+TEST(BadLines, AreSaidInChineseToo) {
+    const std::vector<BadLine> rows = {
+        {{"2024-01 8000.123"}, "月薪：“8000.123”的小数超过两位"},
+        {{"2024-01,,100"}, "月薪：不能为空"},
+        {{"2024-01 8000 0 abc"}, "专项附加扣除：“abc”不是以元为单位的金额（例如 8000 或 8000.50）"},
+        {{"2024-01 8000", "2024-03 8000"}, "2024-03 紧接在 2024-01 之后：缺少 2024-02"},
+        {{"2020-03 8000"},
+         "2020-03：减除费用从 1 月起算，自 2020-07-01 起才适用",
+         law::DeductionCount::kFromJanuary},
+        {{"2018-12 8000"}, "2018-12 早于累计预扣法开始的 2019-01"},
+    };
+    for (const BadLine& row : rows) {
+        const law::LineReport report = LastLineReport(row);
+        ASSERT_TRUE(report) << row.lines.back();
+        EXPECT_EQ(answers::LineProblemMessage(report, false, answers::Language::kChinese), row.message);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

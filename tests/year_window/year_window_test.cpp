@@ -342,27 +342,26 @@ void YearWindowTest::bad_input_marks_its_field_and_keeps_the_rest_data() {
     QTest::addColumn<QString>("problem");
     QTest::newRow("salary, letters") << "salaryEdit"
                                      << "abc"
-                                     << "'abc' is not an amount in yuan (such as 8000 or 8000.50)";
+                                     << "“abc”不是以元为单位的金额（例如 8000 或 8000.50）";
     QTest::newRow("salary, empty") << "salaryEdit"
                                    << ""
-                                   << "is empty";
+                                   << "不能为空";
     QTest::newRow("special, three decimals") << "specialEdit"
                                              << "1.234"
-                                             << "'1.234' has more than two decimals";
+                                             << "“1.234”的小数超过两位";
     QTest::newRow("additional, negative") << "additionalEdit"
                                           << "-500"
-                                          << "'-500' is negative";
-    QTest::newRow("other, decimal comma")
-        << "otherEdit"
-        << "12,5"
-        << "'12,5' is not an amount in yuan: decimals follow a point (8000.50), and "
-           "thousands may be grouped with commas only in a quoted cell (\"30,000\")";
+                                          << "“-500”是负数";
+    QTest::newRow("other, decimal comma") << "otherEdit"
+                                          << "12,5"
+                                          << "“12,5”不是以元为单位的金额：小数写在小数点后（8000."
+                                             "50），千位的逗号只能用在带引号的单元格里（\"30,000\"）";
     QTest::newRow("bonus, too large") << "bonusEdit"
                                       << "9999999999999"
-                                      << "'9999999999999' is too large (at most 999999999999.99)";
+                                      << "“9999999999999”太大（最多 999999999999.99）";
     QTest::newRow("labour, letters") << "labourEdit"
                                      << "十万"
-                                     << "'十万' is not an amount in yuan (such as 8000 or 8000.50)";
+                                     << "“十万”不是以元为单位的金额（例如 8000 或 8000.50）";
 }
 
 // A bad amount is named next to its field in the core's words, the field is
@@ -413,7 +412,7 @@ void YearWindowTest::a_bad_month_cell_is_named() {
     months->setItem(6, 1, new QTableWidgetItem(QStringLiteral("5OO")));
     QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
     QCOMPARE(Child<QLabel>(w, "monthProblem")->text(),
-             QStringLiteral("7月 社保公积金：'5OO' is not an amount in yuan (such as 8000 or 8000.50)"));
+             QStringLiteral("7月 社保公积金：“5OO”不是以元为单位的金额（例如 8000 或 8000.50）"));
     QCOMPARE(months->item(6, 1)->text(), QStringLiteral("5OO"));
     QVERIFY(months->item(6, 1)->background().color() != QColor());
     QCOMPARE(Child<QTableWidget>(w, "resultTable")->rowCount(), 0);

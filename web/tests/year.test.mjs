@@ -144,12 +144,13 @@ describe('year view', () => {
         await page.close();
     });
 
-    it('shows a wrong amount next to its field in taxcalc\'s words', async () => {
+    it('shows a wrong amount next to its field in the page\'s language, and reads full-width digits', async () => {
         const page = await openYear();
         await type(page, '月薪', '8000.123');
         await press(page, 'Enter');
         await page.waitForFunction(() => document.querySelector('#YearSalaryProblem').textContent !== '');
-        assert.equal(await page.$eval('#YearSalaryProblem', (e) => e.textContent), "'8000.123' has more than two decimals");
+        assert.equal(await page.$eval('#YearSalaryProblem', (e) => e.textContent), '“8000.123”的小数超过两位');
+        assert.equal(await page.$eval('#YearSalaryProblem', (e) => e.lang), 'zh-CN');
         assert.equal(await page.$eval('#YearSalary', (e) => e.getAttribute('aria-invalid')), 'true');
         assert.equal(await page.$eval('#YearResult', (e) => e.hidden), true);
         // Mended, the year is computed and the mark goes.
@@ -157,6 +158,27 @@ describe('year view', () => {
         await press(page, 'Enter');
         await page.waitForSelector('#YearResult:not([hidden])');
         assert.equal(await page.$eval('#YearSalaryProblem', (e) => e.textContent), '');
+        // Digits typed full-width, as a Chinese input method gives them.
+        await choose(page, '年度', 2024);
+        await page.$eval('#YearSalary', (e) => { e.value = '２００００．５'; });
+        await page.click('#YearCompute');
+        await page.waitForFunction(() => document.querySelector('#YearStatus').textContent.startsWith('2024'));
+        const lines = Array.from({length: 12}, (_, i) => `2024-${String(i + 1).padStart(2, '0')} 20000.5`);
+        assert.deepEqual(await resultRows(page), expectedRows(taxcalcYear(lines.join('\n') + '\n')));
+        await page.close();
+    });
+
+    it('lets the deduction be counted from January only where the year allows it, and says since when', async () => {
+        const page = await openYear();
+        const box = async () => page.$eval('#YearFromJanuary', (e) => e.disabled);
+        await choose(page, '年度', 2019);
+        assert.equal(await box(), true);
+        assert.match(await page.$eval('label[for=YearFromJanuary]', (e) => e.textContent), /2020 年 7 月起/);
+        await choose(page, '年度', 2020);
+        await choose(page, '起始月份', 3);
+        assert.equal(await box(), true);
+        await choose(page, '起始月份', 7);
+        assert.equal(await box(), false);
         await page.close();
     });
 
