@@ -188,8 +188,8 @@ def error_box_markup():
             '<button id="ErrorOk" class="button default" type="button" lang="en">OK</button>\n'
             '</dialog>\n'
             '<output id="WindowStatus" class="visually-hidden" aria-live="polite"></output>\n'
-            '<main id="Closed" lang="en" hidden><h1>The calculator is closed.</h1>'
-            '<p>Reload the page to open it again.</p></main>') % (
+            '<main id="Closed" hidden><h1>计算器已关闭。</h1>'
+            '<p>重新加载本页可以再次打开；<a href="#year">全年预扣</a>仍可使用。</p></main>') % (
         STOP_ICON)
 
 

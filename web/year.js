@@ -49,7 +49,8 @@
         const select = byId('YearYear');
         const chosen = select.value;
         select.replaceChildren();
-        for (let y = rules.first_year; y <= Math.max(rules.first_year, thisYear); ++y) select.add(new Option(String(y), String(y)));
+        // Up to next year, for planning: the law known for it so far.
+        for (let y = rules.first_year; y <= Math.max(rules.first_year, thisYear + 1); ++y) select.add(new Option(String(y), String(y)));
         select.value = chosen;
         if (select.value !== chosen) select.value = String(Math.max(rules.first_year, thisYear));
         byId('YearSince').textContent = `（${rules.first_year} 年起）`;
@@ -255,6 +256,8 @@
         apply.hidden = !ok || byId('YearAdditional').value.trim() === text;
         apply.textContent = `填入专项附加扣除：每月 ${text} 元`;
         byId('ChooserNote').textContent = ok ? `按你的选择每月 ${text} 元（${year} 年每月标准：${worth.join('，')}）。` : text;
+        // A screen reader hears the sum, not the year's standards again.
+        byId('ChooserSum').textContent = ok ? `每月 ${text} 元` : text;
     }
     let chosenSum = null;
     byId('ChooserApply').addEventListener('click', () => {
@@ -377,7 +380,10 @@
         if (!checkAmounts()) {
             // The last result stays, marked as the last one.
             byId('YearResult').classList.add('stale');
-            status.textContent = '有数字需要改正。';
+            // Which fields, by their names.
+            const marked = [...yearForm.querySelectorAll('[aria-invalid=true]')]
+                .map((field) => field.labels?.[0]?.textContent ?? field.getAttribute('aria-label'));
+            status.textContent = `有数字需要改正：${[...new Set(marked)].join('、')}。`;
             return;
         }
         const fromJanuary = byId('YearFromJanuary').checked ? 1 : 0;
@@ -417,6 +423,11 @@
             cell(row, o.take_home);
             cell(row, o.cumulative_taxable);
             cell(row, o.rate_percent + '%');
+            cell(row, o.cumulative_income);
+            cell(row, o.cumulative_deductions);
+            cell(row, o.quick_deduction);
+            cell(row, o.cumulative_tax);
+            cell(row, o.withheld_to_date);
         };
         for (const m of months) {
             const row = body.insertRow();
@@ -441,7 +452,14 @@
         heading.tabIndex = -1;
         heading.focus({preventScroll: true});
         heading.scrollIntoView({block: 'start'});
-        status.textContent = byId('YearYear').value + ' 年全年预扣 ' + total.withheld + ' 元，到手 ' + total.take_home + ' 元。';
+        // The announcement: the year, and the bonus's outcome with its warning.
+        let said = byId('YearYear').value + ' 年全年预扣 ' + total.withheld + ' 元，到手 ' + total.take_home + ' 元。';
+        if (bonus) {
+            const cheaperWords = {separately: '单独计税较省', combined: '并入综合所得较省', equal: '两种方式一样'}[bonus.cheaper];
+            said += `年终奖 ${bonus.amount} 元：${cheaperWords}。`;
+            if (bonus.edge) said += `注意：刚超过 ${bonus.edge.amount} 元的临界点。`;
+        }
+        status.textContent = said;
     }
 
     // Bars of the month's withholding. Only the drawing is scaled here; the

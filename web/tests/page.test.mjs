@@ -108,6 +108,8 @@ describe('keys', () => {
         await press(page, 'Tab');
         const [start, end, length] = await selection(page, 'Edit2');
         assert.deepEqual([start, end, length], [0, 4, 4]);
+        // And shows where the keyboard is.
+        assert.equal(await page.$eval('#Edit2', (e) => getComputedStyle(e).outlineStyle), 'solid');
         await page.close();
     });
 
@@ -155,6 +157,9 @@ describe('keys', () => {
         await press(page, 'Enter');
         assert.equal(await page.$eval('#Form1', (f) => getComputedStyle(f).display), 'none');
         assert.equal(await page.$eval('#Closed', (p) => p.hidden), false);
+        // Said in the page's language, with the way on to today's law.
+        assert.equal(await page.$eval('#Closed h1', (h) => h.textContent), '计算器已关闭。');
+        assert.equal(await page.$eval('#Closed', (p) => p.closest('[lang]').lang), 'zh-CN');
         await page.close();
     });
 });

@@ -68,7 +68,8 @@ function taxcalcYear(lines, bonus) {
 function expectedRows(answer) {
     return answer.trimEnd().split('\n').map((l) => JSON.parse(l)).filter((o) => o.month)
         .map((o) => [o.month === 'total' ? '合计' : Number(o.month.slice(5)) + '月', o.withheld, o.take_home,
-                     o.cumulative_taxable, o.rate_percent + '%']);
+                     o.cumulative_taxable, o.rate_percent + '%', o.cumulative_income, o.cumulative_deductions,
+                     o.quick_deduction, o.cumulative_tax, o.withheld_to_date]);
 }
 
 function randomAmount(random, scale) {
@@ -299,6 +300,37 @@ describe('year view', () => {
             assert.deepEqual(await resultRows(page), expectedRows(taxcalcYear(lines.join('\n') + '\n')));
             await page.close();
         }
+    });
+
+    it('tells a screen reader what matters once: the result with the bonus, the fields to mend, the chooser\'s sum', async () => {
+        const page = await openYear();
+        const thisYear = new Date().getFullYear();
+        const years = await page.$$eval('#YearYear option', (options) => options.map((o) => Number(o.value)));
+        assert.equal(Math.max(...years), thisYear + 1, 'next year is offered for planning');
+        await choose(page, '年度', 2024);
+        await type(page, '月薪', 'abc');
+        await type(page, '年终奖', '1.001');
+        await page.click('#YearCompute');
+        await page.waitForFunction(() => document.querySelector('#YearStatus').textContent.startsWith('有数字'));
+        assert.equal(await page.$eval('#YearStatus', (e) => e.textContent), '有数字需要改正：月薪、年终奖。');
+        await type(page, '月薪', '30000');
+        await type(page, '年终奖', '36000.01');
+        await page.click('#YearCompute');
+        await page.waitForFunction(() => document.querySelector('#YearStatus').textContent.startsWith('2024'));
+        const said = await page.$eval('#YearStatus', (e) => e.textContent);
+        assert.match(said, /年终奖 36000\.01 元：/);
+        assert.match(said, /临界点/);
+        // The chart is named briefly; its caption gives the figures once.
+        const [name, caption] = await page.evaluate(() => [document.querySelector('#YearChart').getAttribute('aria-label'),
+                                                           document.querySelector('#YearChartCaption').textContent]);
+        assert.ok(name.length < 20 && !caption.includes(name), name);
+        // A change in the chooser is announced as its sum alone.
+        await page.click('#YearChooser summary');
+        await page.click('#Choose-children_education', {clickCount: 3});
+        await page.keyboard.type('1');
+        assert.equal(await page.$eval('#ChooserSum', (e) => e.textContent), '每月 2000.00 元');
+        assert.equal(await page.$eval('#ChooserNote', (e) => e.getAttribute('aria-live')), null);
+        await page.close();
     });
 
     it('brings the result into view on a phone, the focus on its heading', async () => {
