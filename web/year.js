@@ -445,6 +445,7 @@
         showBonus(bonus);
         byId('YearResult').hidden = false;
         byId('YearResult').classList.remove('stale');
+        keepInputs();
         showProblem('');
         // On a phone the result begins below the screen: it is brought into
         // view with the focus on its heading, where a screen reader reads on.
@@ -520,6 +521,93 @@
             element.appendChild(warning);
         }
     }
+
+    // --- keeping and sharing the inputs -------------------------------------------
+
+    // The inputs, by short names: in the browser's storage between visits,
+    // and in the address once computed, so that a result can be bookmarked
+    // or shared. A month's own figure is its column's letter and its number
+    // (w9 = September's salary).
+    const storageKey = 'tax-year-inputs';
+    const columnKeys = ['w', 's', 'a', 'o'];
+    function inputsAsParams() {
+        const params = new URLSearchParams();
+        params.set('y', byId('YearYear').value);
+        params.set('m', byId('YearStart').value);
+        amountFields.forEach((field, i) => { if (field.value.trim() !== '') params.set(columnKeys[i], field.value.trim()); });
+        if (byId('YearBonus').value.trim() !== '') params.set('b', byId('YearBonus').value.trim());
+        if (byId('YearFromJanuary').checked) params.set('j', '1');
+        monthCells.forEach((cells, m) => cells.forEach((cell, i) => {
+            if (cell.value.trim() !== '') params.set(columnKeys[i] + (m + 1), cell.value.trim());
+        }));
+        return params;
+    }
+    function fillFromParams(params) {
+        if (params.has('y')) {
+            // A year the list does not offer yet is added until the core's law
+            // replaces the list.
+            const year = params.get('y');
+            if (![...byId('YearYear').options].some((o) => o.value === year)) byId('YearYear').add(new Option(year, year));
+            byId('YearYear').value = year;
+        }
+        if (params.has('m')) byId('YearStart').value = params.get('m');
+        amountFields.forEach((field, i) => { field.value = params.get(columnKeys[i]) ?? ''; });
+        byId('YearBonus').value = params.get('b') ?? '';
+        byId('YearFromJanuary').checked = params.get('j') === '1';
+        monthCells.forEach((cells, m) => cells.forEach((cell, i) => { cell.value = params.get(columnKeys[i] + (m + 1)) ?? ''; }));
+        showMonths();
+    }
+    function keepInputs() {
+        const params = inputsAsParams();
+        try {
+            localStorage.setItem(storageKey, params.toString());
+        } catch {
+            // Storage may be refused (a private window, a full disk): the
+            // address still carries the inputs.
+        }
+        history.replaceState(null, '', `?${params}#year`);
+    }
+    byId('YearForget').addEventListener('click', () => {
+        try {
+            localStorage.removeItem(storageKey);
+        } catch {
+            // Nothing was kept.
+        }
+        fillFromParams(new URLSearchParams());
+        history.replaceState(null, '', `${location.pathname}#year`);
+        byId('YearResult').hidden = true;
+        status.textContent = '已清空，并忘记了你的输入。';
+        byId('YearSalary').focus();
+    });
+    // The address's inputs come first (a shared or bookmarked result, which
+    // is computed at once); else the ones kept from the last visit.
+    const sharedInputs = new URLSearchParams(location.search);
+    let keptInputs = null;
+    try {
+        keptInputs = localStorage.getItem(storageKey);
+    } catch {
+        keptInputs = null;
+    }
+    if (sharedInputs.has('y')) fillFromParams(sharedInputs);
+    else if (keptInputs) fillFromParams(new URLSearchParams(keptInputs));
+    if (sharedInputs.has('y')) coreReady.then(() => yearForm.requestSubmit());
+
+    // The table as CSV, as spreadsheets read it: UTF-8 with its byte-order
+    // mark, a cell quoted where it holds a comma or a quote.
+    function tableCsv() {
+        const quoted = (text) => (/[",\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text);
+        return [...byId('YearTable').rows].map((row) => [...row.cells].map((c) => quoted(c.textContent)).join(','))
+            .join('\r\n') + '\r\n';
+    }
+    byId('YearSaveCsv').addEventListener('click', () => {
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob(['\uFEFF' + tableCsv()], {type: 'text/csv;charset=utf-8'}));
+        link.download = `个税全年预扣-${byId('YearYear').value}.csv`;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    });
 
     // --- events -----------------------------------------------------------------
 

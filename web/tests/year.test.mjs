@@ -26,10 +26,14 @@ before(async () => {
 });
 after(async () => { await browser?.close(); });
 
-async function openYear(viewport) {
-    const page = await browser.newPage();
+// A fresh page in a browser context of its own: nothing kept from another
+// test's inputs.
+async function openYear(viewport, url = yearUrl) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    page.on('close', () => { context.close().catch(() => {}); });
     if (viewport) await page.setViewport(viewport);
-    await page.goto(yearUrl);
+    await page.goto(url);
     await page.waitForSelector('body[data-ready="true"]');
     return page;
 }
@@ -331,6 +335,69 @@ describe('year view', () => {
         assert.equal(await page.$eval('#ChooserSum', (e) => e.textContent), '每月 2000.00 元');
         assert.equal(await page.$eval('#ChooserNote', (e) => e.getAttribute('aria-live')), null);
         await page.close();
+    });
+
+    it('keeps the inputs between visits until told to forget them', async () => {
+        const page = await openYear();
+        await choose(page, '年度', 2023);
+        await type(page, '月薪', '18000');
+        await type(page, '年终奖', '30000');
+        await page.$eval('#YearMonths', (d) => { d.open = true; });
+        await type(page, '11月 月薪', '21000');
+        await page.click('#YearCompute');
+        await page.waitForSelector('#YearResult:not([hidden])');
+        await page.goto(yearUrl);
+        await page.waitForSelector('body[data-ready="true"]');
+        assert.deepEqual(await page.evaluate(() => ['YearYear', 'YearSalary', 'YearBonus'].map((id) => document.getElementById(id).value)),
+            ['2023', '18000', '30000']);
+        assert.equal(await page.$eval('#YearMonthTable tbody tr:nth-child(11) input', (i) => i.value), '21000');
+        await page.click('#YearForget');
+        assert.equal(await page.$eval('#YearSalary', (e) => e.value), '');
+        await page.goto(yearUrl);
+        await page.waitForSelector('body[data-ready="true"]');
+        assert.equal(await page.$eval('#YearSalary', (e) => e.value), '');
+        await page.close();
+    });
+
+    it('carries the inputs in the address: opened elsewhere, the same result; and saves the table as CSV', async () => {
+        const page = await openYear();
+        await choose(page, '年度', 2024);
+        await type(page, '月薪', '30000');
+        await type(page, '社保公积金', '4500');
+        await type(page, '年终奖', '36000.01');
+        await page.$eval('#YearMonths', (d) => { d.open = true; });
+        await type(page, '9月 月薪', '35000');
+        await page.click('#YearCompute');
+        await page.waitForSelector('#YearResult:not([hidden])');
+        const rows = await resultRows(page);
+        const address = page.url();
+        assert.match(address, /\?.*w9=35000.*#year$/);
+
+        // The table saved as CSV is what the page shows: the file the link
+        // hands the browser, read back as bytes.
+        await page.evaluate(() => {
+            window.savedCsv = new Promise((resolve) => document.addEventListener('click', (event) => {
+                if (event.target.download) {
+                    fetch(event.target.href).then((r) => r.arrayBuffer())
+                        .then((bytes) => resolve({name: event.target.download, bytes: [...new Uint8Array(bytes)]}));
+                }
+            }, true));
+        });
+        await page.click('#YearSaveCsv');
+        const saved = await page.evaluate(() => window.savedCsv);
+        assert.equal(saved.name, '个税全年预扣-2024.csv');
+        const bytes = Buffer.from(saved.bytes);
+        assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
+        const csv = bytes.subarray(3).toString('utf8');
+        assert.ok(csv.startsWith('月份,当月预扣,'));
+        assert.deepEqual(csv.trimEnd().split('\r\n').slice(1).map((line) => line.split(',')), rows);
+        await page.close();
+
+        // Another browser, nothing kept: the address alone gives the result.
+        const elsewhere = await openYear(undefined, address);
+        await elsewhere.waitForSelector('#YearResult:not([hidden])');
+        assert.deepEqual(await resultRows(elsewhere), rows);
+        await elsewhere.close();
     });
 
     it('brings the result into view on a phone, the focus on its heading', async () => {
