@@ -25,13 +25,25 @@
         // and every other address (#year of old links too) opens the year.
         const year = location.hash !== '#window';
         view.hidden = !year;
-        windowView.hidden = year || document.body.classList.contains('closed');
+        const closed = document.body.classList.contains('closed');
+        windowView.hidden = year || closed;
+        byId('Closed').hidden = year || !closed;
         byId('WindowNote').hidden = year;
         // The link to the view shown is the current page's.
         const [current, other] = year ? ['ToYear', 'ToWindow'] : ['ToWindow', 'ToYear'];
         byId(current).setAttribute('aria-current', 'page');
         byId(other).removeAttribute('aria-current');
     }
+    // The window closed by 退出 opens again from its link, as a program is
+    // started again from its menu entry.
+    byId('ToWindow').addEventListener('click', () => {
+        if (!document.body.classList.contains('closed')) return;
+        document.body.classList.remove('closed');
+        if (location.hash === '#window') {
+            showView();
+            byId('Edit1').focus();
+        }
+    });
     window.addEventListener('hashchange', () => {
         showView();
         if (!view.hidden) byId('YearHeading').focus();

@@ -160,6 +160,13 @@ describe('keys', () => {
         // Said in the page's language, with the way on to today's law.
         assert.equal(await page.$eval('#Closed h1', (h) => h.textContent), '计算器已关闭。');
         assert.equal(await page.$eval('#Closed', (p) => p.closest('[lang]').lang), 'zh-CN');
+        // Its link opens the window again, as a program is started again.
+        await page.click('#ToWindow');
+        await page.waitForFunction(() => !document.querySelector('#Form1').hidden);
+        assert.equal(await page.$eval('#Closed', (p) => p.hidden), true);
+        await enter(page, 'Edit1', '5000');
+        await press(page, 'Enter');
+        assert.equal(await valueOf(page, 'Edit3'), '475');
         await page.close();
     });
 });
