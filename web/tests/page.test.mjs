@@ -250,7 +250,10 @@ describe('mouse', () => {
 describe('error box', () => {
     it('keeps the keyboard on OK after a click on its text or beside it', async () => {
         const page = await openPage();
-        for (const [target, key] of [['#ErrorText', 'Enter'], ['#ErrorBox', ' '], ['#ErrorCaption', 'Tab']]) {
+        // Escape in the box is its OK, as in the desktop program's box; the
+        // window itself ignores Escape.
+        for (const [target, key] of [['#ErrorText', 'Enter'], ['#ErrorBox', ' '], ['#ErrorCaption', 'Tab'],
+                                     ['#ErrorText', 'Escape']]) {
             await enter(page, 'Edit1', 'abc');
             await press(page, 'Enter');
             await page.click(target);
