@@ -403,7 +403,6 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
     ui_->settlementText->setText(settle.join(QLatin1Char('\n')));
     ui_->settlementText->setVisible(true);
 
-    answered_ = true;
     for (QAction* action : {ui_->copyAction, ui_->saveCsvAction, ui_->printAction, ui_->pdfAction})
         action->setEnabled(true);
     statusBar()->showMessage(summary);
@@ -431,7 +430,8 @@ QStringList RowTexts(const QTableWidget* table, int row) {
 }  // namespace
 
 QString YearWindow::ResultText() const {
-    if (!answered_) return {};
+    // Nothing answered yet: the table is filled only by an answer.
+    if (ui_->resultTable->rowCount() == 0) return {};
     const QTableWidget* table = ui_->resultTable;
     QStringList lines{ui_->resultSummary->text(), HeaderTexts(table).join(QLatin1Char('\t'))};
     for (int r = 0; r < table->rowCount(); ++r) lines << RowTexts(table, r).join(QLatin1Char('\t'));

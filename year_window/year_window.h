@@ -81,5 +81,4 @@ private:
 
     std::unique_ptr<Ui::YearWindow> ui_;
     std::array<FieldWidgets, 8> fields_{};
-    bool answered_ = false;
 };

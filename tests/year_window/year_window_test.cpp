@@ -116,15 +116,15 @@ private:
 };
 
 void YearWindowTest::random_years_equal_taxcalc_data() {
-    QTest::addColumn<quint32>("seed");
-    for (quint32 seed = 1; seed <= 12; ++seed) QTest::addRow("seed %u", seed) << seed;
+    QTest::addColumn<quint32>("draw");
+    for (quint32 draw = 1; draw <= 12; ++draw) QTest::addRow("draw %u", draw) << draw;
 }
 
 // A random year typed into the window: every figure of the table equals
 // taxcalc year's for the same months.
 void YearWindowTest::random_years_equal_taxcalc() {
-    QFETCH(quint32, seed);
-    QRandomGenerator random(seed);
+    QFETCH(quint32, draw);
+    QRandomGenerator random(draw);
     QWidget* w = window_.get();
     const int first_year = year_window::FirstTaxYear();
     const int year = first_year + random.bounded(QDate::currentDate().year() + 2 - first_year);
