@@ -1,5 +1,7 @@
 #include "answers/law_answers.h"
 
+#include "answers/json_object.h"
+
 #include <algorithm>
 
 namespace answers {
@@ -91,49 +93,47 @@ law::WithholdingMonth TotalsAsMonth(const law::YearTotals& t) {
     return month;
 }
 
-Cheaper CheaperWay(std::optional<law::Fen> separately, law::Fen combined) {
-    if (!separately || combined < *separately) return Cheaper::kCombined;
-    return *separately < combined ? Cheaper::kSeparately : Cheaper::kEqual;
-}
-
-std::string_view CheaperName(Cheaper way) {
+std::string_view CheaperName(law::Cheaper way) {
     switch (way) {
-        case Cheaper::kSeparately:
+        case law::Cheaper::kSeparately:
             return "separately";
-        case Cheaper::kCombined:
+        case law::Cheaper::kCombined:
             return "combined";
-        case Cheaper::kEqual:
+        case law::Cheaper::kEqual:
             break;
     }
     return "equal";
 }
 
+std::string BonusChoiceJson(law::Fen bonus, const law::BonusChoice& c, law::Fen year_take_home) {
+    const bool separate = c.problem == law::BonusProblem::kNone;
+    const auto when_separate = [separate](law::Fen fen) {
+        return separate ? std::optional<law::Fen>(fen) : std::nullopt;
+    };
+    JsonObject json;
+    json.Yuan("amount", bonus)
+        .Yuan("bonus_tax", when_separate(c.bonus.tax))
+        .Yuan("wages_tax", c.tax_on_wages)
+        .Yuan("separately", when_separate(c.separately))
+        .Yuan("combined", c.combined)
+        .Text("cheaper", CheaperName(c.cheaper))
+        .Yuan("after_tax", c.after_tax)
+        .Yuan("saving", when_separate(c.saving))
+        .Yuan("take_home_with_bonus", year_take_home + c.after_tax);
+    if (c.edge_leaves_more) {
+        json.Raw("edge", JsonObject().Yuan("amount", c.edge).Yuan("after_tax", c.edge_after_tax).Done());
+    } else {
+        json.Null("edge");
+    }
+    return json.Done();
+}
+
 void AppendBonusChoice(law::Fen bonus, const law::BonusChoice& c, law::Fen year_take_home, AnswerForm form,
                        std::string& out) {
     const bool separate = c.problem == law::BonusProblem::kNone;
-    const std::string_view cheaper =
-        CheaperName(CheaperWay(separate ? std::optional<law::Fen>(c.separately) : std::nullopt, c.combined));
+    const std::string_view cheaper = CheaperName(c.cheaper);
     if (form == AnswerForm::kJson) {
-        const auto yuan_or_null = [](bool present, law::Fen fen) {
-            return present ? "\"" + law::WriteYuan(fen) + "\"" : std::string("null");
-        };
-        out += R"({"bonus":{"amount":")" + law::WriteYuan(bonus) + "\"";
-        out += R"(,"bonus_tax":)" + yuan_or_null(separate, c.bonus.tax);
-        out += R"(,"wages_tax":")" + law::WriteYuan(c.tax_on_wages) + "\"";
-        out += R"(,"separately":)" + yuan_or_null(separate, c.separately);
-        out += R"(,"combined":")" + law::WriteYuan(c.combined) + "\"";
-        out += R"(,"cheaper":")" + std::string(cheaper) + "\"";
-        out += R"(,"after_tax":")" + law::WriteYuan(c.after_tax) + "\"";
-        out += R"(,"saving":)" + yuan_or_null(separate, c.saving);
-        out += R"(,"take_home_with_bonus":")" + law::WriteYuan(year_take_home + c.after_tax) + "\"";
-        out += R"(,"edge":)";
-        if (c.edge_leaves_more) {
-            out += R"({"amount":")" + law::WriteYuan(c.edge) + R"(","after_tax":")" +
-                   law::WriteYuan(c.edge_after_tax) + "\"}";
-        } else {
-            out += "null";
-        }
-        out += "}}\n";
+        out += R"({"bonus":)" + BonusChoiceJson(bonus, c, year_take_home) + "}\n";
         return;
     }
     const auto line = [&out](std::string_view name, std::string_view value) {

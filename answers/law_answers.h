@@ -41,11 +41,9 @@ inline constexpr std::string_view kInputLineClass = "EInputLine";
 // A file that cannot be read as lines at all (binary, a damaged spreadsheet).
 inline constexpr std::string_view kInputFileClass = "EInputFile";
 
-// Which way of taxing the bonus costs less; added to the wages where it
-// cannot be taxed on its own (separately is none).
-enum class Cheaper { kSeparately, kCombined, kEqual };
-Cheaper CheaperWay(std::optional<law::Fen> separately, law::Fen combined);
-std::string_view CheaperName(Cheaper way);  // separately, combined, equal
+// The cheaper way of taxing the bonus (law::CheaperWay) by name:
+// separately, combined or equal.
+std::string_view CheaperName(law::Cheaper way);
 
 // The choice of the bonus's taxation. As text, one figure a line, its name
 // first:
@@ -63,6 +61,8 @@ std::string_view CheaperName(Cheaper way);  // separately, combined, equal
 //   edge        EDGE<TAB>AFTER-TAX, only when the bracket's edge below the
 //               bonus would leave more after tax than the bonus does
 // As JSON, one line {"bonus":{"amount":...,"bonus_tax":...,...,"edge":null}}.
+// The JSON object alone: {"amount":...,"bonus_tax":...,...,"edge":null}.
+std::string BonusChoiceJson(law::Fen bonus, const law::BonusChoice& choice, law::Fen year_take_home);
 void AppendBonusChoice(law::Fen bonus, const law::BonusChoice& choice, law::Fen year_take_home,
                        AnswerForm form, std::string& out);
 

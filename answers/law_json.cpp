@@ -9,7 +9,7 @@ std::string PaymentJson(law::Date paid, const law::PaymentTax& p) {
     return JsonObject()
         .Text("date", law::DateText(paid))
         .Text("kind", p.kind->kind)
-        .Bool("resident", p.table == &p.kind->table)
+        .Bool("resident", p.residence == law::Residence::kResident)
         .Yuan("payment", p.payment)
         .Yuan("expenses", p.expenses)
         .Number("counted_percent", p.kind->counted_percent)
@@ -38,6 +38,40 @@ std::string MonthJson(law::Date on, const law::LawTable& table, const law::Month
         .Yuan("quick_deduction", m.quick_deduction)
         .Yuan("tax", m.tax)
         .Yuan("after_tax_pay", m.after_tax)
+        .Done();
+}
+
+std::string BonusJson(law::Date paid, const law::BonusTax& b) {
+    const law::LawTable& table = *b.table;
+    const law::Fen upper = table.brackets[b.bracket].upper_limit;
+    return JsonObject()
+        .Text("date", law::DateText(paid))
+        .Yuan("bonus", b.bonus)
+        .Yuan("shortfall", b.shortfall)
+        .Yuan("taxed_amount", b.taxed)
+        .Text("table_from", law::DateText(table.from))
+        .Number("bracket", static_cast<long long>(b.bracket) + 1)
+        .Yuan("lower_limit",
+              b.bracket != 0 ? std::optional(table.brackets[b.bracket - 1].upper_limit) : std::nullopt)
+        .Yuan("upper_limit", upper != law::kOpenLimit ? std::optional(upper) : std::nullopt)
+        .Number("rate_percent", b.rate_percent)
+        .Yuan("quick_deduction", b.quick_deduction)
+        .Yuan("tax", b.tax)
+        .Yuan("after_tax_bonus", b.bonus - b.tax)
+        .Done();
+}
+
+std::string LumpSumJson(law::Date paid, const law::LumpSumTax& t) {
+    JsonObject json;
+    json.Text("date", law::DateText(paid)).Text("kind", t.rule->kind).Yuan("amount", t.amount);
+    if (t.rule->kind == "severance") json.Yuan("exempt", t.exempt);
+    if (t.rule->kind == "early_retirement") json.Number("years", t.years);
+    return json.Yuan("taxable", t.taxable)
+        .Number("bracket", static_cast<long long>(t.bracket) + 1)
+        .Number("rate_percent", t.rate_percent)
+        .Yuan("quick_deduction", t.quick_deduction)
+        .Yuan("tax", t.tax)
+        .Yuan("after_tax", t.amount - t.tax)
         .Done();
 }
 

@@ -7,13 +7,21 @@
 //   a month's wages on a date (taxcalc --on; a non-resident's too): date
 //     table_from salary deduction taxable bracket lower_limit upper_limit
 //     rate_percent quick_deduction tax after_tax_pay
+//   the annual bonus taxed on its own (taxcalc bonus): date bonus shortfall
+//     taxed_amount table_from bracket lower_limit upper_limit rate_percent
+//     quick_deduction tax after_tax_bonus
+//   a lump sum (taxcalc severance, early-retirement, equity): date kind
+//     amount [exempt] [years] taxable bracket rate_percent quick_deduction
+//     tax after_tax
 // (bracket counts from 1; an open limit is null.)
 
 #include <string>
 
 #include "answers/law_messages.h"
+#include "law/bonus.h"
 #include "law/contributions.h"
 #include "law/date.h"
+#include "law/lump_sums.h"
 #include "law/monthly.h"
 #include "law/payments.h"
 #include "law/tables.h"
@@ -22,6 +30,8 @@ namespace answers {
 
 std::string PaymentJson(law::Date paid, const law::PaymentTax& payment);
 std::string MonthJson(law::Date on, const law::LawTable& table, const law::MonthlyTax& month);
+std::string BonusJson(law::Date paid, const law::BonusTax& bonus);
+std::string LumpSumJson(law::Date paid, const law::LumpSumTax& tax);
 
 // The employee's contributions' items, their labels in the language, the
 // law's rate ("percent", null where the city sets it) and its range:

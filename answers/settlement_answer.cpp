@@ -241,8 +241,7 @@ std::string SettlementAnswer(const law::SettlementInput& in, const law::Settleme
     };
     if (s.combined) {
         const bool separate = s.separately.has_value();
-        const std::string_view cheaper = CheaperName(CheaperWay(
-            separate ? std::optional<law::Fen>(s.separately->tax) : std::nullopt, s.combined->tax));
+        const std::string_view cheaper = CheaperName(s.cheaper);
         lines.push_back({"separately", separate ? law::WriteYuan(s.separately->tax) : "-"});
         lines.push_back({"combined", law::WriteYuan(s.combined->tax)});
         lines.push_back({"cheaper", std::string(cheaper)});

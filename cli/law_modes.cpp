@@ -426,21 +426,7 @@ std::string BonusAnswer(law::Date paid, const law::BonusTax& bonus, BonusForm fo
     const law::Fen upper = table.brackets[b.bracket].upper_limit;
     const bool has_lower = b.bracket != 0;
     const law::Fen lower = has_lower ? table.brackets[b.bracket - 1].upper_limit : 0;
-    if (form == BonusForm::kJson) {
-        Json json = {{"date", law::DateText(paid)},
-                     {"bonus", law::WriteYuan(b.bonus)},
-                     {"shortfall", law::WriteYuan(b.shortfall)},
-                     {"taxed_amount", law::WriteYuan(b.taxed)},
-                     {"table_from", law::DateText(table.from)},
-                     {"bracket", std::to_string(b.bracket + 1)},
-                     {"lower_limit", has_lower ? Json(law::WriteYuan(lower)) : Json(nullptr)},
-                     {"upper_limit", upper == law::kOpenLimit ? Json(nullptr) : Json(law::WriteYuan(upper))},
-                     {kRatePercentKey, std::to_string(b.rate_percent)},
-                     {"quick_deduction", law::WriteYuan(b.quick_deduction)},
-                     {"tax", law::WriteYuan(b.tax)},
-                     {"after_tax_bonus", law::WriteYuan(b.bonus - b.tax)}};
-        return Dump(json) + "\n";
-    }
+    if (form == BonusForm::kJson) return answers::BonusJson(paid, bonus) + "\n";
     // The twelfth is compared exactly; it is shown to the fen, cut, with
     // "..." where more digits follow.
     const law::Fen twelfth = b.taxed / 12;
@@ -497,7 +483,7 @@ std::string BracketLimits(const law::LawTable& table, std::size_t bracket) {
 
 std::string PaymentAnswer(law::Date paid, const law::PaymentTax& p, MonthForm form) {
     if (form == MonthForm::kResult) return law::WriteYuan(p.tax) + "\n";
-    const bool resident = p.table == &p.kind->table;
+    const bool resident = p.residence == law::Residence::kResident;
     if (form == MonthForm::kJson) return answers::PaymentJson(paid, p) + "\n";
     const law::PaymentRule& rule = *p.rule;
     std::string expenses = law::WriteYuan(p.expenses);
@@ -544,20 +530,7 @@ std::string PaymentAnswer(law::Date paid, const law::PaymentTax& p, MonthForm fo
 std::string LumpSumAnswer(law::Date paid, const law::LumpSumTax& t, MonthForm form) {
     if (form == MonthForm::kResult) return law::WriteYuan(t.tax) + "\n";
     const bool spread = t.rule->kind == "early_retirement";
-    if (form == MonthForm::kJson) {
-        Json json = {{"date", law::DateText(paid)},
-                     {"kind", std::string(t.rule->kind)},
-                     {"amount", law::WriteYuan(t.amount)}};
-        if (t.rule->kind == "severance") json["exempt"] = law::WriteYuan(t.exempt);
-        if (spread) json["years"] = std::to_string(t.years);
-        json["taxable"] = law::WriteYuan(t.taxable);
-        json[kBracketKey] = std::to_string(t.bracket + 1);
-        json[kRatePercentKey] = std::to_string(t.rate_percent);
-        json["quick_deduction"] = law::WriteYuan(t.quick_deduction);
-        json["tax"] = law::WriteYuan(t.tax);
-        json["after_tax"] = law::WriteYuan(t.amount - t.tax);
-        return Dump(json) + "\n";
-    }
+    if (form == MonthForm::kJson) return answers::LumpSumJson(paid, t) + "\n";
     std::string out = LabelledLine("date:", law::DateText(paid));
     out += LabelledLine("kind:", std::string(t.rule->kind));
     out += LabelledLine("amount:", law::WriteYuan(t.amount));

@@ -34,6 +34,11 @@ BonusTax TaxBonus(Date paid, Fen bonus, std::optional<Fen> salary) noexcept {
     return result;
 }
 
+Cheaper CheaperWay(std::optional<Fen> separately, Fen combined) noexcept {
+    if (!separately || combined < *separately) return Cheaper::kCombined;
+    return *separately < combined ? Cheaper::kSeparately : Cheaper::kEqual;
+}
+
 BonusChoice ChooseBonusTaxation(int year, Fen wages, Fen deductions, Fen bonus) noexcept {
     BonusChoice choice;
     const Date last_day{year, 12, 31};
@@ -61,6 +66,7 @@ BonusChoice ChooseBonusTaxation(int year, Fen wages, Fen deductions, Fen bonus) 
     const Fen cheaper = std::min(choice.separately, choice.combined);
     choice.after_tax = bonus - (cheaper - choice.tax_on_wages);
     choice.saving = std::max(choice.separately, choice.combined) - cheaper;
+    choice.cheaper = CheaperWay(choice.separately, choice.combined);
     if (choice.bonus.bracket > 0) {
         const Fen edge = choice.bonus.table->brackets[choice.bonus.bracket - 1].upper_limit * kMonthsInYear;
         const Fen edge_after_tax = edge - TaxBonus(last_day, edge, std::nullopt).tax;

@@ -54,6 +54,13 @@ BonusTax TaxBonus(Date paid, Fen bonus, std::optional<Fen> salary) noexcept;
 // and whether the bonus sits just above a bracket's edge, so that the edge
 // itself would leave more after tax (36000.01 leaves 32610.01, 36000 leaves
 // 34920).
+// Which way of taxing the bonus costs less, on its own or added to the
+// wages; added where it cannot be taxed on its own (separately is none).
+// Where both cost the same, either way is the answer: the bonus is then
+// counted added to the wages, as a settlement files it without a choice.
+enum class Cheaper { kSeparately, kCombined, kEqual };
+Cheaper CheaperWay(std::optional<Fen> separately, Fen combined) noexcept;
+
 struct BonusChoice {
     BonusProblem problem = BonusProblem::kNone;  // kNotSeparate: only added to the wages
     Fen taxable_wages = 0;                       // wages - basic - deductions, >= 0
@@ -69,6 +76,7 @@ struct BonusChoice {
     // and what that way saves over the other (0 where there is no choice).
     Fen after_tax = 0;
     Fen saving = 0;
+    Cheaper cheaper = Cheaper::kCombined;
 };
 
 BonusChoice ChooseBonusTaxation(int year, Fen wages, Fen deductions, Fen bonus) noexcept;

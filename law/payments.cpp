@@ -16,6 +16,7 @@ Fen CountedIncome(const PaymentRule& rule, const PaymentKind& kind, Fen amount) 
 PaymentTax TaxPayment(std::string_view kind, Fen payment, Date paid, Residence residence) noexcept {
     PaymentTax result;
     result.payment = payment;
+    result.residence = residence;
     result.rule = RuleInForce(PaymentRules(), paid);
     if (result.rule == nullptr) {
         result.problem = PaymentProblem::kNoRule;

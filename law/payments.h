@@ -62,6 +62,7 @@ struct PaymentTax {
     const PaymentRule* rule = nullptr;
     const PaymentKind* kind = nullptr;
     const LawTable* table = nullptr;  // the table the tax is taken by
+    Residence residence = Residence::kResident;
     Fen payment = 0;
     Fen expenses = 0;
     Fen taxable = 0;

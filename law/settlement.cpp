@@ -133,7 +133,9 @@ Settlement Settle(const SettlementInput& in) noexcept {
             const SettlementWay bonus_first = way(false, true);
             s.separately = bonus_first.tax < comprehensive_first.tax ? bonus_first : comprehensive_first;
         }
-        s.way = s.separately && s.separately->tax < s.combined->tax ? *s.separately : *s.combined;
+        s.cheaper =
+            CheaperWay(s.separately ? std::optional(s.separately->tax) : std::nullopt, s.combined->tax);
+        s.way = s.cheaper == Cheaper::kSeparately ? *s.separately : *s.combined;
     } else {
         s.way = way(false, false);
     }

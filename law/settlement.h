@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "law/bonus.h"
 #include "law/date.h"
 #include "law/money.h"
 #include "law/tables.h"
@@ -124,6 +125,8 @@ struct Settlement {
     // With a bonus: both ways; separate only while the law allows it.
     std::optional<SettlementWay> separately;
     std::optional<SettlementWay> combined;
+    // With a bonus: which of the two ways costs less.
+    Cheaper cheaper = Cheaper::kCombined;
     Fen withheld = 0;
     Fen balance = 0;  // way.tax - withheld
     SettlementResult result = SettlementResult::kNone;

@@ -59,13 +59,13 @@ QString CsvCell(const QString& text) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString CheaperText(answers::Cheaper way) {
+QString CheaperText(law::Cheaper way) {
     switch (way) {
-        case answers::Cheaper::kSeparately:
+        case law::Cheaper::kSeparately:
             return QStringLiteral("单独计税");
-        case answers::Cheaper::kCombined:
+        case law::Cheaper::kCombined:
             return QStringLiteral("并入综合所得");
-        case answers::Cheaper::kEqual:
+        case law::Cheaper::kEqual:
             break;
     }
     return QStringLiteral("两种方式一样");
@@ -353,17 +353,14 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
             bonus << QStringLiteral("本年度年终奖不能单独计税，只能并入综合所得。");
         }
         bonus << QStringLiteral("并入综合所得：全年税额 %1 元").arg(Yuan(choice.combined));
-        const answers::Cheaper way = choice.problem == law::BonusProblem::kNone
-                                         ? answers::CheaperWay(choice.separately, choice.combined)
-                                         : answers::Cheaper::kCombined;
+        const law::Cheaper way = choice.cheaper;
         if (choice.problem == law::BonusProblem::kNone) {
             QString cheaper = QStringLiteral("较省：") + CheaperText(way);
-            if (way != answers::Cheaper::kEqual)
-                cheaper += QStringLiteral("，省 %1 元").arg(Yuan(choice.saving));
+            if (way != law::Cheaper::kEqual) cheaper += QStringLiteral("，省 %1 元").arg(Yuan(choice.saving));
             bonus << cheaper;
         }
         bonus << QStringLiteral("年终奖税后：%1 元").arg(Yuan(choice.after_tax)) +
-                     (way == answers::Cheaper::kEqual ? QString() : QStringLiteral("（按较省的方式）"));
+                     (way == law::Cheaper::kEqual ? QString() : QStringLiteral("（按较省的方式）"));
         bonus << QStringLiteral("全年到手（工资加税后年终奖）：%1 元").arg(Yuan(answer.take_home_with_bonus));
         if (choice.edge_leaves_more) {
             bonus << QStringLiteral(
@@ -403,10 +400,7 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
                       .arg(Yuan(s.way.quick_deduction))
                << QStringLiteral("全年应纳税额 %1 元，已预扣 %2 元").arg(Yuan(s.way.tax), Yuan(s.withheld));
         if (s.combined) {
-            const std::optional<law::Fen> separately =
-                s.separately ? std::optional<law::Fen>(s.separately->tax) : std::nullopt;
-            settle << QStringLiteral("年终奖按较省的方式：%1")
-                          .arg(CheaperText(answers::CheaperWay(separately, s.combined->tax)));
+            settle << QStringLiteral("年终奖按较省的方式：%1").arg(CheaperText(s.cheaper));
         }
     }
     ui_->settlementText->setText(settle.join(QLatin1Char('\n')));
