@@ -398,6 +398,41 @@ std::string NoMonthlyTableMessage(law::Date date, Language language) {
                 language, {{"date", law::DateText(date)}, {"first", law::DateText(first->from)}});
 }
 
+std::string BonusRuleMessage(law::Date paid, Language language) {
+    const auto rules = law::BonusRules();
+    return Fill({"the annual bonus is taxed on its own only from {from} to {to}, not on {date}",
+                 "年终奖仅在 {from} 至 {to} 期间可以单独计税，{date} 不在其内"},
+                language,
+                {{"from", law::DateText(rules.front().from)},
+                 {"to", law::DateText(rules.back().to)},
+                 {"date", law::DateText(paid)}});
+}
+
+std::string LumpSumRuleMessage(std::string_view shown, std::string_view kind, law::Date paid,
+                               Language language) {
+    std::string from;
+    std::string to;
+    for (const law::LumpSumRule& rule : law::LumpSumRules()) {
+        if (rule.kind != kind) continue;
+        from = law::DateText(rule.from);
+        to = rule.to == law::kNoEnd ? std::string() : law::DateText(rule.to);
+    }
+    if (to.empty()) {
+        return Fill({"'{shown}' is taxed so only from {from} on, not on {date}",
+                     "“{shown}”自 {from} 起才如此计税，{date} 不适用"},
+                    language, {{"shown", shown}, {"from", from}, {"date", law::DateText(paid)}});
+    }
+    return Fill({"'{shown}' is taxed so only from {from} to {to}, not on {date}",
+                 "“{shown}”仅在 {from} 至 {to} 期间如此计税，{date} 不适用"},
+                language, {{"shown", shown}, {"from", from}, {"to", to}, {"date", law::DateText(paid)}});
+}
+
+std::string WagesAlikeMessage(law::Date date, std::string_view resident_alone, Language language) {
+    return Fill({"on {date} residents' and non-residents' wages were taxed alike: {alone}",
+                 "{date} 居民与非居民的工资按同样的方法计税：{alone}"},
+                language, {{"date", law::DateText(date)}, {"alone", resident_alone}});
+}
+
 std::string BeyondPayMessage(std::string_view text, Language language) {
     return Fill({"'{text}' is beyond the after-tax pay of any salary", "“{text}”超过了任何工资的税后收入"},
                 language, {{"text", text}});

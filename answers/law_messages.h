@@ -17,6 +17,7 @@
 
 #include "law/bonus.h"
 #include "law/contributions.h"
+#include "law/lump_sums.h"
 #include "law/payments.h"
 #include "law/settlement.h"
 #include "law/special_deductions.h"
@@ -45,6 +46,15 @@ std::string SettlementProblemMessage(const law::Settlement& settlement, int year
 std::string DateProblemMessage(std::string_view text, Language language = Language::kEnglish);
 std::string NoMonthlyTableMessage(law::Date date, Language language = Language::kEnglish);
 std::string BeyondPayMessage(std::string_view text, Language language = Language::kEnglish);
+// A bonus paid on a day it cannot be taxed on its own; a lump sum (shown as
+// its command names it, its rule's kind in the data) on a day without its
+// rule; a non-resident's wages on a day the law taxed them as a resident's
+// (what to give instead said in resident_alone).
+std::string BonusRuleMessage(law::Date paid, Language language = Language::kEnglish);
+std::string LumpSumRuleMessage(std::string_view shown, std::string_view kind, law::Date paid,
+                               Language language = Language::kEnglish);
+std::string WagesAlikeMessage(law::Date date, std::string_view resident_alone,
+                              Language language = Language::kEnglish);
 // Why a payment has no tax by the law: no rule on its day (the first day of
 // the rules named), or a kind the rules do not know.
 std::string PaymentProblemMessage(const law::PaymentTax& payment, law::Date paid, std::string_view kind,

@@ -23,11 +23,13 @@
 #include "calc/number_format.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
+#include "cli/answer_lines.h"
 #include "cli/batch.h"
 #include "cli/explain.h"
 #include "cli/io.h"
 #include "cli/law_modes.h"
 #include "cli/schedule_file.h"
+#include "engine/schema.h"
 #include "law/bonus.h"
 #include "law/date.h"
 #include "law/tables.h"
@@ -73,6 +75,8 @@ constexpr std::string_view kUsage =
     "                             compensation for ending employment above its\n"
     "                             exempt LIMIT, a lump sum for retiring N years\n"
     "                             early, equity incentives\n"
+    "  answer [FILE]              requests as JSON Lines, any mix of the commands\n"
+    "                             above, each answered by one line of JSON\n"
     "\n"
     "Options of the calculator's arithmetic:\n"
     "  --explain                  show how the tax comes about: the figures as read,\n"
@@ -319,6 +323,7 @@ enum Mode : unsigned {
     kSeverance = 1U << 6,
     kEarlyRetirement = 1U << 7,
     kEquity = 1U << 8,
+    kAnswer = 1U << 9,
 };
 constexpr unsigned kLumpSums = kSeverance | kEarlyRetirement | kEquity;
 constexpr unsigned kEveryMode = kCalc | kYear | kBonus | kSchedules | kPay | kSettle | kLumpSums;
@@ -339,6 +344,7 @@ constexpr ModeName kModes[] = {
     {kSeverance, "severance", "taxcalc severance", kLumpSumUsage},
     {kEarlyRetirement, "early-retirement", "taxcalc early-retirement", kLumpSumUsage},
     {kEquity, "equity", "taxcalc equity", kLumpSumUsage},
+    {kAnswer, "answer", "taxcalc answer", {}},  // its help is made from the engine's table
 };
 
 const ModeName& NameOf(Mode mode) {
@@ -388,8 +394,8 @@ constexpr OptionRow kOptionTable[] = {
     {"--salary", "an amount", kBonus},
     {"--year", "", kYear},
     {"--schedules", "", kSchedules},
-    {"--help", "", kEveryMode},
-    {"--version", "", kEveryMode},
+    {"--help", "", kEveryMode | kAnswer},
+    {"--version", "", kEveryMode | kAnswer},
 };
 
 struct Options {
@@ -847,10 +853,7 @@ int RunCalc(const Options& options) {
         // A non-resident's wages are taxed by the monthly table a month at a
         // time; a resident's only before cumulative withholding began.
         if (options.Has("--non-resident") && law::TableInForce(*on, law::Method::kCumulative) == nullptr) {
-            return UsageError(
-                "on " + law::DateText(*on) +
-                    " residents' and non-residents' wages were taxed alike: give --on DATE alone",
-                kNoRuleClass);
+            return UsageError(answers::WagesAlikeMessage(*on, "give --on DATE alone"), kNoRuleClass);
         }
         if (!options.Has("--schedule")) return RunLawMonth(options, *on, *table);
         dated = cli::OfficialSchedule(*table);
@@ -1005,11 +1008,7 @@ int RunBonus(const Options& options) {
     }
     const law::BonusTax tax = law::TaxBonus(*paid, *bonus, salary);
     if (tax.problem != law::BonusProblem::kNone) {
-        const auto rules = law::BonusRules();
-        return UsageError("the annual bonus is taxed on its own only from " +
-                              law::DateText(rules.front().from) + " to " + law::DateText(rules.back().to) +
-                              ", not on " + law::DateText(*paid),
-                          kNoRuleClass);
+        return UsageError(answers::BonusRuleMessage(*paid), kNoRuleClass);
     }
     // JSON carries the explanation, as in the calculator's mode.
     const cli::BonusForm form = options.Has("--json")      ? cli::BonusForm::kJson
@@ -1156,20 +1155,29 @@ int RunLumpSum(const Options& options, Mode mode) {
         // The data names the kinds as the commands do, with '_' for '-'.
         std::string kind(NameOf(mode).command);
         std::replace(kind.begin(), kind.end(), '-', '_');
-        std::string dates;
-        for (const law::LumpSumRule& rule : law::LumpSumRules()) {
-            if (rule.kind != kind) continue;
-            dates =
-                law::DateText(rule.from) + (rule.to == law::kNoEnd ? " on" : " to " + law::DateText(rule.to));
-        }
-        return UsageError(
-            "'" + std::string(shown) + "' is taxed so only from " + dates + ", not on " + law::DateText(paid),
-            kNoRuleClass);
+        return UsageError(answers::LumpSumRuleMessage(shown, kind, paid), kNoRuleClass);
     }
     const cli::MonthForm form = options.Has("--json")      ? cli::MonthForm::kJson
                                 : options.Has("--explain") ? cli::MonthForm::kExplain
                                                            : cli::MonthForm::kResult;
     return PrintResult(cli::LumpSumAnswer(paid, tax, form));
+}
+
+// Requests as JSON Lines, each answered by a line of JSON.
+int RunAnswer(const Options& options) {
+    if (options.operands.size() > 1) return UsageError("'taxcalc answer' reads one FILE (or standard input)");
+    const Input input(options);
+    if (!input.Opened()) return StreamError(input.Name(), input.OpenError());
+    const cli::BatchOutcome outcome = cli::RunAnswers(input.Fd(), STDOUT_FILENO);
+    switch (outcome.failure) {
+        case cli::BatchOutcome::Failure::kRead:
+            return StreamError(input.Name(), outcome.error_number);
+        case cli::BatchOutcome::Failure::kWrite:
+            return StreamError("standard output", outcome.error_number);
+        case cli::BatchOutcome::Failure::kNone:
+            break;
+    }
+    return outcome.rejected ? kExitFailure : kExitOk;
 }
 
 int RunSchedules(const Options& options) {
@@ -1186,7 +1194,9 @@ int main(int argc, char** argv) {
     const std::string problem = ParseArguments(argc, argv, options);
     if (options.command_given) g_help_command = NameOf(options.mode).shown;
     if (!problem.empty()) return UsageError(problem);
-    if (options.Has("--help")) return PrintResult(NameOf(options.mode).usage);
+    if (options.Has("--help")) {
+        return PrintResult(options.mode == kAnswer ? engine::Synopsis() : NameOf(options.mode).usage);
+    }
     if (options.Has("--version")) return PrintResult(kVersion);
     switch (options.mode) {
         case kYear:
@@ -1195,6 +1205,8 @@ int main(int argc, char** argv) {
             return RunBonus(options);
         case kSchedules:
             return RunSchedules(options);
+        case kAnswer:
+            return RunAnswer(options);
         case kPay:
             return RunPay(options);
         case kSettle:

@@ -408,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "",
                 "taxcalc: 'sttle' is not a command: the commands are year, bonus, schedules, pay, "
-                "settle, severance, early-retirement, equity\n" +
+                "settle, severance, early-retirement, equity, answer\n" +
                     kTryHelp,
                 2},
         // --json anywhere makes every error JSON, the first one too.

@@ -1,0 +1,495 @@
+#include "engine/commands.h"
+
+#include <ctime>
+
+#include "answers/json_object.h"
+#include "answers/law_answers.h"
+#include "answers/law_json.h"
+#include "answers/law_messages.h"
+#include "answers/settlement_answer.h"
+#include "engine/request.h"
+#include "engine/words.h"
+#include "law/bonus.h"
+#include "law/lump_sums.h"
+#include "law/monthly.h"
+#include "law/payments.h"
+#include "law/settlement.h"
+#include "law/tables.h"
+#include "law/withholding.h"
+#include "law/year_lines.h"
+
+namespace engine {
+namespace {
+
+bool Refuse(Problem& problem, std::string_view class_name, std::string message, std::string_view field = {},
+            std::size_t line = 0) {
+    problem.class_name = class_name;
+    problem.message = std::move(message);
+    problem.field = std::string(field);
+    problem.line = line;
+    return false;
+}
+
+// The day a payment without "on" is made: today, on this machine's clock.
+law::Date Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+law::Date DayOf(const Values& values) { return values.Date("on").value_or(Today()); }
+
+// --- month: a month's wages under the table in force on a date ----------
+
+bool AnswerMonth(const Values& v, std::string& out, Problem& problem) {
+    const answers::Language language = v.Language();
+    const law::Date on = *v.Date("on");
+    const law::LawTable* table = law::TableInForce(on, law::Method::kMonthly);
+    if (table == nullptr)
+        return Refuse(problem, kNoRuleClass, answers::NoMonthlyTableMessage(on, language), "on");
+    // A non-resident's wages are taxed by the monthly table a month at a
+    // time; a resident's only before cumulative withholding began.
+    if (v.Flag("non_resident") && law::TableInForce(on, law::Method::kCumulative) == nullptr) {
+        return Refuse(
+            problem, kNoRuleClass,
+            answers::WagesAlikeMessage(on,
+                                       language == answers::Language::kChinese ? "请不要给出“non_resident”"
+                                                                               : "leave out \"non_resident\"",
+                                       language),
+            "non_resident");
+    }
+    if (v.Has("salary") == v.Has("net")) {
+        return Refuse(problem, kRequestClass, words::EitherOf("salary", "net", language), "salary");
+    }
+    const law::Fen deduction = v.AmountOr("base", table->deduction);
+    law::Fen salary = 0;
+    if (const auto net = v.Amount("net")) {
+        const auto found = law::GrossForNet(*table, *net, deduction);
+        if (!found)
+            return Refuse(problem, kRangeClass, answers::BeyondPayMessage(law::WriteYuan(*net), language),
+                          "net");
+        salary = *found;
+    } else {
+        salary = *v.Amount("salary");
+    }
+    out += answers::MonthJson(on, *table, law::TaxMonth(*table, salary, deduction));
+    return true;
+}
+
+// --- pay: a payment for services, an article or a royalty ---------------
+
+bool AnswerPay(const Values& v, std::string& out, Problem& problem) {
+    const law::Date paid = DayOf(v);
+    const std::string_view kind = v.Choice("kind");
+    const law::Residence residence =
+        v.Flag("non_resident") ? law::Residence::kNonResident : law::Residence::kResident;
+    const law::PaymentTax tax = law::TaxPayment(kind, *v.Amount("amount"), paid, residence);
+    if (tax.problem != law::PaymentProblem::kNone) {
+        const bool kind_problem = tax.problem == law::PaymentProblem::kUnknownKind;
+        return Refuse(problem, kind_problem ? kRequestClass : kNoRuleClass,
+                      answers::PaymentProblemMessage(tax, paid, kind, v.Language()),
+                      kind_problem ? "kind" : "on");
+    }
+    out += answers::PaymentJson(paid, tax);
+    return true;
+}
+
+// --- bonus: the annual bonus taxed on its own ---------------------------
+
+bool AnswerBonus(const Values& v, std::string& out, Problem& problem) {
+    const law::Date paid = *v.Date("on");
+    const law::BonusTax tax = law::TaxBonus(paid, *v.Amount("amount"), v.Amount("salary"));
+    if (tax.problem != law::BonusProblem::kNone) {
+        return Refuse(problem, kNoRuleClass, answers::BonusRuleMessage(paid, v.Language()), "on");
+    }
+    out += answers::BonusJson(paid, tax);
+    return true;
+}
+
+// --- the lump sums taxed on their own by the annual table ---------------
+
+bool LumpSum(const Values& v, const law::LumpSumTax& tax, law::Date paid, std::string_view command,
+             std::string_view kind, std::string& out, Problem& problem) {
+    if (tax.problem != law::LumpSumProblem::kNone) {
+        return Refuse(problem, kNoRuleClass, answers::LumpSumRuleMessage(command, kind, paid, v.Language()),
+                      "on");
+    }
+    out += answers::LumpSumJson(paid, tax);
+    return true;
+}
+
+bool AnswerSeverance(const Values& v, std::string& out, Problem& problem) {
+    const law::Date paid = DayOf(v);
+    return LumpSum(v, law::TaxSeverance(*v.Amount("amount"), *v.Amount("exempt"), paid), paid, "severance",
+                   "severance", out, problem);
+}
+
+bool AnswerEarlyRetirement(const Values& v, std::string& out, Problem& problem) {
+    const law::Date paid = DayOf(v);
+    const law::LumpSumTax tax =
+        law::TaxEarlyRetirement(*v.Amount("amount"), static_cast<int>(*v.Whole("years")), paid);
+    return LumpSum(v, tax, paid, "early-retirement", "early_retirement", out, problem);
+}
+
+bool AnswerEquity(const Values& v, std::string& out, Problem& problem) {
+    const law::Date paid = *v.Date("on");
+    return LumpSum(v, law::TaxEquity(*v.Amount("amount"), paid), paid, "equity", "equity", out, problem);
+}
+
+// --- settle: the annual settlement of the comprehensive income ----------
+
+// The item the law cannot settle, by the settlement's problem.
+std::string_view ProblemField(const law::Settlement& s, const law::SettlementInput& in) {
+    switch (s.problem) {
+        case law::SettlementProblem::kNoTable:
+            return "year";
+        case law::SettlementProblem::kNoPensionRule:
+            return "pension";
+        case law::SettlementProblem::kNoHealthRule:
+            return "health_insurance";
+        case law::SettlementProblem::kNoPaymentRule:
+            return in.labour != 0 ? "labour" : in.author != 0 ? "author" : "royalty";
+        case law::SettlementProblem::kNone:
+            break;
+    }
+    return {};
+}
+
+bool Settled(const law::SettlementInput& in, bool explain, answers::Language language, std::string& out,
+             Problem& problem) {
+    const law::Settlement settlement = law::Settle(in);
+    if (settlement.problem != law::SettlementProblem::kNone) {
+        return Refuse(problem, kNoRuleClass, answers::SettlementProblemMessage(settlement, in.year, language),
+                      ProblemField(settlement, in));
+    }
+    std::string answer = answers::SettlementAnswer(
+        in, settlement, explain ? answers::SettlementForm::kJsonExplained : answers::SettlementForm::kJson);
+    if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    out += answer;
+    return true;
+}
+
+bool AnswerSettle(const Values& v, std::string& out, Problem& problem) {
+    law::SettlementInput in;
+    in.year = static_cast<int>(*v.Whole("year"));
+    in.wages = v.AmountOr("wages", 0);
+    in.labour = v.AmountOr("labour", 0);
+    in.author = v.AmountOr("author", 0);
+    in.royalty = v.AmountOr("royalty", 0);
+    in.bonus = v.Amount("bonus");
+    in.special = v.AmountOr("special", 0);
+    in.additional = v.AmountOr("additional", 0);
+    in.pension = v.AmountOr("pension", 0);
+    in.health_insurance = v.AmountOr("health_insurance", 0);
+    in.other = v.AmountOr("other", 0);
+    in.donation = v.AmountOr("donation", 0);
+    in.donation_full = v.AmountOr("donation_full", 0);
+    in.reduction = v.AmountOr("reduction", 0);
+    in.withheld = v.AmountOr("withheld", 0);
+    return Settled(in, v.Flag("explain"), v.Language(), out, problem);
+}
+
+// --- year: one person's year of cumulative withholding ------------------
+
+bool AnswerYear(const Values& v, std::string& out, Problem& problem) {
+    const answers::Language language = v.Language();
+    if (v.Flag("from_january") && v.Flag("low_earner")) {
+        return Refuse(problem, kRequestClass, words::OneOf("from_january", "low_earner", language),
+                      "low_earner");
+    }
+    const bool settle = v.Flag("settle");
+    for (const std::string_view payment : {"labour", "author", "royalty"}) {
+        if (v.Has(payment) && !settle) {
+            return Refuse(problem, kRequestClass, words::Needs(payment, "settle", language), payment);
+        }
+    }
+    if (settle && v.Has("bonus")) {
+        return Refuse(problem, kRequestClass, words::OneOf("settle", "bonus", language), "bonus");
+    }
+    const law::DeductionCount count = v.Flag("from_january") ? law::DeductionCount::kFromJanuary
+                                      : v.Flag("low_earner") ? law::DeductionCount::kLowEarner
+                                                             : law::DeductionCount::kFromFirstMonth;
+    const bool take_home = v.Flag("gross");
+    law::YearReader reader(count, take_home);
+    std::string months = "[";
+    std::size_t number = 0;
+    for (const Values& item : v.Items("months")) {
+        ++number;
+        law::YearLine line;
+        line.month = *item.Date("month");
+        line.wages = {*item.Amount("salary"), item.AmountOr("special", 0), item.AmountOr("additional", 0),
+                      item.AmountOr("other", 0)};
+        law::WithholdingMonth month;
+        law::LineReport report = reader.Accept(line, month);
+        if (report) {
+            // The reader names the figure it could not use by its text.
+            const std::string salary = law::WriteYuan(line.wages.salary);
+            report.text = salary;
+            return Refuse(problem, kInputLineClass, answers::LineProblemMessage(report, false, language),
+                          "months", number);
+        }
+        if (months.size() > 1) months += ',';
+        months += R"({"month":")";
+        law::AppendMonth(month.month, months);
+        months += '"';
+        answers::AppendMonthFigures(month, answers::AnswerForm::kJson, months, take_home);
+        months += '}';
+    }
+    if (!reader.Started()) {
+        law::LineReport none;
+        none.problem = law::LineProblem::kNoMonths;
+        return Refuse(problem, kInputLineClass, answers::LineProblemMessage(none, false, language), "months");
+    }
+    const law::YearTotals& totals = reader.Totals();
+    std::string total = R"({"month":"total")";
+    answers::AppendMonthFigures(answers::TotalsAsMonth(totals), answers::AnswerForm::kJson, total, take_home);
+    total += '}';
+    answers::JsonObject answer;
+    answer.Raw("months", months + "]").Raw("total", total);
+    if (const auto bonus = v.Amount("bonus")) {
+        const law::BonusChoice choice =
+            law::ChooseBonusTaxation(totals.year, totals.income, totals.own_deductions, *bonus);
+        answer.Raw("bonus", answers::BonusChoiceJson(*bonus, choice, totals.take_home));
+    }
+    if (settle) {
+        law::YearPayments payments;
+        const auto copy = [&v](std::string_view name, std::vector<law::Fen>& to) {
+            const auto amounts = v.Amounts(name);
+            to.assign(amounts.begin(), amounts.end());
+        };
+        copy("labour", payments.labour);
+        copy("author", payments.author);
+        copy("royalty", payments.royalty);
+        std::string settlement;
+        if (!Settled(law::SettlementOfYear(totals, payments), false, language, settlement, problem))
+            return false;
+        answer.Raw("settlement", settlement);
+    }
+    out += answer.Done();
+    return true;
+}
+
+// --- the table ------------------------------------------------------------
+
+constexpr std::string_view kPaymentKinds[] = {"labour", "author", "royalty"};
+
+constexpr InputRow kMonthInputs[] = {
+    {"salary", InputKind::kAmount, "the month's salary (or give net)"},
+    {"net", InputKind::kAmount, "the pay after tax wanted: the answer is the smallest salary leaving it"},
+    {"base", InputKind::kAmount, "the deduction", false, "the table's deduction"},
+    {"on", InputKind::kDate, "the day whose monthly table applies", true},
+    {"non_resident", InputKind::kFlag, "a non-resident's wages (from 2019)", false, "false"},
+};
+constexpr FieldRow kMonthFields[] = {
+    {"date", "date", "the day asked about"},
+    {"table_from", "date", "the day the monthly table came into force"},
+    {"salary", "amount", "the salary (found from net where net was given)"},
+    {"deduction", "amount", "the deduction"},
+    {"taxable", "amount", "salary - deduction, not below zero"},
+    {"bracket", "whole", "the bracket, from 1"},
+    {"lower_limit", "amount", "the bracket's lower limit", true},
+    {"upper_limit", "amount", "the bracket's upper limit", true},
+    {"rate_percent", "whole", "the bracket's rate"},
+    {"quick_deduction", "amount", "the bracket's quick deduction"},
+    {"tax", "amount", "taxable x rate - quick deduction, half up to the fen"},
+    {"after_tax_pay", "amount", "salary - tax"},
+};
+
+constexpr InputRow kPayInputs[] = {
+    {"kind", InputKind::kChoice, "the payment's kind", true, {}, 0, 0, kPaymentKinds},
+    {"amount", InputKind::kAmount, "the payment", true},
+    {"on", InputKind::kDate, "the day of the payment", false, "today"},
+    {"non_resident", InputKind::kFlag, "paid to a non-resident", false, "false"},
+};
+constexpr FieldRow kPayFields[] = {
+    {"date", "date", "the day of the payment"},
+    {"kind", "text", "labour, author or royalty"},
+    {"resident", "flag", "whether the payee is resident"},
+    {"payment", "amount", "the payment"},
+    {"expenses", "amount", "the expenses taken off"},
+    {"counted_percent", "whole", "the share of the kind counted"},
+    {"taxable", "amount", "the taxable amount, half up to the fen once"},
+    {"bracket", "whole", "the bracket, from 1"},
+    {"rate_percent", "whole", "the bracket's rate"},
+    {"quick_deduction", "amount", "the bracket's quick deduction"},
+    {"tax", "amount", "the tax withheld"},
+    {"after_tax", "amount", "payment - tax"},
+};
+
+constexpr InputRow kBonusInputs[] = {
+    {"amount", InputKind::kAmount, "the annual bonus", true},
+    {"on", InputKind::kDate, "the day it is paid", true},
+    {"salary", InputKind::kAmount, "the month's salary, where it is below the deduction", false, "not known"},
+};
+constexpr FieldRow kBonusFields[] = {
+    {"date", "date", "the day it is paid"},
+    {"bonus", "amount", "the bonus"},
+    {"shortfall", "amount", "the salary's shortfall below the deduction, taken off the bonus"},
+    {"taxed_amount", "amount", "bonus - shortfall"},
+    {"table_from", "date", "the day the monthly table came into force"},
+    {"bracket", "whole", "the bracket of a twelfth, from 1"},
+    {"lower_limit", "amount", "the bracket's lower limit", true},
+    {"upper_limit", "amount", "the bracket's upper limit", true},
+    {"rate_percent", "whole", "the bracket's rate"},
+    {"quick_deduction", "amount", "the bracket's quick deduction"},
+    {"tax", "amount", "taxed amount x rate - quick deduction, half up to the fen"},
+    {"after_tax_bonus", "amount", "bonus - tax"},
+};
+
+constexpr InputRow kSeveranceInputs[] = {
+    {"amount", InputKind::kAmount, "the severance pay", true},
+    {"exempt", InputKind::kAmount, "the exempt limit (three times the local average wage)", true},
+    {"on", InputKind::kDate, "the day it is paid", false, "today"},
+};
+constexpr InputRow kEarlyRetirementInputs[] = {
+    {"amount", InputKind::kAmount, "the lump sum", true},
+    {"years", InputKind::kWhole, "the years to the statutory retirement age", true, {}, 1, 60},
+    {"on", InputKind::kDate, "the day it is paid", false, "today"},
+};
+constexpr InputRow kEquityInputs[] = {
+    {"amount", InputKind::kAmount, "the year's equity incentives", true},
+    {"on", InputKind::kDate, "a day of the year they are taxed in", true},
+};
+constexpr FieldRow kLumpSumFields[] = {
+    {"date", "date", "the day it is paid"},
+    {"kind", "text", "severance, early_retirement or equity"},
+    {"amount", "amount", "the lump sum"},
+    {"exempt", "amount", "severance: the exempt part (only there)"},
+    {"years", "whole", "early retirement: the years it is spread over (only there)"},
+    {"taxable", "amount", "the taxable amount"},
+    {"bracket", "whole", "the annual table's bracket, from 1"},
+    {"rate_percent", "whole", "the bracket's rate"},
+    {"quick_deduction", "amount", "the bracket's quick deduction"},
+    {"tax", "amount", "the tax"},
+    {"after_tax", "amount", "amount - tax"},
+};
+
+constexpr InputRow kSettleInputs[] = {
+    {"year", InputKind::kWhole, "the tax year", true, {}, 1980, 2100},
+    {"wages", InputKind::kAmount, "the year's wages", false, "0.00"},
+    {"labour", InputKind::kAmount, "payments for services", false, "0.00"},
+    {"author", InputKind::kAmount, "payments for articles", false, "0.00"},
+    {"royalty", InputKind::kAmount, "royalties", false, "0.00"},
+    {"bonus", InputKind::kAmount, "the annual bonus, taxed the cheaper way", false, "none"},
+    {"special", InputKind::kAmount, "social insurance and housing fund", false, "0.00"},
+    {"additional", InputKind::kAmount, "special additional deductions", false, "0.00"},
+    {"pension", InputKind::kAmount, "the personal pension", false, "0.00"},
+    {"health_insurance", InputKind::kAmount, "tax-favoured health insurance", false, "0.00"},
+    {"other", InputKind::kAmount, "other deductions", false, "0.00"},
+    {"donation", InputKind::kAmount, "donations deductible up to 30 %", false, "0.00"},
+    {"donation_full", InputKind::kAmount, "donations deductible in full", false, "0.00"},
+    {"reduction", InputKind::kAmount, "tax reductions", false, "0.00"},
+    {"withheld", InputKind::kAmount, "the tax prepaid for the year", false, "0.00"},
+    {"explain", InputKind::kFlag, "add every step as \"explained\"", false, "false"},
+};
+constexpr FieldRow kSettleFields[] = {
+    {"income", "amount", "the income as counted, the chosen way's"},
+    {"deductions", "amount", "the deductions"},
+    {"taxable", "amount", "income - deductions, not below zero"},
+    {"rate_percent", "whole", "the annual table's rate"},
+    {"quick_deduction", "amount", "its quick deduction"},
+    {"tax", "amount", "the year's tax after reductions"},
+    {"withheld", "amount", "the tax prepaid"},
+    {"balance", "amount", "tax - withheld"},
+    {"separately", "amount", "with a bonus: the tax with the bonus on its own (only there)", true},
+    {"combined", "amount", "with a bonus: the tax with it added (only there)"},
+    {"cheaper", "text", "with a bonus: separately, combined or equal (only there)"},
+    {"result", "object", "{\"kind\": refund, pay, exempt or none, \"amount\"}"},
+    {"explained", "object", "with explain: every step as a figure (only there)"},
+};
+
+constexpr InputRow kYearMonthInputs[] = {
+    {"month", InputKind::kMonth, "the month", true},
+    {"salary", InputKind::kAmount, "the month's salary (with gross: the take-home pay wanted)", true},
+    {"special", InputKind::kAmount, "social insurance and housing fund", false, "0.00"},
+    {"additional", InputKind::kAmount, "special additional deductions", false, "0.00"},
+    {"other", InputKind::kAmount, "other deductions", false, "0.00"},
+};
+constexpr InputRow kPaymentItem[] = {{"", InputKind::kAmount, "one payment, withheld on as it was paid"}};
+constexpr InputRow kYearInputs[] = {
+    {"months",
+     InputKind::kList,
+     "the months one after another, of one year",
+     true,
+     {},
+     0,
+     0,
+     {},
+     kYearMonthInputs,
+     12},
+    {"from_january", InputKind::kFlag, "count the basic deduction from January", false, "false"},
+    {"low_earner", InputKind::kFlag, "the low earners' rule (a whole previous year with the employer)", false,
+     "false"},
+    {"gross", InputKind::kFlag, "each salary is the take-home pay wanted", false, "false"},
+    {"bonus", InputKind::kAmount, "an annual bonus: the choice of its taxation", false, "none"},
+    {"settle", InputKind::kFlag, "the year's settlement after it", false, "false"},
+    {"labour", InputKind::kList, "payments for services", false, "none", 0, 0, {}, kPaymentItem, 1000},
+    {"author", InputKind::kList, "payments for articles", false, "none", 0, 0, {}, kPaymentItem, 1000},
+    {"royalty", InputKind::kList, "royalties", false, "none", 0, 0, {}, kPaymentItem, 1000},
+};
+constexpr FieldRow kYearFields[] = {
+    {"months", "list",
+     "each month: month, [salary with gross,] withheld, take_home, cumulative_income, cumulative_deductions, "
+     "cumulative_taxable, rate_percent, quick_deduction, cumulative_tax, withheld_to_date"},
+    {"total", "object", "the year's withholding and take-home pay, the last month's cumulative figures"},
+    {"bonus", "object", "with a bonus: the choice of its taxation (only there)"},
+    {"settlement", "object", "with settle: the settlement's answer (only there)"},
+};
+
+constexpr CommandRow kCommands[] = {
+    {"month", "a month's wages by the monthly table in force on a date", kMonthInputs, kMonthFields,
+     AnswerMonth},
+    {"year", "a year of cumulative withholding, month by month", kYearInputs, kYearFields, AnswerYear},
+    {"bonus", "the annual bonus taxed on its own", kBonusInputs, kBonusFields, AnswerBonus},
+    {"settle", "the annual settlement of the comprehensive income", kSettleInputs, kSettleFields,
+     AnswerSettle},
+    {"pay", "the tax withheld on a payment for services, an article or a royalty", kPayInputs, kPayFields,
+     AnswerPay},
+    {"severance", "severance pay above its exempt limit", kSeveranceInputs, kLumpSumFields, AnswerSeverance},
+    {"early-retirement", "an early retirement's lump sum, spread over the years to the statutory age",
+     kEarlyRetirementInputs, kLumpSumFields, AnswerEarlyRetirement},
+    {"equity", "a year's equity incentives", kEquityInputs, kLumpSumFields, AnswerEquity},
+};
+
+constexpr std::string_view kLanguages[] = {"en", "zh"};
+
+constexpr InputRow kCommonInputs[] = {
+    {"command", InputKind::kChoice, "the command", true},
+    {"language", InputKind::kChoice, "the language of an error's words", false, "en", 0, 0, kLanguages},
+};
+
+}  // namespace
+
+std::span<const CommandRow> Commands() noexcept { return kCommands; }
+
+const CommandRow* FindCommand(std::string_view name) noexcept {
+    for (const CommandRow& command : kCommands) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
+}
+
+std::span<const InputRow> CommonInputs() noexcept { return kCommonInputs; }
+
+std::string_view KindName(InputKind kind) noexcept {
+    switch (kind) {
+        case InputKind::kAmount:
+            return "amount";
+        case InputKind::kDate:
+            return "date";
+        case InputKind::kMonth:
+            return "month";
+        case InputKind::kWhole:
+            return "whole";
+        case InputKind::kChoice:
+            return "choice";
+        case InputKind::kFlag:
+            return "flag";
+        case InputKind::kList:
+            break;
+    }
+    return "list";
+}
+
+}  // namespace engine

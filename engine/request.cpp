@@ -1,0 +1,283 @@
+#include "engine/request.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "engine/words.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+// How deep the JSON nests, counted without parsing it (brackets inside
+// strings do not count), so that a request of a million '[' is refused
+// before a recursive reader meets it.
+bool NotTooDeep(std::string_view text) noexcept {
+    int depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxRequestDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Reads one object's members by a table of inputs into values.
+class RequestReader {
+public:
+    RequestReader(answers::Language language, Problem& problem) : language_(language), problem_(problem) {}
+
+    bool Object(const Json& object, std::span<const InputRow> inputs, std::string_view command,
+                Values& values, std::size_t line) {
+        line_ = line;
+        for (const auto& [name, value] : object.items()) {
+            if (line == 0 && (name == "command" || name == "language")) continue;
+            const InputRow* row = nullptr;
+            for (const InputRow& input : inputs) {
+                if (input.name == name) row = &input;
+            }
+            if (row == nullptr) return Fail(name, words::UnknownInput(name, command, inputs, language_));
+            if (value.is_null()) continue;  // as if not given
+            Values::Entry entry;
+            entry.row = row;
+            if (!Value(*row, value, entry)) return false;
+            values.entries_.push_back(std::move(entry));
+        }
+        for (const InputRow& input : inputs) {
+            if (input.required && !values.Has(input.name)) {
+                return Fail(input.name, words::Missing(input.name, language_));
+            }
+        }
+        return true;
+    }
+
+private:
+    bool Fail(std::string_view field, std::string message, std::string_view class_name = kRequestClass) {
+        problem_.class_name = class_name;
+        problem_.message = std::move(message);
+        problem_.field = std::string(field);
+        problem_.line = line_;
+        return false;
+    }
+
+    bool Value(const InputRow& row, const Json& value, Values::Entry& entry) {
+        switch (row.kind) {
+            case InputKind::kAmount:
+                return Amount(row.name, value, entry.fen);
+            case InputKind::kDate:
+            case InputKind::kMonth: {
+                if (!value.is_string()) return Fail(row.name, words::NotKind(row, language_));
+                const std::string& text = value.get_ref<const std::string&>();
+                const auto date = row.kind == InputKind::kDate ? law::ReadDate(text) : law::ReadMonth(text);
+                if (!date) {
+                    return Fail(row.name, row.kind == InputKind::kDate
+                                              ? answers::DateProblemMessage(text, language_)
+                                              : words::NotMonth(row.name, text, language_));
+                }
+                entry.date = *date;
+                return true;
+            }
+            case InputKind::kWhole:
+                return Whole(row, value, entry.whole);
+            case InputKind::kFlag:
+                if (!value.is_boolean()) return Fail(row.name, words::NotKind(row, language_));
+                entry.flag = value.get<bool>();
+                return true;
+            case InputKind::kChoice: {
+                if (!value.is_string()) return Fail(row.name, words::NotKind(row, language_));
+                const std::string& text = value.get_ref<const std::string&>();
+                for (const std::string_view choice : row.choices) {
+                    if (choice == text) {
+                        entry.text = text;
+                        return true;
+                    }
+                }
+                return Fail(row.name, words::NotAChoice(row, text, language_));
+            }
+            case InputKind::kList:
+                return List(row, value, entry);
+        }
+        return false;
+    }
+
+    // An amount as text ("30000.00") or a whole number of yuan (30000); a
+    // binary fraction (30000.5) may already have lost a digit and is refused.
+    bool Amount(std::string_view name, const Json& value, law::Fen& fen) {
+        std::string text;
+        if (value.is_string()) {
+            text = value.get_ref<const std::string&>();
+        } else if (value.is_number_integer()) {
+            text = value.dump();
+        } else if (value.is_number_float()) {
+            return Fail(name, words::BinaryAmount(name, value.dump(), language_), kAmountClass);
+        } else {
+            return Fail(name, words::NotAmount(name, language_));
+        }
+        const law::AmountRead read = law::ReadYuan(text);
+        if (read.problem != law::AmountProblem::kNone) {
+            return Fail(
+                name, std::string(name) + ": " + answers::AmountProblemMessage(read.problem, text, language_),
+                kAmountClass);
+        }
+        fen = read.fen;
+        return true;
+    }
+
+    // A whole number, or its digits as text.
+    bool Whole(const InputRow& row, const Json& value, long long& whole) {
+        bool read = false;
+        if (value.is_number_integer()) {
+            if (value.is_number_unsigned()) {
+                const auto u = value.get<unsigned long long>();
+                read = u <= static_cast<unsigned long long>(row.most);
+                whole = read ? static_cast<long long>(u) : 0;
+            } else {
+                whole = value.get<long long>();
+                read = true;
+            }
+        } else if (value.is_string()) {
+            const std::string& text = value.get_ref<const std::string&>();
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+            read = error == std::errc{} && end == text.data() + text.size() && !text.empty();
+        }
+        if (!read || whole < row.least || whole > row.most)
+            return Fail(row.name, words::NotKind(row, language_));
+        return true;
+    }
+
+    bool List(const InputRow& row, const Json& value, Values::Entry& entry) {
+        if (!value.is_array()) return Fail(row.name, words::NotKind(row, language_));
+        if (row.most_items > 0 && value.size() > static_cast<std::size_t>(row.most_items)) {
+            return Fail(row.name, words::TooManyItems(row, language_));
+        }
+        const bool of_values = row.items.size() == 1 && row.items.front().name.empty();
+        std::size_t number = 0;
+        for (const Json& item : value) {
+            ++number;
+            if (of_values) {
+                line_ = number;
+                law::Fen fen = 0;
+                if (!Amount(row.name, item, fen)) return false;
+                entry.amounts.push_back(fen);
+                continue;
+            }
+            if (!item.is_object()) {
+                line_ = number;
+                return Fail(row.name, words::NotAnItem(row.name, language_));
+            }
+            Values values;
+            if (!Object(item, row.items, row.name, values, number)) {
+                // An item's problem names the list, the item by its number
+                // (its words name the item's input).
+                problem_.field = std::string(row.name);
+                return false;
+            }
+            entry.items.push_back(std::move(values));
+        }
+        line_ = 0;
+        return true;
+    }
+
+    answers::Language language_;
+    Problem& problem_;
+    std::size_t line_ = 0;
+};
+
+const Values::Entry* Values::Find(std::string_view name) const noexcept {
+    for (const Entry& entry : entries_) {
+        if (entry.row->name == name) return &entry;
+    }
+    return nullptr;
+}
+
+std::optional<law::Fen> Values::Amount(std::string_view name) const noexcept {
+    const Entry* entry = Find(name);
+    return entry ? std::optional(entry->fen) : std::nullopt;
+}
+
+std::optional<law::Date> Values::Date(std::string_view name) const noexcept {
+    const Entry* entry = Find(name);
+    return entry ? std::optional(entry->date) : std::nullopt;
+}
+
+std::optional<long long> Values::Whole(std::string_view name) const noexcept {
+    const Entry* entry = Find(name);
+    return entry ? std::optional(entry->whole) : std::nullopt;
+}
+
+bool Values::Flag(std::string_view name) const noexcept {
+    const Entry* entry = Find(name);
+    return entry != nullptr && entry->flag;
+}
+
+std::string_view Values::Choice(std::string_view name) const noexcept {
+    const Entry* entry = Find(name);
+    return entry ? std::string_view(entry->text) : std::string_view();
+}
+
+std::span<const Values> Values::Items(std::string_view name) const noexcept {
+    const Entry* entry = Find(name);
+    return entry ? std::span<const Values>(entry->items) : std::span<const Values>();
+}
+
+std::span<const law::Fen> Values::Amounts(std::string_view name) const noexcept {
+    const Entry* entry = Find(name);
+    return entry ? std::span<const law::Fen>(entry->amounts) : std::span<const law::Fen>();
+}
+
+bool ReadRequest(std::string_view json, Request& request, Problem& problem) {
+    problem = Problem{};
+    answers::Language language = answers::Language::kEnglish;
+    if (json.size() > kMaxRequestBytes || !NotTooDeep(json)) {
+        problem.message = words::TooLarge(language);
+        return false;
+    }
+    const Json object = Json::parse(json, nullptr, /*allow_exceptions=*/false);
+    if (object.is_discarded() || !object.is_object()) {
+        problem.message = words::NotAnObject(language);
+        return false;
+    }
+    if (const auto found = object.find("language"); found != object.end()) {
+        if (*found == "zh") {
+            language = answers::Language::kChinese;
+        } else if (*found != "en") {
+            problem.message = words::BadLanguage(language);
+            problem.field = "language";
+            return false;
+        }
+    }
+    const auto command = object.find("command");
+    if (command == object.end() || !command->is_string()) {
+        problem.message = words::NoCommand(language);
+        problem.field = "command";
+        return false;
+    }
+    request.command = FindCommand(command->get_ref<const std::string&>());
+    if (request.command == nullptr) {
+        problem.message = words::UnknownCommand(command->get_ref<const std::string&>(), language);
+        problem.field = "command";
+        return false;
+    }
+    request.values.language_ = language;
+    RequestReader reader(language, problem);
+    return reader.Object(object, request.command->inputs, request.command->name, request.values, 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+// The engine from outside: requests as a program sends them, answers and
+// errors as it reads them.
+
+#include "engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/commands.h"
+#include "engine/schema.h"
+
+namespace {
+
+struct Answered {
+    const char* request;
+    const char* answer_contains;
+};
+
+class AnswersTest : public testing::TestWithParam<Answered> {};
+
+TEST_P(AnswersTest, EveryCommandAnswersFromItsInputs) {
+    std::string answer;
+    ASSERT_TRUE(engine::Answer(GetParam().request, answer)) << answer;
+    EXPECT_NE(answer.find(GetParam().answer_contains), std::string::npos) << answer;
+    EXPECT_EQ(answer.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, AnswersTest,
+    testing::Values(
+        Answered{R"({"command":"pay","kind":"labour","amount":"30000.00","on":"2026-03-01"})",
+                 R"("tax":"5200.00","after_tax":"24800.00")"},
+        // A whole number of yuan is an amount as well as its text.
+        Answered{R"({"command":"pay","kind":"author","amount":4078,"on":"2024-05-01"})",
+                 R"("payment":"4078.00")"},
+        Answered{
+            R"({"command":"pay","kind":"labour","amount":"800.00","on":"2024-05-01","non_resident":true})",
+            R"("resident":false)"},
+        Answered{R"({"command":"month","salary":"8000","on":"2024-03-01"})", R"("tax":"90.00")"},
+        Answered{R"({"command":"month","net":"7910.00","on":"2024-03-01"})", R"("salary":"8000.00")"},
+        Answered{R"({"command":"month","salary":"8000","base":"800","on":"2005-03-01"})",
+                 R"("deduction":"800.00")"},
+        Answered{R"({"command":"bonus","amount":"36000.01","on":"2024-12-01"})", R"("tax":"3390.00")"},
+        Answered{R"({"command":"severance","amount":"300000","exempt":"200000","on":"2024-01-01"})",
+                 R"("tax":"7480.00")"},
+        Answered{R"({"command":"early-retirement","amount":"300000","years":3,"on":"2024-01-01"})",
+                 R"("years":"3")"},
+        Answered{R"({"command":"equity","amount":"300000","on":"2024-01-01"})", R"("tax":"43080.00")"},
+        Answered{R"({"command":"settle","year":2024,"wages":"100000.00","withheld":"3000.00"})",
+                 R"("result":{"kind":"refund","amount":"1520.00"})"},
+        // The donation goes where it costs least: 1800 to the wages, 3200 to the bonus.
+        Answered{R"({"command":"settle","year":"2024","wages":"66000","bonus":"36000","donation":"5000",)"
+                 R"("withheld":"1180","explain":true})",
+                 R"("bonus_donation":"3200.00")"},
+        Answered{R"({"command":"year","months":[{"month":"2024-01","salary":"30000","special":"4500",)"
+                 R"("additional":"2000"},{"month":"2024-02","salary":"30000","special":"4500",)"
+                 R"("additional":"2000"}],"bonus":"36000"})",
+                 R"("cheaper":"combined")"},
+        Answered{R"({"command":"year","months":[{"month":"2024-01","salary":"24945"}],"gross":true})",
+                 // 25561.86 - 3 % of (25561.86 - 5000) = 24945.00
+                 R"({"month":"2024-01","salary":"25561.86")"},
+        Answered{R"({"command":"year","months":[{"month":"2024-01","salary":"30000"}],"settle":true,)"
+                 R"("labour":["3000","3000"]})",
+                 R"("settlement":{)"},
+        // A member given as null is as if not given.
+        Answered{
+            R"({"command":"pay","kind":"royalty","amount":"100000","on":"2024-01-01","non_resident":null})",
+            R"("tax":"16000.00")"}));
+
+struct Refused {
+    const char* request;
+    const char* error_class;
+    const char* field;  // "" for none
+    int line;           // 0 for none
+    const char* message_contains;
+};
+
+class RefusalsTest : public testing::TestWithParam<Refused> {};
+
+TEST_P(RefusalsTest, ABadRequestGetsOneErrorNamingItsInput) {
+    std::string answer;
+    ASSERT_FALSE(engine::Answer(GetParam().request, answer)) << answer;
+    const std::string head = std::string(R"({"error":{"class":")") + GetParam().error_class + "\"";
+    EXPECT_EQ(answer.rfind(head, 0), 0U) << answer;
+    const std::string field = std::string(R"("field":")") + GetParam().field + "\"";
+    EXPECT_EQ(answer.find(field) != std::string::npos, *GetParam().field != '\0') << answer;
+    const std::string line = "\"line\":" + std::to_string(GetParam().line) + "}";
+    EXPECT_EQ(answer.find(line) != std::string::npos, GetParam().line != 0) << answer;
+    EXPECT_NE(answer.find(GetParam().message_contains), std::string::npos) << answer;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, RefusalsTest,
+    testing::Values(
+        Refused{"", "ERequest", "", 0, "not a JSON object"},
+        Refused{"[1,2]", "ERequest", "", 0, "not a JSON object"},
+        Refused{R"({"command":"pay","kind":"labour","amount":"1")", "ERequest", "", 0, "not a JSON object"},
+        Refused{R"({"kind":"labour"})", "ERequest", "command", 0, "names no"},
+        Refused{R"({"command":"payy"})", "ERequest", "command", 0, "not a command"},
+        Refused{R"({"command":"pay","kind":"labour","amount":"1","tip":"2"})", "ERequest", "tip", 0,
+                "not an input of"},
+        Refused{R"({"command":"pay","kind":"labour"})", "ERequest", "amount", 0, "is required"},
+        Refused{R"({"command":"pay","kind":"labour","amount":30000.5})", "EAmount", "amount", 0,
+                "binary fraction"},
+        Refused{R"({"command":"pay","kind":"labour","amount":"30,000"})", "EAmount", "amount", 0, "30,000"},
+        Refused{R"({"command":"pay","kind":"labour","amount":"-1"})", "EAmount", "amount", 0, "amount"},
+        Refused{R"({"command":"pay","kind":"labour","amount":true})", "ERequest", "amount", 0,
+                "amount in yuan"},
+        Refused{R"({"command":"pay","kind":"wages","amount":"1"})", "ERequest", "kind", 0, "labour, author"},
+        Refused{R"({"command":"pay","kind":"labour","amount":"1","on":"2024-02-30"})", "ERequest", "on", 0,
+                "2024-02-30"},
+        Refused{R"({"command":"pay","kind":"labour","amount":"1","on":"2018-06-01"})", "ENoRule", "on", 0,
+                "2019-01-01"},
+        Refused{R"({"command":"pay","kind":"labour","amount":"1","non_resident":"yes"})", "ERequest",
+                "non_resident", 0, "true or false"},
+        Refused{R"({"command":"month","on":"2024-01-01"})", "ERequest", "salary", 0, "net"},
+        Refused{R"({"command":"month","salary":"1","net":"1","on":"2024-01-01"})", "ERequest", "salary", 0,
+                "net"},
+        Refused{R"({"command":"month","net":"999999999999.99","on":"2024-01-01"})", "ERangeError", "net", 0,
+                "beyond"},
+        Refused{R"({"command":"month","salary":"1","on":"2010-01-01","non_resident":true})", "ENoRule",
+                "non_resident", 0, "alike"},
+        Refused{R"({"command":"bonus","amount":"1","on":"2030-01-01"})", "ENoRule", "on", 0, "2027-12-31"},
+        Refused{R"({"command":"early-retirement","amount":"1","years":61})", "ERequest", "years", 0,
+                "1 to 60"},
+        Refused{R"({"command":"settle","year":2018,"wages":"1"})", "ENoRule", "year", 0, "2018"},
+        Refused{R"({"command":"settle","year":2021,"pension":"100"})", "ENoRule", "pension", 0, "pension"},
+        Refused{R"({"command":"year","months":[]})", "EInputLine", "months", 0, "no month"},
+        Refused{
+            R"({"command":"year","months":[{"month":"2024-01","salary":"1"},{"month":"2024-03","salary":"1"}]})",
+            "EInputLine", "months", 2, "2024-02 is missing"},
+        Refused{R"({"command":"year","months":[{"month":"2024-01"}]})", "ERequest", "months", 1,
+                "is required"},
+        Refused{R"({"command":"year","months":[{"month":"2024-1","salary":"1"}]})", "ERequest", "months", 1,
+                "YYYY-MM"},
+        Refused{R"({"command":"year","months":[1]})", "ERequest", "months", 1, "object"},
+        Refused{R"({"command":"year","months":[{"month":"2024-05","salary":"1"}],"low_earner":true})",
+                "EInputLine", "months", 1, ""},
+        Refused{R"({"command":"year","months":[{"month":"2024-01","salary":"1"}],"labour":["1"]})",
+                "ERequest", "labour", 0, "settle"},
+        Refused{
+            R"({"command":"year","months":[{"month":"2024-01","salary":"1"}],"settle":true,"labour":[1.5]})",
+            "EAmount", "labour", 1, "binary"},
+        Refused{R"({"command":"pay","kind":"labour","amount":"1","language":"fr"})", "ERequest", "language",
+                0, "zh"}));
+
+TEST(EngineTest, ErrorsSpeakTheRequestsLanguage) {
+    const std::string english = engine::Answer(R"({"command":"pay","kind":"labour","amount":"1.234"})");
+    const std::string chinese =
+        engine::Answer(R"({"command":"pay","kind":"labour","amount":"1.234","language":"zh"})");
+    EXPECT_NE(english.find("more than two decimals"), std::string::npos) << english;
+    EXPECT_NE(chinese.find("小数超过两位"), std::string::npos) << chinese;
+    EXPECT_NE(engine::Answer(R"({"command":"nope","language":"zh"})").find("不是命令"), std::string::npos);
+}
+
+TEST(EngineTest, DeepOrHugeRequestsAreRefusedNotRecursedInto) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_NE(engine::Answer(deep).find("nests too deeply"), std::string::npos);
+    // Brackets inside a string do not count as nesting.
+    const std::string quoted =
+        R"({"command":"pay","kind":"labour","amount":"1","note":")" + std::string(100, '[') + "\"}";
+    EXPECT_NE(engine::Answer(quoted).find(R"("field":"note")"), std::string::npos);
+}
+
+TEST(EngineTest, AnswersAreTheSameFromManyThreadsAtOnce) {
+    const std::string request = R"({"command":"year","months":[{"month":"2024-01","salary":"30000"},)"
+                                R"({"month":"2024-02","salary":"45000"}],"bonus":"36000"})";
+    const std::string expected = engine::Answer(request);
+    std::vector<std::string> answers(4);
+    std::vector<std::thread> threads;
+    for (std::string& answer : answers) {
+        threads.emplace_back([&request, &answer] {
+            for (int i = 0; i < 200; ++i) {
+                const std::string one = engine::Answer(request);
+                if (one != answer && !answer.empty()) return;  // a difference stays visible below
+                answer = one;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& answer : answers) EXPECT_EQ(answer, expected);
+}
+
+// The installed schemas are the table's: a change of the table without
+// them fails here (tools/update-schemas.sh writes them anew).
+TEST(EngineTest, TheSchemasInTheSourcesAreTheTables) {
+    const auto read = [](const std::string& path) {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    EXPECT_EQ(read(SCHEMA_DIR "/requests.schema.json"), engine::RequestSchema());
+    EXPECT_EQ(read(SCHEMA_DIR "/answers.schema.json"), engine::AnswerSchema());
+}
+
+TEST(EngineTest, TheSynopsisNamesEveryCommandAndInput) {
+    const std::string synopsis = engine::Synopsis();
+    for (const engine::CommandRow& command : engine::Commands()) {
+        EXPECT_NE(synopsis.find("  " + std::string(command.name) + ": "), std::string::npos) << command.name;
+        for (const engine::InputRow& input : command.inputs) {
+            EXPECT_NE(synopsis.find("    " + std::string(input.name) + " "), std::string::npos) << input.name;
+        }
+    }
+}
+
+}  // namespace
