@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "law/money.h"
 #include "messages/escape.h"
@@ -20,12 +21,25 @@ public:
         messages::AppendJsonString(value, out_);
         return *this;
     }
-    JsonObject& Yuan(std::string_view name, law::Fen fen) { return Text(name, law::WriteYuan(fen)); }
+    // Figures are digits, a point and a minus: written as they are, unescaped.
+    JsonObject& Yuan(std::string_view name, law::Fen fen) {
+        Name(name);
+        out_ += '"';
+        law::AppendYuan(fen, out_);
+        out_ += '"';
+        return *this;
+    }
     // An amount that may be missing: null then.
     JsonObject& Yuan(std::string_view name, std::optional<law::Fen> fen) {
         return fen ? Yuan(name, *fen) : Null(name);
     }
-    JsonObject& Number(std::string_view name, long long value) { return Text(name, std::to_string(value)); }
+    JsonObject& Number(std::string_view name, long long value) {
+        Name(name);
+        out_ += '"';
+        out_ += std::to_string(value);
+        out_ += '"';
+        return *this;
+    }
     JsonObject& Bool(std::string_view name, bool value) {
         Name(name);
         out_ += value ? "true" : "false";
@@ -41,7 +55,10 @@ public:
         out_ += "null";
         return *this;
     }
-    std::string Done() { return out_ + "}"; }
+    std::string Done() {
+        out_ += '}';
+        return std::move(out_);
+    }
 
 private:
     void Name(std::string_view name) {

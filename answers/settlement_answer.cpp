@@ -122,27 +122,26 @@ SettlementRead ReadSettlement(std::string_view text) {
     return read;
 }
 
-std::size_t SettlementProblemLine(const SettlementRead& read, const law::Settlement& settlement) {
-    const auto line_of = [&](std::string_view name) -> std::size_t {
-        for (const auto& [item, line] : read.lines) {
-            if (item == name) return line;
-        }
-        return 0;
-    };
-    switch (settlement.problem) {
+std::string_view SettlementProblemItem(const law::Settlement& s, const law::SettlementInput& in) {
+    switch (s.problem) {
         case law::SettlementProblem::kNoTable:
-            return line_of(kYearName);
+            return "year";
         case law::SettlementProblem::kNoPensionRule:
-            return line_of("pension");
+            return "pension";
         case law::SettlementProblem::kNoHealthRule:
-            return line_of("health_insurance");
+            return "health_insurance";
         case law::SettlementProblem::kNoPaymentRule:
-            for (const std::string_view kind : {"labour", "author", "royalty"}) {
-                if (const std::size_t line = line_of(kind); line != 0) return line;
-            }
-            return 0;
+            return in.labour != 0 ? "labour" : in.author != 0 ? "author" : "royalty";
         case law::SettlementProblem::kNone:
             break;
+    }
+    return {};
+}
+
+std::size_t SettlementProblemLine(const SettlementRead& read, const law::Settlement& settlement) {
+    const std::string_view item = SettlementProblemItem(settlement, read.input);
+    for (const auto& [name, line] : read.lines) {
+        if (name == item) return line;
     }
     return 0;
 }

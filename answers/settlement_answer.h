@@ -45,6 +45,10 @@ SettlementRead ReadSettlement(std::string_view text);
 // before its rule; 0 when none is named.
 std::size_t SettlementProblemLine(const SettlementRead& read, const law::Settlement& settlement);
 
+// The name of the item the law cannot settle, as the input names it
+// ("year", "pension", "labour"); empty when none is named.
+std::string_view SettlementProblemItem(const law::Settlement& settlement, const law::SettlementInput& input);
+
 // The input as one JSON object by the names it is read by, every amount a
 // string: {"year":"2024","wages":"300000.00",...} ("bonus" only when given).
 std::string SettlementInputJson(const law::SettlementInput& input);

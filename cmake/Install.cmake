@@ -1,8 +1,12 @@
 # Where `cmake --install` puts the programs for a Linux desktop, and the
 # Debian package `cpack -G DEB` builds from that.
 include(GNUInstallDirs)
+# Three Debian packages are made from the components: the programs, the
+# library (libtaxlaw2) and what programs built with it need (libtaxlaw-dev).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME programs)
 
 set(TAX_PACKAGE_NAME chenglan-tax-calculator)
+set(TAX_LIBRARY_PACKAGE libtaxlaw${PROJECT_VERSION_MAJOR})
 set(TAX_MAINTAINER "Chenglan Studio <developers@chenglan.invalid>")
 set(generated ${CMAKE_BINARY_DIR}/generated)
 
@@ -89,6 +93,8 @@ install(TARGETS taxcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(GLOB law_data ${PROJECT_SOURCE_DIR}/schedules/*.json)
 install(FILES ${law_data} DESTINATION ${CMAKE_INSTALL_DATADIR}/${TAX_PACKAGE_NAME}/schedules)
 install(FILES ${PROJECT_SOURCE_DIR}/schedules/schema/law-file.schema.json
+              ${PROJECT_SOURCE_DIR}/schedules/schema/requests.schema.json
+              ${PROJECT_SOURCE_DIR}/schedules/schema/answers.schema.json
         DESTINATION ${CMAKE_INSTALL_DATADIR}/${TAX_PACKAGE_NAME}/schedules/schema)
 install(FILES ${generated}/taxcalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${generated}/changelog.gz DESTINATION ${docdir})
@@ -117,6 +123,31 @@ if(TAX_BUILD_GUI)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 
+# --- libtaxlaw ------------------------------------------------------------------
+tax_gzip(${generated}/taxlaw.3 ${generated}/taxlaw.3.gz)
+add_custom_target(library_docs ALL DEPENDS ${generated}/taxlaw.3.gz)
+install(TARGETS taxlaw EXPORT TaxLawTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT development)
+install(FILES ${PROJECT_SOURCE_DIR}/taxlaw/include/taxlaw/taxlaw.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/taxlaw COMPONENT development)
+install(EXPORT TaxLawTargets NAMESPACE TaxLaw:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/TaxLaw
+        COMPONENT development)
+install(FILES ${PROJECT_SOURCE_DIR}/taxlaw/TaxLawConfig.cmake ${generated}/TaxLawConfigVersion.cmake
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/TaxLaw COMPONENT development)
+install(FILES ${generated}/taxlaw.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+install(FILES ${generated}/taxlaw.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT development)
+# Each package carries the copyright and the changelog in its own folder.
+foreach(component library development)
+  set(package_name ${TAX_LIBRARY_PACKAGE})
+  if(component STREQUAL development)
+    set(package_name libtaxlaw-dev)
+  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${generated}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package_name} COMPONENT ${component})
+endforeach()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/cpp/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libtaxlaw-dev/examples/cpp
+        COMPONENT development)
+
 set(CPACK_PACKAGE_NAME ${TAX_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "Chenglan Studio")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -132,12 +163,36 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL programs library development)
 # Library dependencies come from dpkg-shlibdeps; the fonts the window's
 # typefaces map to are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-arphic-uming")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME ${TAX_PACKAGE_NAME})
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-arphic-uming")
 # The toolkit's stock texts (OK, the edit menu) in the user's language.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
+set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+# The library: named by its SONAME, with a shlibs file for the programs
+# built with it.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${TAX_LIBRARY_PACKAGE})
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS "")
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_COMPONENT_LIBRARY_DESCRIPTION "Chinese individual income tax law as a library\n\
+libtaxlaw answers questions of China's individual income tax by the tables\n\
+and rules in force on a date: a month's wages, a year of cumulative\n\
+withholding, the annual bonus, the settlement, payments and lump sums,\n\
+exact to the fen, as JSON requests and answers or typed functions.")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libtaxlaw-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${TAX_LIBRARY_PACKAGE} (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "Chinese individual income tax law as a library (development files)\n\
+The header, the CMake package (find_package(TaxLaw 2)), the pkg-config\n\
+file, the manual page taxlaw(3) and an example for programs built with\n\
+libtaxlaw.")
 include(CPack)

@@ -38,7 +38,10 @@ law::Date Today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-law::Date DayOf(const Values& values) { return values.Date("on").value_or(Today()); }
+law::Date DayOf(const Values& values) {
+    const auto on = values.Date("on");
+    return on ? *on : Today();
+}
 
 // --- month: a month's wages under the table in force on a date ----------
 
@@ -139,29 +142,12 @@ bool AnswerEquity(const Values& v, std::string& out, Problem& problem) {
 
 // --- settle: the annual settlement of the comprehensive income ----------
 
-// The item the law cannot settle, by the settlement's problem.
-std::string_view ProblemField(const law::Settlement& s, const law::SettlementInput& in) {
-    switch (s.problem) {
-        case law::SettlementProblem::kNoTable:
-            return "year";
-        case law::SettlementProblem::kNoPensionRule:
-            return "pension";
-        case law::SettlementProblem::kNoHealthRule:
-            return "health_insurance";
-        case law::SettlementProblem::kNoPaymentRule:
-            return in.labour != 0 ? "labour" : in.author != 0 ? "author" : "royalty";
-        case law::SettlementProblem::kNone:
-            break;
-    }
-    return {};
-}
-
 bool Settled(const law::SettlementInput& in, bool explain, answers::Language language, std::string& out,
              Problem& problem) {
     const law::Settlement settlement = law::Settle(in);
     if (settlement.problem != law::SettlementProblem::kNone) {
         return Refuse(problem, kNoRuleClass, answers::SettlementProblemMessage(settlement, in.year, language),
-                      ProblemField(settlement, in));
+                      answers::SettlementProblemItem(settlement, in));
     }
     std::string answer = answers::SettlementAnswer(
         in, settlement, explain ? answers::SettlementForm::kJsonExplained : answers::SettlementForm::kJson);

@@ -212,4 +212,64 @@ std::string Synopsis() {
     return out;
 }
 
+namespace {
+
+// Text for roff: a hyphen as \- and a backslash doubled, so that names and
+// options are copied as typed.
+std::string Roff(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '-') {
+            out += "\\-";
+        } else if (c == '\\') {
+            out += "\\e";
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
+    return out;
+}
+
+}  // namespace
+
+std::string ManualCommands() {
+    std::string out;
+    for (const CommandRow& command : Commands()) {
+        out += ".SS \"" + Roff(command.name) + "\": " + Roff(command.summary) + "\n";
+        out += "Inputs:\n";
+        for (const InputRow& input : command.inputs) {
+            out += ".TP\n.B " + Roff(input.name) + "\n";
+            std::string kind(KindName(input.kind));
+            if (input.kind == InputKind::kChoice) {
+                kind += ":";
+                for (const std::string_view choice : input.choices) kind += " " + std::string(choice);
+            }
+            if (input.kind == InputKind::kWhole) {
+                kind += " from " + std::to_string(input.least) + " to " + std::to_string(input.most);
+            }
+            if (input.kind == InputKind::kList && !input.items.empty()) {
+                if (input.items.size() == 1 && input.items.front().name.empty()) {
+                    kind += " of " + std::string(KindName(input.items.front().kind)) + "s";
+                } else {
+                    kind += " of objects:";
+                    for (const InputRow& member : input.items) {
+                        kind += " " + std::string(member.name) + " (" + std::string(KindName(member.kind)) +
+                                (member.required ? ", required)" : ")");
+                    }
+                }
+            }
+            if (input.required) kind += ", required";
+            if (!input.otherwise.empty()) kind += ", otherwise " + std::string(input.otherwise);
+            out += Roff(kind) + ": " + Roff(input.meaning) + ".\n";
+        }
+        out += ".PP\nAnswer fields:\n";
+        for (const FieldRow& field : command.fields) {
+            out +=
+                ".TP\n.B " + Roff(field.name) + "\n" + Roff(field.kind) + ": " + Roff(field.meaning) + ".\n";
+        }
+    }
+    return out;
+}
+
 }  // namespace engine

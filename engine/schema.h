@@ -10,5 +10,8 @@ namespace engine {
 std::string RequestSchema();
 std::string AnswerSchema();
 std::string Synopsis();
+// The commands and their inputs and fields as a manual page's section
+// (roff), for taxlaw(3).
+std::string ManualCommands();
 
 }  // namespace engine
