@@ -151,9 +151,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/cpp/ DESTINATION ${CMAKE_INSTAL
 set(CPACK_PACKAGE_NAME ${TAX_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "Chenglan Studio")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "personal income tax calculator, windows and command line")
+# Each package's description begins with its own synopsis (CPack would put
+# a common summary first, so none is set).
 set(CPACK_PACKAGE_DESCRIPTION
-    "Works out the monthly personal income tax on a salary by a nine-bracket\n\
+    "personal income tax calculator, windows and command line\n\
+Works out the monthly personal income tax on a salary by a nine-bracket\n\
 progressive schedule in 80-bit extended precision. Tax_Project is the desktop\n\
 window; taxcalc gives scripts and payroll runs the same results. taxyear works\n\
 out a resident's tax year by today's law: the monthly withholding, the annual\n\
@@ -174,14 +176,18 @@ set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-arphic-uming")
 # The toolkit's stock texts (OK, the edit menu) in the user's language.
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
-set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 # The library: named by its SONAME, with a shlibs file for the programs
 # built with it.
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${TAX_LIBRARY_PACKAGE})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS "")
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# ldconfig by dpkg's trigger, not by maintainer scripts (CPack's are taken
+# out again after the build).
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/library/triggers)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/library/triggers-only.cmake)
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION "Chinese individual income tax law as a library\n\
 libtaxlaw answers questions of China's individual income tax by the tables\n\
 and rules in force on a date: a month's wages, a year of cumulative\n\

@@ -12,9 +12,15 @@ SUDO=""
 out="$build/package"
 rm -rf "$out"
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null)
-deb=$(ls "$out"/*.deb)
+# The programs' package, and the library's two beside it.
+deb=$(ls "$out"/chenglan-tax-calculator_*.deb)
 name=$(dpkg-deb -f "$deb" Package)
-echo "package: $(basename "$deb"), depends: $(dpkg-deb -f "$deb" Depends)"
+debs=("$out"/*.deb)
+names=()
+for one in "${debs[@]}"; do
+    names+=("$(dpkg-deb -f "$one" Package)")
+    echo "package: $(basename "$one"), depends: $(dpkg-deb -f "$one" Depends)"
+done
 
 passed=0 failed=0
 check() {
@@ -25,7 +31,7 @@ check() {
 
 # Debian's own checker: no error, no warning and no hardening tag may remain.
 # The informational tags that stay are listed, with the reason, in the README.
-lintian_out=$(lintian --info --display-level '>=info' "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+lintian_out=$(lintian --info --display-level '>=info' "${debs[@]}" 2>&1 | grep -v 'running with root privileges' || true)
 [ -n "$lintian_out" ] && echo "$lintian_out" | sed 's/^/lintian: /'
 check "lintian: no errors" test -z "$(grep '^E: ' <<< "$lintian_out" || true)"
 check "lintian: no warnings" test -z "$(grep '^W: ' <<< "$lintian_out" || true)"
@@ -40,8 +46,8 @@ year_id=$(basename "$(dpkg-deb -c "$deb" | grep -o '[^/ ]*TaxYear\.desktop$')" .
 docdir=/usr/share/doc/$name
 
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get install -y -qq "$deb" >/dev/null
-trap '$SUDO apt-get remove -y -qq "$name" >/dev/null' EXIT
+$SUDO apt-get install -y -qq "${debs[@]}" >/dev/null
+trap '$SUDO apt-get remove -y -qq "${names[@]}" >/dev/null' EXIT
 
 check "installed taxcalc 5000 prints 475" test "$(/usr/bin/taxcalc 5000)" = "475"
 check "window program installed" test -x /usr/bin/Tax_Project
@@ -79,8 +85,24 @@ done
 check "the year window's name in the menu" grep -q '^Name\[zh_CN\]=个人所得税全年预扣$' "/usr/share/applications/$year_id.desktop"
 check "Qt libraries among the dependencies" grep -q libqt6widgets6 <(dpkg-deb -f "$deb" Depends)
 
-$SUDO apt-get remove -y -qq "$name" >/dev/null
+# The library as a program built on this machine uses it.
+check "taxcalc answer answers a request" \
+    sh -c "echo '{\"command\":\"month\",\"salary\":\"8000\",\"on\":\"2024-03-01\"}' | /usr/bin/taxcalc answer | grep -qF '\"tax\":\"90.00\"'"
+check "the schemas of requests and answers installed" \
+    test -f "/usr/share/$name/schedules/schema/requests.schema.json" -a -f "/usr/share/$name/schedules/schema/answers.schema.json"
+check "libtaxlaw2 has a shlibs file" sh -c "dpkg-deb -I $out/libtaxlaw2_*.deb shlibs | grep -q '^libtaxlaw 2 libtaxlaw2'"
+check "taxlaw(3) renders without warnings" \
+    test -z "$(zcat /usr/share/man/man3/taxlaw.3.gz | groff -ww -man -Tutf8 2>&1 >/dev/null)"
+check "pkg-config knows taxlaw" test "$(pkg-config --modversion taxlaw)" = "$(dpkg-deb -f "$deb" Version)"
+example=$(mktemp -d)
+check "the installed C++ example builds against the installed library and runs" sh -c \
+    "cmake -S /usr/share/doc/libtaxlaw-dev/examples/cpp -B $example >/dev/null && cmake --build $example >/dev/null &&
+     $example/payroll | grep -qF '\"tax\":\"5200.00\"'"
+rm -rf "$example"
+
+$SUDO apt-get remove -y -qq "${names[@]}" >/dev/null
 trap - EXIT
-check "removed again" test ! -e /usr/bin/taxcalc -a ! -e /usr/bin/Tax_Project -a ! -e /usr/bin/taxyear -a ! -e "$docdir"
+check "removed again" test ! -e /usr/bin/taxcalc -a ! -e /usr/bin/Tax_Project -a ! -e /usr/bin/taxyear -a ! -e "$docdir" \
+    -a ! -e /usr/include/taxlaw/taxlaw.h -a -z "$(ls /usr/lib/*/libtaxlaw.so* 2>/dev/null)"
 echo "package: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
