@@ -137,16 +137,18 @@ install(FILES ${PROJECT_SOURCE_DIR}/taxlaw/TaxLawConfig.cmake ${generated}/TaxLa
 install(FILES ${generated}/taxlaw.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 install(FILES ${generated}/taxlaw.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT development)
 # Each package carries the copyright and the changelog in its own folder.
-foreach(component library development)
-  set(package_name ${TAX_LIBRARY_PACKAGE})
-  if(component STREQUAL development)
-    set(package_name libtaxlaw-dev)
-  endif()
+set(package_of_library ${TAX_LIBRARY_PACKAGE})
+set(package_of_development libtaxlaw-dev)
+set(package_of_python python3-taxlaw)
+foreach(component library development python)
+  set(package_name ${package_of_${component}})
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${generated}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package_name} COMPONENT ${component})
 endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/cpp/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libtaxlaw-dev/examples/cpp
         COMPONENT development)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/examples/python/payroll_summary.py
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/python3-taxlaw/examples COMPONENT python)
 
 set(CPACK_PACKAGE_NAME ${TAX_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "Chenglan Studio")
@@ -168,6 +170,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL programs library development)
+if(TARGET _taxlaw)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
 # Library dependencies come from dpkg-shlibdeps; the fonts the window's
 # typefaces map to are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -201,4 +206,21 @@ set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "Chinese individual income tax law a
 The header, the CMake package (find_package(TaxLaw 2)), the pkg-config\n\
 file, the manual page taxlaw(3) and an example for programs built with\n\
 libtaxlaw.")
+# The Python package: its module links the library beside it, whose
+# dependency is said here (the staged library is no installed package's
+# yet when dpkg-shlibdeps looks), and is built for one version of Python.
+if(TARGET _taxlaw)
+  execute_process(COMMAND ${TAX_PYTHON_FOR_MODULE} -c "import sys; print('%d.%d' % sys.version_info[:2])"
+                  OUTPUT_VARIABLE python_version OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCH "^([0-9]+)\\.([0-9]+)$" python_version "${python_version}")
+  math(EXPR python_minor_next "${CMAKE_MATCH_2} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-taxlaw)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${TAX_LIBRARY_PACKAGE} (= ${PROJECT_VERSION}), \
+python3 (>= ${python_version}), python3 (<< ${CMAKE_MATCH_1}.${python_minor_next})")
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/taxlaw)
+  set(CPACK_COMPONENT_PYTHON_DESCRIPTION "Chinese individual income tax law for Python\n\
+import taxlaw: China's individual income tax by the law in force on a date,\n\
+exact to the fen, over libtaxlaw; amounts as decimal.Decimal, never float.")
+endif()
 include(CPack)

@@ -35,6 +35,8 @@ packages=(
   # payroll spreadsheets: the ZIP container and XML of .xlsx and .ods, and
   # the .xlsx writer
   libzip-dev libexpat1-dev libxlsxwriter-dev
+  # the law for Python programs: the module's bindings and its tests
+  python3-dev python3-pybind11 python3-pytest
   # the page: the core in WebAssembly, and a browser to test it in
   emscripten chromium
 )

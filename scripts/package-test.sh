@@ -99,10 +99,17 @@ check "the installed C++ example builds against the installed library and runs" 
     "cmake -S /usr/share/doc/libtaxlaw-dev/examples/cpp -B $example >/dev/null && cmake --build $example >/dev/null &&
      $example/payroll | grep -qF '\"tax\":\"5200.00\"'"
 rm -rf "$example"
+if [ -e "$out"/python3-taxlaw_*.deb ]; then
+    check "python3 -c 'import taxlaw' from Debian's site directory" \
+        test "$(/usr/bin/python3 -c 'import taxlaw; print(taxlaw.month(8000, "2024-03-01")["tax"])')" = "90.00"
+    check "the Python package's tests pass against the installed package" env TAXCALC=/usr/bin/taxcalc \
+        EXAMPLES=/usr/share/doc/python3-taxlaw/examples /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/python
+fi
 
 $SUDO apt-get remove -y -qq "${names[@]}" >/dev/null
 trap - EXIT
 check "removed again" test ! -e /usr/bin/taxcalc -a ! -e /usr/bin/Tax_Project -a ! -e /usr/bin/taxyear -a ! -e "$docdir" \
-    -a ! -e /usr/include/taxlaw/taxlaw.h -a -z "$(ls /usr/lib/*/libtaxlaw.so* 2>/dev/null)"
+    -a ! -e /usr/include/taxlaw/taxlaw.h -a -z "$(ls /usr/lib/*/libtaxlaw.so* 2>/dev/null)" \
+    -a ! -e /usr/lib/python3/dist-packages/taxlaw
 echo "package: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -4,7 +4,7 @@
 # their answers checked against taxcalc's.
 #   installed_test.sh BUILD-DIR SOURCE-DIR TAXCALC
 set -euo pipefail
-build=$1 source=$2 taxcalc=$3
+build=$(cd "$1" && pwd) source=$(cd "$2" && pwd) taxcalc=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for component in library development; do
