@@ -10,11 +10,12 @@ trap 'rm -rf "$work"' EXIT
 for component in library development; do
     cmake --install "$build" --prefix "$work/usr" --component "$component" >/dev/null
 done
+libdir=$(dirname "$(find "$work/usr" -name 'libtaxlaw.so.2')")
 
 # C++, the documented example.
 cmake -S "$source/examples/cpp" -B "$work/example" -DCMAKE_PREFIX_PATH="$work/usr" >/dev/null
 cmake --build "$work/example" >/dev/null
-LD_LIBRARY_PATH="$work/usr/lib" "$work/example/payroll" >"$work/example.out"
+LD_LIBRARY_PATH="$libdir" "$work/example/payroll" >"$work/example.out"
 expected_pay=$("$taxcalc" pay labour 30000.00 --on 2026-03-01 --json)
 grep -qxF "$expected_pay" "$work/example.out" || { echo "example: pay differs"; cat "$work/example.out"; exit 1; }
 for month in 01 02 03 04 05 06 07 08 09 10 11 12; do echo "2026-$month,30000,4500,2000"; done |
@@ -36,11 +37,11 @@ int main(int argc, char **argv) {
     return 0;
 }
 C
-export PKG_CONFIG_PATH="$work/usr/lib/pkgconfig"
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
 # shellcheck disable=SC2046  # pkg-config's flags are separate words
 cc -std=c11 -Wall -Wextra -Werror "$work/ask.c" -o "$work/ask" $(pkg-config --cflags --libs taxlaw)
 request='{"command":"bonus","amount":"36000.01","on":"2024-12-01"}'
-got=$(LD_LIBRARY_PATH="$work/usr/lib" "$work/ask" "$request")
+got=$(LD_LIBRARY_PATH="$libdir" "$work/ask" "$request")
 [ "$got" = "$("$taxcalc" bonus 36000.01 --on 2024-12-01 --json)" ] || { echo "C: $got"; exit 1; }
 [ "$(pkg-config --modversion taxlaw)" = "$("$taxcalc" --version | cut -d' ' -f2)" ] || { echo "pkg-config version"; exit 1; }
 echo "the installed library: the C++ example and a C program by pkg-config answer as taxcalc"
