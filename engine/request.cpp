@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
+// Members kept in a vector, as they came: a request has a few, each looked
+// up once, and a vector costs one allocation where a map costs one a member.
+using Json = nlohmann::ordered_json;
 
 // How deep the JSON nests, counted without parsing it (brackets inside
 // strings do not count), so that a request of a million '[' is refused

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The law for other programs, on one core: libtaxlaw's typed month and its
+# Answer (Google Benchmark), the Python package's helpers, and the npm
+# package in node beside the native Answer; and the library's size.
+#   bench/library.sh            (builds build-bench, a Release build; the
+#                                npm package from build-wasm when it is there)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAX_BUILD_BENCH=ON -DTAX_BUILD_TESTS=OFF \
+      -DTAX_BUILD_GUI=OFF >/dev/null
+cmake --build "$build" --target taxlaw_bench _taxlaw taxcalc >/dev/null
+pin=()
+command -v taskset >/dev/null && pin=(taskset -c 0)
+
+"${pin[@]}" "$build/bench/taxlaw_bench" --benchmark_min_time=1 2>/dev/null |
+    awk '/^(TypedMonth|AnswerMonth|AnswerPay)/ { for (i = 1; i <= NF; i++) if ($i ~ /items_per_second=/) {
+         sub("items_per_second=", "", $i); print "  C++ " $1 ": " $i " a second" } }'
+library=$(find "$build/taxlaw" -name 'libtaxlaw.so.*.*.*')
+stripped=$(mktemp)
+strip -o "$stripped" "$library"
+echo "  libtaxlaw.so stripped: $(( $(stat -c %s "$stripped") / 1024 )) KiB"
+rm -f "$stripped"
+
+PYTHONPATH="$build/python" "${pin[@]}" /usr/bin/python3 - <<'PY'
+import time
+import taxlaw
+n = 200000
+for name, ask in (("month", lambda s: taxlaw.month(s, "2024-03-01")),
+                  ("pay", lambda s: taxlaw.pay("labour", s, on="2026-03-01"))):
+    salaries = [f"{i * 37 % 9000000 // 100}.{i % 100:02d}" for i in range(n)]
+    start = time.perf_counter()
+    for salary in salaries:
+        ask(salary)
+    took = time.perf_counter() - start
+    print(f"  Python taxlaw.{name}: {n / took / 1000:.0f} k a second")
+PY
+
+package=build-wasm/web/npm/index.js
+if [ -f "$package" ]; then
+    requests=$(mktemp)
+    trap 'rm -f "$requests"' EXIT
+    python3 -c "
+for i in range(300000):
+    print('{\"command\":\"pay\",\"kind\":\"labour\",\"amount\":\"%d.%02d\",\"on\":\"2026-03-01\"}' % (i * 37 % 200000, i % 100))
+" >"$requests"
+    native=$( { /usr/bin/time -f %e "${pin[@]}" "$build/cli/taxcalc" answer "$requests" >/dev/null; } 2>&1 | tail -1)
+    "${pin[@]}" node --input-type=module - "$requests" "$native" "$(realpath "$package")" <<'JS'
+import fs from "node:fs";
+const { loadTaxLaw } = await import(process.argv[4]);
+const law = await loadTaxLaw();
+const lines = fs.readFileSync(process.argv[2], "utf8").trimEnd().split("\n");
+const start = process.hrtime.bigint();
+for (const line of lines) law.answerJson(line);
+const took = Number(process.hrtime.bigint() - start) / 1e9;
+const native = Number(process.argv[3]);
+console.log(`  npm package in node, pay: ${(lines.length / took / 1000).toFixed(0)} k a second; ` +
+            `native taxcalc answer ${(lines.length / native / 1000).toFixed(0)} k a second (${(took / native).toFixed(2)}x its time)`);
+JS
+fi

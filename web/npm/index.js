@@ -1,0 +1,57 @@
+// @chenglan/taxlaw: China's individual income tax by the law in force on a
+// date, exact to the fen, in WebAssembly for browsers and node.
+//
+//   import { loadTaxLaw } from "@chenglan/taxlaw";
+//   const law = await loadTaxLaw();
+//   law.answer({ command: "pay", kind: "labour", amount: "30000.00", on: "2026-03-01" }).tax  // "5200.00"
+//
+// A request is an object naming its command (see index.d.ts); amounts are
+// text ("30000.00") or whole numbers of yuan; a fraction given as a number
+// (30000.5) is refused, since a binary number may already have lost a digit.
+// The answer is an object whose amounts are text with two decimals; a
+// request the law cannot answer gets {error: {class, message, field}}.
+import createTaxLawCore from "./taxlaw-core.js";
+
+// BigInt amounts are whole yuan, written as their digits.
+function requestText(request) {
+  if (typeof request === "string") return request;
+  return JSON.stringify(request, (_, value) => (typeof value === "bigint" ? value.toString() : value));
+}
+
+export async function loadTaxLaw() {
+  const core = await createTaxLawCore();
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+  // The request's bytes go into one buffer of the module's memory, grown
+  // when a request needs more; the answer is read up to its NUL.
+  let buffer = 0;
+  let capacity = 0;
+  const ask = (text) => {
+    const most = text.length * 3 + 1;  // UTF-8 takes at most three bytes a UTF-16 unit
+    if (most > capacity) {
+      if (buffer !== 0) core._free(buffer);
+      capacity = Math.max(most, 4096);
+      buffer = core._malloc(capacity);
+      if (buffer === 0) {
+        capacity = 0;
+        throw new RangeError("taxlaw: out of memory for the request");
+      }
+    }
+    const { written } = encoder.encodeInto(text, core.HEAPU8.subarray(buffer, buffer + capacity - 1));
+    core.HEAPU8[buffer + written] = 0;
+    const answer = core._taxlaw_answer(buffer);
+    if (answer === 0) throw new RangeError("taxlaw: out of memory for the answer");
+    const heap = core.HEAPU8;
+    const end = heap.indexOf(0, answer);
+    const json = decoder.decode(heap.subarray(answer, end));
+    core._taxlaw_free(answer);
+    return json;
+  };
+  return Object.freeze({
+    version: core.UTF8ToString(core._taxlaw_version()),
+    // The answer to a request object (or its JSON text), as an object.
+    answer: (request) => JSON.parse(ask(requestText(request))),
+    // The answer's JSON text, for a request's JSON text.
+    answerJson: (json) => ask(String(json)),
+  });
+}
