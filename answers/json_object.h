@@ -16,6 +16,9 @@ namespace answers {
 
 class JsonObject {
 public:
+    // Room for an answer's usual size, so that it is written without growing.
+    JsonObject() { out_.reserve(kUsualSize); }
+
     JsonObject& Text(std::string_view name, std::string_view value) {
         Name(name);
         messages::AppendJsonString(value, out_);
@@ -66,6 +69,7 @@ private:
         out_ += name;
         out_ += "\":";
     }
+    static constexpr std::size_t kUsualSize = 384;
     std::string out_ = "{";
 };
 

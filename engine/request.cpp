@@ -1,62 +1,31 @@
 #include "engine/request.h"
 
 #include <charconv>
-#include <nlohmann/json.hpp>
 
+#include "engine/json_reader.h"
 #include "engine/words.h"
 
 namespace engine {
-namespace {
-
-// Members kept in a vector, as they came: a request has a few, each looked
-// up once, and a vector costs one allocation where a map costs one a member.
-using Json = nlohmann::ordered_json;
-
-// How deep the JSON nests, counted without parsing it (brackets inside
-// strings do not count), so that a request of a million '[' is refused
-// before a recursive reader meets it.
-bool NotTooDeep(std::string_view text) noexcept {
-    int depth = 0;
-    bool in_string = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (in_string) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                in_string = false;
-            }
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxRequestDepth) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // Reads one object's members by a table of inputs into values.
 class RequestReader {
 public:
     RequestReader(answers::Language language, Problem& problem) : language_(language), problem_(problem) {}
 
-    bool Object(const Json& object, std::span<const InputRow> inputs, std::string_view command,
+    bool Object(const JsonValue& object, std::span<const InputRow> inputs, std::string_view command,
                 Values& values, std::size_t line) {
         line_ = line;
-        for (const auto& [name, value] : object.items()) {
+        values.entries_.reserve(inputs.size());
+        for (const JsonValue& value : JsonDocument::Of(object)) {
+            const std::string_view name = value.name;
             if (line == 0 && (name == "command" || name == "language")) continue;
             const InputRow* row = nullptr;
             for (const InputRow& input : inputs) {
                 if (input.name == name) row = &input;
             }
             if (row == nullptr) return Fail(name, words::UnknownInput(name, command, inputs, language_));
-            if (value.is_null()) continue;  // as if not given
+            if (value.kind == JsonKind::kNull) continue;  // as if not given
             Values::Entry entry;
             entry.row = row;
             if (!Value(*row, value, entry)) return false;
@@ -79,14 +48,14 @@ private:
         return false;
     }
 
-    bool Value(const InputRow& row, const Json& value, Values::Entry& entry) {
+    bool Value(const InputRow& row, const JsonValue& value, Values::Entry& entry) {
         switch (row.kind) {
             case InputKind::kAmount:
                 return Amount(row.name, value, entry.fen);
             case InputKind::kDate:
             case InputKind::kMonth: {
-                if (!value.is_string()) return Fail(row.name, words::NotKind(row, language_));
-                const std::string& text = value.get_ref<const std::string&>();
+                if (value.kind != JsonKind::kString) return Fail(row.name, words::NotKind(row, language_));
+                const std::string_view text = value.text;
                 const auto date = row.kind == InputKind::kDate ? law::ReadDate(text) : law::ReadMonth(text);
                 if (!date) {
                     return Fail(row.name, row.kind == InputKind::kDate
@@ -99,15 +68,17 @@ private:
             case InputKind::kWhole:
                 return Whole(row, value, entry.whole);
             case InputKind::kFlag:
-                if (!value.is_boolean()) return Fail(row.name, words::NotKind(row, language_));
-                entry.flag = value.get<bool>();
+                if (value.kind != JsonKind::kTrue && value.kind != JsonKind::kFalse) {
+                    return Fail(row.name, words::NotKind(row, language_));
+                }
+                entry.flag = value.kind == JsonKind::kTrue;
                 return true;
             case InputKind::kChoice: {
-                if (!value.is_string()) return Fail(row.name, words::NotKind(row, language_));
-                const std::string& text = value.get_ref<const std::string&>();
+                if (value.kind != JsonKind::kString) return Fail(row.name, words::NotKind(row, language_));
+                const std::string_view text = value.text;
                 for (const std::string_view choice : row.choices) {
                     if (choice == text) {
-                        entry.text = text;
+                        entry.text = choice;
                         return true;
                     }
                 }
@@ -121,17 +92,14 @@ private:
 
     // An amount as text ("30000.00") or a whole number of yuan (30000); a
     // binary fraction (30000.5) may already have lost a digit and is refused.
-    bool Amount(std::string_view name, const Json& value, law::Fen& fen) {
-        std::string text;
-        if (value.is_string()) {
-            text = value.get_ref<const std::string&>();
-        } else if (value.is_number_integer()) {
-            text = value.dump();
-        } else if (value.is_number_float()) {
-            return Fail(name, words::BinaryAmount(name, value.dump(), language_), kAmountClass);
-        } else {
+    bool Amount(std::string_view name, const JsonValue& value, law::Fen& fen) {
+        if (value.kind == JsonKind::kFraction) {
+            return Fail(name, words::BinaryAmount(name, value.text, language_), kAmountClass);
+        }
+        if (value.kind != JsonKind::kString && value.kind != JsonKind::kInteger) {
             return Fail(name, words::NotAmount(name, language_));
         }
+        const std::string_view text = value.text;
         const law::AmountRead read = law::ReadYuan(text);
         if (read.problem != law::AmountProblem::kNone) {
             return Fail(
@@ -143,19 +111,10 @@ private:
     }
 
     // A whole number, or its digits as text.
-    bool Whole(const InputRow& row, const Json& value, long long& whole) {
+    bool Whole(const InputRow& row, const JsonValue& value, long long& whole) {
         bool read = false;
-        if (value.is_number_integer()) {
-            if (value.is_number_unsigned()) {
-                const auto u = value.get<unsigned long long>();
-                read = u <= static_cast<unsigned long long>(row.most);
-                whole = read ? static_cast<long long>(u) : 0;
-            } else {
-                whole = value.get<long long>();
-                read = true;
-            }
-        } else if (value.is_string()) {
-            const std::string& text = value.get_ref<const std::string&>();
+        if (value.kind == JsonKind::kInteger || value.kind == JsonKind::kString) {
+            const std::string_view text = value.text;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
             read = error == std::errc{} && end == text.data() + text.size() && !text.empty();
         }
@@ -164,14 +123,14 @@ private:
         return true;
     }
 
-    bool List(const InputRow& row, const Json& value, Values::Entry& entry) {
-        if (!value.is_array()) return Fail(row.name, words::NotKind(row, language_));
-        if (row.most_items > 0 && value.size() > static_cast<std::size_t>(row.most_items)) {
+    bool List(const InputRow& row, const JsonValue& value, Values::Entry& entry) {
+        if (value.kind != JsonKind::kArray) return Fail(row.name, words::NotKind(row, language_));
+        if (row.most_items > 0 && value.count > static_cast<std::uint64_t>(row.most_items)) {
             return Fail(row.name, words::TooManyItems(row, language_));
         }
         const bool of_values = row.items.size() == 1 && row.items.front().name.empty();
         std::size_t number = 0;
-        for (const Json& item : value) {
+        for (const JsonValue& item : JsonDocument::Of(value)) {
             ++number;
             if (of_values) {
                 line_ = number;
@@ -180,7 +139,7 @@ private:
                 entry.amounts.push_back(fen);
                 continue;
             }
-            if (!item.is_object()) {
+            if (item.kind != JsonKind::kObject) {
                 line_ = number;
                 return Fail(row.name, words::NotAnItem(row.name, language_));
             }
@@ -247,33 +206,37 @@ std::span<const law::Fen> Values::Amounts(std::string_view name) const noexcept 
 bool ReadRequest(std::string_view json, Request& request, Problem& problem) {
     problem = Problem{};
     answers::Language language = answers::Language::kEnglish;
-    if (json.size() > kMaxRequestBytes || !NotTooDeep(json)) {
-        problem.message = words::TooLarge(language);
+    // Each thread reads into its own document, kept for its next request.
+    thread_local JsonDocument document;
+    if (json.size() > kMaxRequestBytes || !document.Read(json, kMaxRequestDepth)) {
+        const bool too_large =
+            json.size() > kMaxRequestBytes || document.Failure() == JsonDocument::Problem::kTooDeep;
+        problem.message = too_large ? words::TooLarge(language) : words::NotAnObject(language);
         return false;
     }
-    const Json object = Json::parse(json, nullptr, /*allow_exceptions=*/false);
-    if (object.is_discarded() || !object.is_object()) {
+    const JsonValue& object = document.Root();
+    if (object.kind != JsonKind::kObject) {
         problem.message = words::NotAnObject(language);
         return false;
     }
-    if (const auto found = object.find("language"); found != object.end()) {
-        if (*found == "zh") {
+    if (const JsonValue* found = JsonDocument::Find(object, "language")) {
+        if (found->kind == JsonKind::kString && found->text == "zh") {
             language = answers::Language::kChinese;
-        } else if (*found != "en") {
+        } else if (found->kind != JsonKind::kString || found->text != "en") {
             problem.message = words::BadLanguage(language);
             problem.field = "language";
             return false;
         }
     }
-    const auto command = object.find("command");
-    if (command == object.end() || !command->is_string()) {
+    const JsonValue* command = JsonDocument::Find(object, "command");
+    if (command == nullptr || command->kind != JsonKind::kString) {
         problem.message = words::NoCommand(language);
         problem.field = "command";
         return false;
     }
-    request.command = FindCommand(command->get_ref<const std::string&>());
+    request.command = FindCommand(command->text);
     if (request.command == nullptr) {
-        problem.message = words::UnknownCommand(command->get_ref<const std::string&>(), language);
+        problem.message = words::UnknownCommand(command->text, language);
         problem.field = "command";
         return false;
     }

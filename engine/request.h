@@ -65,7 +65,7 @@ private:
         law::Date date;
         long long whole = 0;
         bool flag = false;
-        std::string text;
+        std::string_view text;  // a choice, one of the row's own
         std::vector<Values> items;
         std::vector<law::Fen> amounts;
     };

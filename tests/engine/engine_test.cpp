@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/commands.h"
+#include "engine/json_reader.h"
 #include "engine/schema.h"
 
 namespace {
@@ -207,6 +208,53 @@ TEST(EngineTest, TheSynopsisNamesEveryCommandAndInput) {
             EXPECT_NE(synopsis.find("    " + std::string(input.name) + " "), std::string::npos) << input.name;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct JsonCase {
+    const char* text;
+    bool valid;
+};
+
+class JsonReaderTest : public testing::TestWithParam<JsonCase> {};
+
+// The reader takes JSON as RFC 8259 writes it and nothing else.
+TEST_P(JsonReaderTest, ReadsStrictJson) {
+    engine::JsonDocument document;
+    EXPECT_EQ(document.Read(GetParam().text, 16), GetParam().valid) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JsonReaderTest,
+    testing::Values(JsonCase{R"( {"a" : [1, -0.5e+3, true, false, null, "x"], "b": {}} )", true},
+                    JsonCase{R"({"a":1,})", false}, JsonCase{R"([1,,2])", false}, JsonCase{"01", false},
+                    JsonCase{"1.", false}, JsonCase{"-", false}, JsonCase{"1e", false},
+                    JsonCase{"tru", false}, JsonCase{R"({"a" 1})", false}, JsonCase{R"({a:1})", false},
+                    JsonCase{"[1] [2]", false}, JsonCase{"\"tab\there\"", false}, JsonCase{R"("\x")", false},
+                    JsonCase{R"("\ud800")", false}, JsonCase{R"("\udc00\ud800")", false},
+                    JsonCase{R"("\ud83d\ude00")", true}, JsonCase{"\"\xC0\xAF\"", false},
+                    JsonCase{"\"\xED\xA0\x80\"", false}, JsonCase{"\"\xF4\x90\x80\x80\"", false},
+                    JsonCase{"\"\xE4\xB8\xAD\"", true}, JsonCase{"\"unclosed", false}, JsonCase{"", false},
+                    JsonCase{"[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]", true},
+                    JsonCase{"[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]", false}));
+
+TEST(JsonReader, EscapesAreWrittenOutAndNamesFound) {
+    engine::JsonDocument document;
+    ASSERT_TRUE(
+        document.Read(R"({"k\u0069nd":"a\"b\\c\u4e2d\ud83d\ude00","list":[1,[2,3],4],"last":5})", 16));
+    const engine::JsonValue* kind = engine::JsonDocument::Find(document.Root(), "kind");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->text, "a\"b\\c\xE4\xB8\xAD\xF0\x9F\x98\x80");
+    const engine::JsonValue* list = engine::JsonDocument::Find(document.Root(), "list");
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> items;
+    for (const engine::JsonValue& item : engine::JsonDocument::Of(*list)) items.emplace_back(item.text);
+    EXPECT_EQ(items, (std::vector<std::string>{"1", "", "4"}));  // the middle one a list
+    ASSERT_NE(engine::JsonDocument::Find(document.Root(), "last"), nullptr);
+    EXPECT_EQ(engine::JsonDocument::Find(document.Root(), "last")->text, "5");
 }
 
 }  // namespace
