@@ -136,7 +136,9 @@ constexpr std::string_view kUsage =
     "     cannot be used\n";
 
 constexpr std::string_view kYearUsage =
-    "Usage: taxcalc year [--json] [--from-january | --low-earner] [--gross] [--bonus AMOUNT] [FILE]\n"
+    "Usage: taxcalc year [--json] [--from-january | --low-earner] [--gross]\n"
+    "                    [--bonus AMOUNT | --settle [--labour AMOUNT]... [--author AMOUNT]...\n"
+    "                    [--royalty AMOUNT]...] [FILE...]\n"
     "       taxcalc year --employees [--json | --csv | --xlsx FILE] [--from-january | --low-earner]\n"
     "                    [--sheet NAME] [FILE...]\n"
     "A resident's wages withheld cumulatively over a tax year, by the law in force\n"

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -503,6 +504,50 @@ TEST(TaxcalcManual, AgreesWithTheHelp) {
     }
     EXPECT_EQ(in_help, in_manual);
     EXPECT_FALSE(in_help.empty());
+}
+
+// The manual's synopsis of each command names the options its help's usage
+// names: the two are written apart, and drifted once.
+TEST(TaxcalcManual, SynopsisAgreesWithEachUsage) {
+    std::ifstream page(MANUAL_PAGE);
+    ASSERT_TRUE(page.good());
+    std::string manual((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    manual = std::regex_replace(manual, std::regex(R"(\\f[BIR]|\\)"), "");
+    const std::string synopsis = manual.substr(manual.find(".SH SYNOPSIS"),
+                                               manual.find(".SH DESCRIPTION") - manual.find(".SH SYNOPSIS"));
+    const std::regex option("--[a-z][a-z-]+");
+    const auto options = [&](const std::string& text) {
+        std::set<std::string> found;
+        for (std::sregex_iterator it(text.begin(), text.end(), option), end; it != end; ++it)
+            found.insert(it->str());
+        return found;
+    };
+    for (const std::string command : {"year", "bonus", "schedules", "pay", "settle", "severance",
+                                      "early-retirement", "equity", "answer"}) {
+        // The usage lines of the command's help that are the command's.
+        std::string usage;
+        std::istringstream help(Taxcalc({command, "--help"}).out);
+        bool in_usage = false;
+        for (std::string line;
+             std::getline(help, line) && (line.starts_with("Usage:") || line.starts_with(" "));) {
+            if (line.find("taxcalc ") != std::string::npos)
+                in_usage = line.find("taxcalc " + command + " ") != std::string::npos ||
+                           line.ends_with("taxcalc " + command);
+            if (in_usage) usage += line + "\n";
+        }
+        // The manual's entries for it: from ".B taxcalc COMMAND" to the next break.
+        std::string entries;
+        for (std::size_t at = synopsis.find(".B taxcalc " + command + "\n"); at != std::string::npos;
+             at = synopsis.find(".B taxcalc " + command + "\n", at + 1)) {
+            const std::size_t end = synopsis.find("\n.", synopsis.find('\n', at));
+            entries += synopsis.substr(at, end - at);
+        }
+        ASSERT_FALSE(usage.empty()) << command;
+        ASSERT_FALSE(entries.empty()) << command;
+        EXPECT_EQ(options(usage), options(entries)) << command << "\nhelp:\n"
+                                                    << usage << "manual:\n"
+                                                    << entries;
+    }
 }
 
 }  // namespace

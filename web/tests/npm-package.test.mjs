@@ -97,3 +97,15 @@ test('the plain page example works in Chromium', async () => {
         fs.rmSync(site, {recursive: true, force: true});
     }
 });
+
+test("the README's JavaScript example runs as it stands", () => {
+    const readme = fs.readFileSync(path.join(here, '../../README.md'), 'utf8');
+    const section = readme.split('## Using the law from your program')[1].split('\n## ')[0];
+    const code = section.match(/```js\n([\s\S]*?)```/)[1];
+    fs.writeFileSync(path.join(folder, 'readme.mjs'), code);
+    const run = spawnSync(process.execPath, ['readme.mjs'], {cwd: folder, encoding: 'utf8'});
+    assert.equal(run.status, 0, run.stderr);
+    const promised = [...code.matchAll(/console\.log\(.*\/\/ (.+)$/gm)].map((match) => match[1].trim());
+    assert.ok(promised.length > 0);
+    for (const line of promised) assert.ok(run.stdout.split('\n').includes(line), `${line} in ${run.stdout}`);
+});
