@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! run-clang-tidy -quiet -p "$build" -j "$(nproc)" "$(pwd)/(answers|app|calc|cli|ext80|forms|input|law|messages|ui|user_locale|year_window|tests)/" >"$log" 2>&1; then
+if ! run-clang-tidy -quiet -p "$build" -j "$(nproc)" "$(pwd)/(answers|app|calc|cli|engine|ext80|forms|input|law|messages|python|taxlaw|ui|user_locale|year_window|tests)/" >"$log" 2>&1; then
     grep -E 'warning:|error:' "$log" | sort -u | head -50
     echo "clang-tidy: findings above"
     exit 1

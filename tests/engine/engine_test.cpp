@@ -174,6 +174,7 @@ TEST(EngineTest, AnswersAreTheSameFromManyThreadsAtOnce) {
     const std::string expected = engine::Answer(request);
     std::vector<std::string> answers(4);
     std::vector<std::thread> threads;
+    threads.reserve(answers.size());
     for (std::string& answer : answers) {
         threads.emplace_back([&request, &answer] {
             for (int i = 0; i < 200; ++i) {

@@ -180,6 +180,7 @@ TEST(TaxLawThreads, ManyThreadsGetTheSameAnswers) {
         taxlaw::Answer(R"({"command":"settle","year":2025,"wages":"250000"})");
     std::vector<int> differences(4);
     std::vector<std::thread> threads;
+    threads.reserve(differences.size());
     for (int& different : differences) {
         threads.emplace_back([&] {
             for (int i = 0; i < 300; ++i) {
