@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 filter=${1:-}
 
-# name | file | exact text (found once) | replacement
+# name | file | exact text (found once) | replacement (no '|' in any of them)
 read -r -d '' table <<'TABLE' || true
 rate 0.05 as a double     | calc/schedule_rates.inc | kRate5Percent = ExtendedFromBits(false, 16378, 0xCCCCCCCCCCCCCCCD) | kRate5Percent = Extended(0.05)
 rate 0.1 as a double      | calc/schedule_rates.inc | kRate10Percent = ExtendedFromBits(false, 16379, 0xCCCCCCCCCCCCCCCD) | kRate10Percent = Extended(0.1)
@@ -105,7 +105,14 @@ donation cap on income    | law/settlement.cpp | w.donation_cap = cap_of(before_
 donation cap rounded up   | law/settlement.cpp | : taxable * s.donation_rule->percent / kHundredPercent; | : RoundHalfUpToFen(taxable * s.donation_rule->percent);
 pension cap ignored       | law/settlement.cpp | std::min(in.pension, s.pension_cap->cap) | in.pension
 bonus tax not prepaid      | law/settlement.cpp | if (withheld.problem == BonusProblem::kNone) input.withheld += withheld.tax; | (void)withheld;
-equal ways not equal      | answers/law_answers.cpp | return *separately < combined ? Cheaper::kSeparately : Cheaper::kEqual; | return Cheaper::kSeparately;
+equal ways not equal      | law/bonus.cpp | return *separately < combined ? Cheaper::kSeparately : Cheaper::kEqual; | return Cheaper::kSeparately;
+tie taken as separately   | law/bonus.cpp | return *separately < combined ? Cheaper::kSeparately : Cheaper::kEqual; | return *separately <= combined ? Cheaper::kSeparately : Cheaper::kEqual;
+residency not carried     | law/payments.cpp | result.residence = residence; | result.residence = Residence::kResident;
+answer field misnamed     | answers/law_json.cpp | .Yuan("after_tax", p.payment - p.tax) | .Yuan("after-tax", p.payment - p.tax)
+year answer misnamed      | engine/commands.cpp | answer.Raw("months", months + "]") | answer.Raw("month", months + "]")
+request input unchecked   | engine/request.cpp | if (row == nullptr) return Fail(name, words::UnknownInput(name, command, inputs, language_)); | if (row == nullptr) continue;
+fraction taken as amount  | engine/request.cpp | if (value.kind == JsonKind::kFraction) { | if (false) {
+control byte in a string  | engine/json_reader.cpp | if (c < 0x20) return Fail(); | (void)0;
 take-home a fen high      | law/withholding.cpp | return SmallestReaching( | return 1 + SmallestReaching(
 take-home search floor    | law/withholding.cpp | std::clamp<Fen>(wanted + wages.special, 0 | std::clamp<Fen>(wanted + wages.special + 100, 0
 bonus after tax whole     | law/bonus.cpp | choice.after_tax = bonus - (cheaper - choice.tax_on_wages); | choice.after_tax = bonus - cheaper;
@@ -136,9 +143,8 @@ work=$(mktemp -d /tmp/tax-mutants-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 git ls-files -co --exclude-standard -z | tar --null -T - -cf - | tar -xf - -C "$work"
 cmake -S "$work" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAX_BUILD_GUI=OFF >/dev/null
-targets=(calc_tests cli_tests law_tests input_tests messages_tests user_locale_tests taxcalc)
 run_tests() {
-    cmake --build "$work/build" --target "${targets[@]}" >/dev/null 2>&1 || return 2
+    cmake --build "$work/build" >/dev/null 2>&1 || return 2
     # The software extended type has its own differential test; it is not built here.
     ctest --test-dir "$work/build" -j "$(nproc)" -E "ext80|Ext80" --stop-on-failure >/dev/null 2>&1 || return 1
 }

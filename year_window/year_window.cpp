@@ -1,8 +1,11 @@
 #include "year_window/year_window.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -94,7 +97,17 @@ void SetInvalid(QWidget* widget, bool invalid) {
     widget->setProperty("invalid", invalid);
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
+    // A new style is drawn only when the field is painted again.
+    widget->update();
 }
+
+// The amount fields' names, as their labels and a screen reader say them.
+const std::array<QString, 8> kFieldNames = {
+    QStringLiteral("月薪"),   QStringLiteral("社保公积金"), QStringLiteral("专项附加扣除"),
+    QStringLiteral("其他扣除"), QStringLiteral("年终奖"),     QStringLiteral("劳务报酬"),
+    QStringLiteral("稿酬"),   QStringLiteral("特许权使用费")};
+
+const QString kOutOfDate = QStringLiteral("输入已改动，下面的结果已过时，请重新计算。");
 
 // The settings' name of a month table column's figures.
 QString MonthsKey(int column) {
@@ -154,11 +167,21 @@ YearWindow::YearWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_uni
     connect(ui_->saveCsvAction, &QAction::triggered, this, &YearWindow::SaveCsvAs);
     connect(ui_->printAction, &QAction::triggered, this, &YearWindow::Print);
     connect(ui_->pdfAction, &QAction::triggered, this, &YearWindow::ExportPdf);
-    connect(ui_->forgetAction, &QAction::triggered, this, &YearWindow::Forget);
+    connect(ui_->forgetAction, &QAction::triggered, this, &YearWindow::ConfirmForget);
     connect(ui_->quitAction, &QAction::triggered, this, &QWidget::close);
 
     Restore();
     ShowRules();
+    SetExportsEnabled(false);
+    // Any change of an input leaves the results shown out of date.
+    for (const FieldWidgets& widgets : fields_)
+        connect(widgets.edit, &QLineEdit::textChanged, this, &YearWindow::MarkOutOfDate);
+    for (QComboBox* box : {ui_->yearBox, ui_->firstMonthBox})
+        connect(box, &QComboBox::currentIndexChanged, this, &YearWindow::MarkOutOfDate);
+    for (QCheckBox* check : {ui_->fromJanuaryCheck, ui_->lowEarnerCheck})
+        connect(check, &QCheckBox::toggled, this, &YearWindow::MarkOutOfDate);
+    connect(ui_->monthTable, &QTableWidget::itemChanged, this, &YearWindow::MarkOutOfDate);
+    connect(ui_->monthTable->model(), &QAbstractItemModel::rowsRemoved, this, &YearWindow::MarkOutOfDate);
     ui_->salaryEdit->setFocus();
 }
 
@@ -306,10 +329,74 @@ void YearWindow::Compute() {
             ui_->yearBox->setFocus();
         }
         statusBar()->showMessage(QStringLiteral("有数字需要改正。"));
+        // What is shown no longer answers the inputs.
+        MarkOutOfDate();
         return;
     }
     ShowAnswer(answer);
+    results_current_ = true;
+    answered_inputs_ = InputsInWords();
+    answered_on_ = QDate::currentDate().toString(Qt::ISODate);
+    for (QWidget* result : {static_cast<QWidget*>(ui_->resultTable), static_cast<QWidget*>(ui_->chart),
+                            static_cast<QWidget*>(ui_->bonusText), static_cast<QWidget*>(ui_->settlementText)})
+        result->setEnabled(true);
     Remember();
+}
+
+void YearWindow::MarkOutOfDate() {
+    if (!results_current_) return;
+    results_current_ = false;
+    // Greyed and said so, to the eye and to a screen reader, until the
+    // next computation; nothing out of date is copied, saved or printed.
+    for (QWidget* result : {static_cast<QWidget*>(ui_->resultTable), static_cast<QWidget*>(ui_->chart),
+                            static_cast<QWidget*>(ui_->bonusText), static_cast<QWidget*>(ui_->settlementText)})
+        result->setEnabled(false);
+    ui_->resultSummary->setText(kOutOfDate + QLatin1Char('\n') + ui_->resultSummary->text());
+    QAccessibleEvent changed(ui_->resultSummary, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    SetExportsEnabled(false);
+}
+
+void YearWindow::ClearResults() {
+    results_current_ = false;
+    ui_->resultTable->setRowCount(0);
+    ui_->chart->SetBars({});
+    ui_->resultSummary->clear();
+    ui_->bonusText->clear();
+    ui_->bonusText->hide();
+    ui_->settlementText->clear();
+    SetExportsEnabled(false);
+}
+
+void YearWindow::SetExportsEnabled(bool enabled) {
+    for (QAction* action : {ui_->copyAction, ui_->saveCsvAction, ui_->printAction, ui_->pdfAction})
+        action->setEnabled(enabled);
+}
+
+QString YearWindow::InputsInWords() const {
+    QStringList words{ui_->yearBox->currentText() + QStringLiteral("年度"),
+                      QStringLiteral("起始月份 ") + ui_->firstMonthBox->currentText()};
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const QString text = fields_[i].edit->text().trimmed();
+        if (!text.isEmpty()) words << kFieldNames.at(i) + QLatin1Char(' ') + text;
+    }
+    for (int m = 0; m < ui_->monthTable->rowCount(); ++m) {
+        for (int c = 0; c < ui_->monthTable->columnCount(); ++c) {
+            const QTableWidgetItem* cell = ui_->monthTable->item(m, c);
+            if (cell == nullptr || cell->text().trimmed().isEmpty()) continue;
+            words << QStringLiteral("%1月%2 %3")
+                         .arg(m + 1)
+                         .arg(ui_->monthTable->horizontalHeaderItem(c)->text(), cell->text().trimmed());
+        }
+    }
+    if (ui_->fromJanuaryCheck->isChecked()) words << ui_->fromJanuaryCheck->text();
+    if (ui_->lowEarnerCheck->isChecked()) words << ui_->lowEarnerCheck->text();
+    return words.join(QStringLiteral("，"));
+}
+
+QStringList YearWindow::ExportHeading() const {
+    return {windowTitle() + QStringLiteral("：") + ui_->yearBox->currentText() + QStringLiteral("年度"),
+            QStringLiteral("输入：") + answered_inputs_, QStringLiteral("计算日期：") + answered_on_};
 }
 
 void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
@@ -406,8 +493,7 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
     ui_->settlementText->setText(settle.join(QLatin1Char('\n')));
     ui_->settlementText->setVisible(true);
 
-    for (QAction* action : {ui_->copyAction, ui_->saveCsvAction, ui_->printAction, ui_->pdfAction})
-        action->setEnabled(true);
+    SetExportsEnabled(true);
     statusBar()->showMessage(summary);
 }
 
@@ -436,7 +522,8 @@ QString YearWindow::ResultText() const {
     // Nothing answered yet: the table is filled only by an answer.
     if (ui_->resultTable->rowCount() == 0) return {};
     const QTableWidget* table = ui_->resultTable;
-    QStringList lines{ui_->resultSummary->text(), HeaderTexts(table).join(QLatin1Char('\t'))};
+    QStringList lines = ExportHeading();
+    lines << ui_->resultSummary->text() << HeaderTexts(table).join(QLatin1Char('\t'));
     for (int r = 0; r < table->rowCount(); ++r) lines << RowTexts(table, r).join(QLatin1Char('\t'));
     if (!ui_->bonusText->text().isEmpty()) lines << QString() << ui_->bonusText->text();
     lines << QString() << ui_->settlementText->text();
@@ -451,6 +538,9 @@ QString YearWindow::ResultCsv() const {
         for (const QString& cell : cells) quoted << CsvCell(cell);
         return quoted.join(QLatin1Char(','));
     };
+    // What the table answers first, a cell a line, and an empty line.
+    for (const QString& line : ExportHeading()) lines << CsvCell(line);
+    lines << QString();
     lines << csv_line(HeaderTexts(table));
     for (int r = 0; r < table->rowCount(); ++r) lines << csv_line(RowTexts(table, r));
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
@@ -480,8 +570,10 @@ std::unique_ptr<QTextDocument> YearWindow::ResultDocument() const {
     const auto escaped = [](const QString& text) {
         return text.toHtmlEscaped().replace(QLatin1Char('\n'), "<br>");
     };
-    QString html = QStringLiteral("<h2>%1</h2><p>%2</p>")
-                       .arg(escaped(windowTitle()), escaped(ui_->resultSummary->text()));
+    const QStringList heading = ExportHeading();
+    QString html = QStringLiteral("<h2>%1</h2><p>%2<br>%3</p><p>%4</p>")
+                       .arg(escaped(heading[0]), escaped(heading[1]), escaped(heading[2]),
+                            escaped(ui_->resultSummary->text()));
     // Figures are never broken across lines: the table takes the page's
     // width in a smaller type instead.
     html += QStringLiteral(
@@ -512,10 +604,17 @@ std::unique_ptr<QTextDocument> YearWindow::ResultDocument() const {
         html += QStringLiteral("<p>%1</p>").arg(escaped(ui_->bonusText->text()));
     html += QStringLiteral("<p>%1</p>").arg(escaped(ui_->settlementText->text()));
     document->setHtml(html);
+    // After the markup, which would set a title of its own.
+    document->setMetaInformation(QTextDocument::DocumentTitle, heading.front());
     return document;
 }
 
-void YearWindow::PrintTo(QPrinter& printer) const { ResultDocument()->print(&printer); }
+void YearWindow::PrintTo(QPrinter& printer) const {
+    const std::unique_ptr<QTextDocument> document = ResultDocument();
+    // The PDF's Title is the printer's document name.
+    printer.setDocName(document->metaInformation(QTextDocument::DocumentTitle));
+    document->print(&printer);
+}
 
 bool YearWindow::SavePdf(const QString& path, QString& error) const {
     QPrinter printer(QPrinter::HighResolution);
@@ -640,8 +739,16 @@ void YearWindow::Restore() {
         resize(size().boundedTo(screen()->availableSize() * 0.9));
 }
 
+void YearWindow::ConfirmForget() {
+    const auto answer = QMessageBox::question(
+        this, windowTitle(), QStringLiteral("清空所有输入和结果，并忘记上次保存的输入？这不能撤销。"),
+        QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) Forget();
+}
+
 void YearWindow::Forget() {
     QSettings().clear();
+    ClearResults();
     for (const FieldWidgets& widgets : fields_) widgets.edit->clear();
     ui_->monthTable->clearContents();
     ui_->fromJanuaryCheck->setChecked(false);

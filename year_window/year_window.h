@@ -44,10 +44,18 @@ public:
     void PrintTo(QPrinter& printer) const;
     bool SavePdf(const QString& path, QString& error) const;
 
+    // Whether the results shown answer the inputs as they stand: an input
+    // changed since, or a computation that failed, leaves them out of date
+    // (marked so, and not copied, saved or printed).
+    bool ResultsCurrent() const { return results_current_; }
+
 public slots:
     void Compute();
     void ChooseDeductions();
+    // Clears the inputs and the results and forgets the kept inputs; the
+    // menu's action asks first (ConfirmForget).
     void Forget();
+    void ConfirmForget();
     void FillDown();
 
 protected:
@@ -59,6 +67,13 @@ private:
     void ClearProblems();
     void ShowProblem(const year_window::SheetProblem& problem);
     void ShowAnswer(const year_window::SheetAnswer& answer);
+    void MarkOutOfDate();
+    void ClearResults();
+    void SetExportsEnabled(bool enabled);
+    // The inputs in words, one line: what an export answers.
+    QString InputsInWords() const;
+    // What every export begins with: the year, the inputs and the day.
+    QStringList ExportHeading() const;
     QLineEdit* FieldEdit(year_window::Field field) const;
     QLabel* FieldProblem(year_window::Field field) const;
     void Restore();
@@ -81,4 +96,7 @@ private:
 
     std::unique_ptr<Ui::YearWindow> ui_;
     std::array<FieldWidgets, 8> fields_{};
+    bool results_current_ = false;
+    QString answered_inputs_;  // InputsInWords() when the results were computed
+    QString answered_on_;      // and the day, YYYY-MM-DD
 };

@@ -64,7 +64,11 @@ check "the CSV is saved" test -s "$WORK/year.csv"
 # What taxcalc year answers for the same months, as the window writes it.
 for m in $(seq -w 1 12); do echo "$year-$m 30000 4500 2000"; done | "$TAXCALC" year |
     awk -F "\t" -v OFS="," "{ \$1 = (\$1 == \"total\" ? \"全年\" : (\$1 + 0 == 0 ? \$1 : substr(\$1, 6) + 0 \"月\")); \$7 = \$7 \"%\"; print }" > "$WORK/expected.csv"
-tail -c +4 "$WORK/year.csv" | tr -d "\r" | tail -n +2 > "$WORK/saved.csv"
+# The table follows the heading (the year, the inputs, the day) and its
+# column names.
+tail -c +4 "$WORK/year.csv" | tr -d "\r" | tail -n +6 > "$WORK/saved.csv"
+made=$(tail -c +4 "$WORK/year.csv" | tr -d "\r" | sed -n 3p)
+check "the CSV names the day it was made" test "$made" = "计算日期：$(date +%F)"
 check "the CSV holds taxcalc year'"'"'s figures" diff "$WORK/expected.csv" "$WORK/saved.csv"
 check "the CSV begins with a byte-order mark" \
     test "$(head -c 3 "$WORK/year.csv" | od -An -tx1 | tr -d " ")" = "efbbbf"

@@ -3,6 +3,10 @@
 // between runs, and what it writes out (text, CSV, PDF).
 
 #include <QAccessible>
+#include <QApplication>
+#include <QAction>
+#include <QTimer>
+#include <QMessageBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -110,6 +114,10 @@ private slots:
     void csv_text_and_pdf_are_what_the_window_shows();
     void a_file_that_cannot_be_written_says_why();
     void every_field_and_button_has_its_name();
+    void a_change_leaves_the_results_out_of_date_data();
+    void a_change_leaves_the_results_out_of_date();
+    void forgetting_asks_and_clears_the_results();
+    void a_mended_field_loses_its_red_border();
 
 private:
     std::unique_ptr<YearWindow> window_;
@@ -545,13 +553,17 @@ void YearWindowTest::csv_text_and_pdf_are_what_the_window_shows() {
     const QStringList lines =
         QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     auto* table = Child<QTableWidget>(w, "resultTable");
-    QCOMPARE(lines.size(), table->rowCount() + 1);
-    QCOMPARE(lines[0], QStringLiteral("月份,当月预扣,到手工资,累计收入,累计减除,累计应纳税所得额,税率,"
+    // First what the table answers: the year, the inputs and the day.
+    QCOMPARE(lines.size(), 3 + table->rowCount() + 1);
+    QVERIFY(lines[0].endsWith(QStringLiteral("2024年度")));
+    QVERIFY(lines[1].contains(QStringLiteral("月薪 30000，社保公积金 4500，专项附加扣除 2000")));
+    QCOMPARE(lines[2], QStringLiteral("计算日期：") + QDate::currentDate().toString(Qt::ISODate));
+    QCOMPARE(lines[3], QStringLiteral("月份,当月预扣,到手工资,累计收入,累计减除,累计应纳税所得额,税率,"
                                       "速算扣除数,累计应纳税额,累计已预扣"));
-    for (int r = 0; r < table->rowCount(); ++r) QCOMPARE(lines[r + 1], TableRow(w, r).join(QLatin1Char(',')));
+    for (int r = 0; r < table->rowCount(); ++r) QCOMPARE(lines[r + 4], TableRow(w, r).join(QLatin1Char(',')));
     // The 2018 example: 555, 625, 1850 in the first three months.
-    QVERIFY(lines[1].startsWith(QStringLiteral("1月,555.00,24945.00")));
-    QVERIFY(lines[3].startsWith(QStringLiteral("3月,1850.00,")));
+    QVERIFY(lines[4].startsWith(QStringLiteral("1月,555.00,24945.00")));
+    QVERIFY(lines[6].startsWith(QStringLiteral("3月,1850.00,")));
 
     const QString text = window_->ResultText();
     QVERIFY(text.contains(TableRow(w, 12).join(QLatin1Char('\t'))));
@@ -564,6 +576,9 @@ void YearWindowTest::csv_text_and_pdf_are_what_the_window_shows() {
     QVERIFY(printed.read(5) == "%PDF-");
     QVERIFY(printed.size() > 10000);
     QVERIFY(window_->ResultDocument()->toPlainText().contains(QStringLiteral("24945.00")));
+    QVERIFY(window_->ResultDocument()->toPlainText().contains(lines[1]));
+    QVERIFY(window_->ResultDocument()->metaInformation(QTextDocument::DocumentTitle).endsWith(
+        QStringLiteral("2024年度")));
 }
 
 void YearWindowTest::a_file_that_cannot_be_written_says_why() {
@@ -623,6 +638,115 @@ void YearWindowTest::every_field_and_button_has_its_name() {
     }
     QCOMPARE(order, QStringList({"yearBox", "firstMonthBox", "salaryEdit", "specialEdit", "additionalEdit",
                                  "chooseButton"}));
+}
+
+void YearWindowTest::a_change_leaves_the_results_out_of_date_data() {
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"salary typed", "year chosen", "from January ticked", "month cell typed",
+                               "a failed computation"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// After an answer, any change of an input greys the results and says so,
+// and nothing out of date can be copied, saved or printed; the next
+// computation answers the inputs again.
+void YearWindowTest::a_change_leaves_the_results_out_of_date() {
+    QFETCH(QString, change);
+    QWidget* w = window_.get();
+    Choose(w, "yearBox", 2024);
+    Type(w, "salaryEdit", QStringLiteral("30000"));
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    auto* save = w->findChild<QAction*>(QStringLiteral("saveCsvAction"));
+    QVERIFY(window_->ResultsCurrent() && save->isEnabled());
+    const QString summary = Child<QLabel>(w, "resultSummary")->text();
+
+    if (change == "salary typed") {
+        QTest::keyClicks(Child<QLineEdit>(w, "salaryEdit"), QStringLiteral("0"));
+    } else if (change == "year chosen") {
+        Choose(w, "yearBox", 2025);
+    } else if (change == "from January ticked") {
+        Child<QCheckBox>(w, "fromJanuaryCheck")->click();
+    } else if (change == "month cell typed") {
+        Child<QTableWidget>(w, "monthTable")->setItem(8, 0, new QTableWidgetItem(QStringLiteral("35000")));
+    } else {
+        Type(w, "salaryEdit", QStringLiteral("x"));
+        QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    }
+    QVERIFY(!window_->ResultsCurrent());
+    QVERIFY(Child<QLabel>(w, "resultSummary")->text().startsWith(QStringLiteral("输入已改动")));
+    QVERIFY(Child<QLabel>(w, "resultSummary")->text().contains(summary));
+    QVERIFY(!Child<QTableWidget>(w, "resultTable")->isEnabled());
+    for (const char* action : {"copyAction", "saveCsvAction", "printAction", "pdfAction"})
+        QVERIFY2(!w->findChild<QAction*>(QLatin1String(action))->isEnabled(), action);
+
+    if (change == "a failed computation") Type(w, "salaryEdit", QStringLiteral("30000"));
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    QVERIFY(window_->ResultsCurrent() && save->isEnabled());
+    QVERIFY(Child<QTableWidget>(w, "resultTable")->isEnabled());
+    QVERIFY(!Child<QLabel>(w, "resultSummary")->text().contains(QStringLiteral("过时")));
+}
+
+// The menu's 清空 asks first; declined, nothing goes; accepted, the inputs
+// and the results go, and nothing is left to save.
+void YearWindowTest::forgetting_asks_and_clears_the_results() {
+    QWidget* w = window_.get();
+    Type(w, "salaryEdit", QStringLiteral("30000"));
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    QVERIFY(Child<QTableWidget>(w, "resultTable")->rowCount() > 0);
+    auto* forget = w->findChild<QAction*>(QStringLiteral("forgetAction"));
+    const auto answer_with = [](QMessageBox::StandardButton button) {
+        // The question is modal: answered once it shows.
+        QTimer::singleShot(0, [button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            box->button(button)->click();
+        });
+    };
+    answer_with(QMessageBox::Cancel);
+    forget->trigger();
+    QCOMPARE(Child<QLineEdit>(w, "salaryEdit")->text(), QStringLiteral("30000"));
+    QVERIFY(window_->ResultsCurrent());
+    answer_with(QMessageBox::Yes);
+    forget->trigger();
+    QVERIFY(Child<QLineEdit>(w, "salaryEdit")->text().isEmpty());
+    QCOMPARE(Child<QTableWidget>(w, "resultTable")->rowCount(), 0);
+    QVERIFY(Child<QLabel>(w, "resultSummary")->text().isEmpty());
+    QVERIFY(!w->findChild<QAction*>(QStringLiteral("saveCsvAction"))->isEnabled());
+    QVERIFY(window_->ResultText().isEmpty());
+}
+
+namespace {
+
+// How many of a widget's pixels are the red of a field in error.
+int RedPixels(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90) ++red;
+        }
+    }
+    return red;
+}
+
+}  // namespace
+
+// A field once in error is drawn plain again when its error is gone, even
+// when another field's error keeps the answer from coming.
+void YearWindowTest::a_mended_field_loses_its_red_border() {
+    QWidget* w = window_.get();
+    auto* salary = Child<QLineEdit>(w, "salaryEdit");
+    const int plain = RedPixels(salary);
+    Type(w, "salaryEdit", QStringLiteral("x"));
+    QTest::keyClick(salary, Qt::Key_Return);
+    QVERIFY(RedPixels(salary) > plain);
+    Type(w, "salaryEdit", QStringLiteral("15000"));
+    Type(w, "bonusEdit", QStringLiteral("y"));
+    QTest::keyClick(Child<QLineEdit>(w, "bonusEdit"), Qt::Key_Return);
+    QVERIFY(Child<QLabel>(w, "bonusProblem")->isVisible());
+    QCOMPARE(RedPixels(salary), plain);
+    QVERIFY(RedPixels(Child<QLineEdit>(w, "bonusEdit")) > plain);
 }
 
 QTEST_MAIN(YearWindowTest)
