@@ -233,6 +233,34 @@ law::AmountRead ReadCellAmount(const Cell& cell) noexcept {
     return law::ReadYuan(plain);
 }
 
+std::string FoldFullWidth(std::string_view text) {
+    std::string folded;
+    folded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+        if (i + 2 < text.size() && byte(i) == 0xEF && byte(i + 1) == 0xBC) {
+            const unsigned char last = byte(i + 2);
+            if (last >= 0x90 && last <= 0x99) {  // U+FF10..U+FF19
+                folded += static_cast<char>('0' + (last - 0x90));
+                i += 2;
+                continue;
+            }
+            if (last == 0x8C || last == 0x8E) {  // U+FF0C, U+FF0E
+                folded += last == 0x8C ? ',' : '.';
+                i += 2;
+                continue;
+            }
+        }
+        if (i + 2 < text.size() && byte(i) == 0xE3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x80) {
+            folded += ' ';  // U+3000
+            i += 2;
+            continue;
+        }
+        folded += text[i];
+    }
+    return folded;
+}
+
 std::optional<law::Date> SerialDay(long serial) noexcept {
     // Day 367 is 1901-01-01; 2958465 is 9999-12-31.
     constexpr long kFirst = 367;

@@ -28,6 +28,12 @@ namespace input {
 
 law::AmountRead ReadCellAmount(const Cell& cell) noexcept;
 
+// Text typed in a Chinese input method's full-width mode as its ASCII
+// forms: the digits ０-９, the comma ，, the point ． and the ideographic
+// space. Everything else stays as it is.
+//   "３０，０００．５０" -> "30,000.50"
+std::string FoldFullWidth(std::string_view text);
+
 // The month a cell names (its first day), or none.
 std::optional<law::Date> ReadCellMonth(const Cell& cell) noexcept;
 

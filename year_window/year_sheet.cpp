@@ -28,7 +28,7 @@ std::string_view Trimmed(std::string_view text) {
 // Reads an amount that may be left empty (zero, or none).
 std::optional<law::Fen> ReadOptional(const std::string& text, Field field, int month,
                                      std::vector<SheetProblem>& problems) {
-    if (Trimmed(text).empty()) return std::nullopt;
+    if (Trimmed(input::FoldFullWidth(text)).empty()) return std::nullopt;
     const law::AmountRead read = ReadFieldAmount(text);
     if (read.problem != law::AmountProblem::kNone) {
         problems.push_back(
@@ -41,8 +41,9 @@ std::optional<law::Fen> ReadOptional(const std::string& text, Field field, int m
 }  // namespace
 
 law::AmountRead ReadFieldAmount(const std::string& text) {
-    // A field may group thousands with commas, as a quoted cell may.
-    return input::ReadCellAmount(input::Cell{Trimmed(text), true, true});
+    // A field may group thousands with commas, as a quoted cell may, and be
+    // typed in full width.
+    return input::ReadCellAmount(input::Cell{Trimmed(input::FoldFullWidth(text)), true, true});
 }
 
 int FirstTaxYear() {

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -102,10 +103,10 @@ void SetInvalid(QWidget* widget, bool invalid) {
 }
 
 // The amount fields' names, as their labels and a screen reader say them.
-const std::array<QString, 8> kFieldNames = {
-    QStringLiteral("月薪"),   QStringLiteral("社保公积金"), QStringLiteral("专项附加扣除"),
-    QStringLiteral("其他扣除"), QStringLiteral("年终奖"),     QStringLiteral("劳务报酬"),
-    QStringLiteral("稿酬"),   QStringLiteral("特许权使用费")};
+const std::array<QString, 8> kFieldNames = {QStringLiteral("月薪"),         QStringLiteral("社保公积金"),
+                                            QStringLiteral("专项附加扣除"), QStringLiteral("其他扣除"),
+                                            QStringLiteral("年终奖"),       QStringLiteral("劳务报酬"),
+                                            QStringLiteral("稿酬"),         QStringLiteral("特许权使用费")};
 
 const QString kOutOfDate = QStringLiteral("输入已改动，下面的结果已过时，请重新计算。");
 
@@ -182,7 +183,24 @@ YearWindow::YearWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_uni
         connect(check, &QCheckBox::toggled, this, &YearWindow::MarkOutOfDate);
     connect(ui_->monthTable, &QTableWidget::itemChanged, this, &YearWindow::MarkOutOfDate);
     connect(ui_->monthTable->model(), &QAbstractItemModel::rowsRemoved, this, &YearWindow::MarkOutOfDate);
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             ui_->yearBox, ui_->firstMonthBox, ui_->fromJanuaryCheck, ui_->lowEarnerCheck, ui_->monthTable})
+        widget->installEventFilter(this);
     ui_->salaryEdit->setFocus();
+}
+
+bool YearWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // An open list takes Enter as its choice; the table's cell being
+        // typed in takes it as the end of the typing (its editor has the
+        // key, not the table).
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Compute();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 YearWindow::~YearWindow() = default;
@@ -337,8 +355,9 @@ void YearWindow::Compute() {
     results_current_ = true;
     answered_inputs_ = InputsInWords();
     answered_on_ = QDate::currentDate().toString(Qt::ISODate);
-    for (QWidget* result : {static_cast<QWidget*>(ui_->resultTable), static_cast<QWidget*>(ui_->chart),
-                            static_cast<QWidget*>(ui_->bonusText), static_cast<QWidget*>(ui_->settlementText)})
+    for (QWidget* result :
+         {static_cast<QWidget*>(ui_->resultTable), static_cast<QWidget*>(ui_->chart),
+          static_cast<QWidget*>(ui_->bonusText), static_cast<QWidget*>(ui_->settlementText)})
         result->setEnabled(true);
     Remember();
 }
@@ -348,8 +367,9 @@ void YearWindow::MarkOutOfDate() {
     results_current_ = false;
     // Greyed and said so, to the eye and to a screen reader, until the
     // next computation; nothing out of date is copied, saved or printed.
-    for (QWidget* result : {static_cast<QWidget*>(ui_->resultTable), static_cast<QWidget*>(ui_->chart),
-                            static_cast<QWidget*>(ui_->bonusText), static_cast<QWidget*>(ui_->settlementText)})
+    for (QWidget* result :
+         {static_cast<QWidget*>(ui_->resultTable), static_cast<QWidget*>(ui_->chart),
+          static_cast<QWidget*>(ui_->bonusText), static_cast<QWidget*>(ui_->settlementText)})
         result->setEnabled(false);
     ui_->resultSummary->setText(kOutOfDate + QLatin1Char('\n') + ui_->resultSummary->text());
     QAccessibleEvent changed(ui_->resultSummary, QAccessible::NameChanged);

@@ -60,6 +60,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter in the year's and first month's lists, the check boxes and the
+    // month table computes, as in the fields.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FillYears();

@@ -91,3 +91,18 @@ INSTANTIATE_TEST_SUITE_P(
                     Amount{"TRUE", kNumber, true, law::AmountProblem::kNotAnAmount, 0}));
 
 }  // namespace
+
+namespace {
+
+TEST(FullWidth, DigitsCommaPointAndSpaceFolded) {
+    EXPECT_EQ(input::FoldFullWidth("３０，０００．５０"), "30,000.50");
+    EXPECT_EQ(input::FoldFullWidth("\xE3\x80\x80"
+                                   "１５０００"),
+              " 15000");
+    // Other characters, and a truncated sequence, as they are.
+    EXPECT_EQ(input::FoldFullWidth("工资 ８千"), "工资 8千");
+    EXPECT_EQ(input::FoldFullWidth("1\xEF\xBC"), "1\xEF\xBC");
+    EXPECT_EQ(input::FoldFullWidth("ｘ"), "ｘ");
+}
+
+}  // namespace

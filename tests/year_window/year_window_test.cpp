@@ -3,10 +3,8 @@
 // between runs, and what it writes out (text, CSV, PDF).
 
 #include <QAccessible>
-#include <QApplication>
 #include <QAction>
-#include <QTimer>
-#include <QMessageBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -14,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +22,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -118,6 +118,9 @@ private slots:
     void a_change_leaves_the_results_out_of_date();
     void forgetting_asks_and_clears_the_results();
     void a_mended_field_loses_its_red_border();
+    void enter_computes_from_any_control_data();
+    void enter_computes_from_any_control();
+    void full_width_digits_are_read();
 
 private:
     std::unique_ptr<YearWindow> window_;
@@ -577,8 +580,9 @@ void YearWindowTest::csv_text_and_pdf_are_what_the_window_shows() {
     QVERIFY(printed.size() > 10000);
     QVERIFY(window_->ResultDocument()->toPlainText().contains(QStringLiteral("24945.00")));
     QVERIFY(window_->ResultDocument()->toPlainText().contains(lines[1]));
-    QVERIFY(window_->ResultDocument()->metaInformation(QTextDocument::DocumentTitle).endsWith(
-        QStringLiteral("2024年度")));
+    QVERIFY(window_->ResultDocument()
+                ->metaInformation(QTextDocument::DocumentTitle)
+                .endsWith(QStringLiteral("2024年度")));
 }
 
 void YearWindowTest::a_file_that_cannot_be_written_says_why() {
@@ -642,8 +646,8 @@ void YearWindowTest::every_field_and_button_has_its_name() {
 
 void YearWindowTest::a_change_leaves_the_results_out_of_date_data() {
     QTest::addColumn<QString>("change");
-    for (const char* change : {"salary typed", "year chosen", "from January ticked", "month cell typed",
-                               "a failed computation"})
+    for (const char* change :
+         {"salary typed", "year chosen", "from January ticked", "month cell typed", "a failed computation"})
         QTest::newRow(change) << QString::fromLatin1(change);
 }
 
@@ -747,6 +751,38 @@ void YearWindowTest::a_mended_field_loses_its_red_border() {
     QVERIFY(Child<QLabel>(w, "bonusProblem")->isVisible());
     QCOMPARE(RedPixels(salary), plain);
     QVERIFY(RedPixels(Child<QLineEdit>(w, "bonusEdit")) > plain);
+}
+
+void YearWindowTest::enter_computes_from_any_control_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* control :
+         {"yearBox", "firstMonthBox", "fromJanuaryCheck", "lowEarnerCheck", "monthTable"})
+        QTest::newRow(control) << QString::fromLatin1(control);
+}
+
+// 计算全年 is the form's default: Enter computes wherever the focus is.
+void YearWindowTest::enter_computes_from_any_control() {
+    QFETCH(QString, control);
+    QWidget* w = window_.get();
+    Type(w, "salaryEdit", QStringLiteral("30000"));
+    auto* widget = w->findChild<QWidget*>(control);
+    QVERIFY(widget != nullptr);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Return);
+    QVERIFY(window_->ResultsCurrent());
+    QCOMPARE(Child<QTableWidget>(w, "resultTable")->rowCount(), 13);
+}
+
+// Digits typed in a Chinese input method's full-width mode are the digits.
+void YearWindowTest::full_width_digits_are_read() {
+    QWidget* w = window_.get();
+    Choose(w, "yearBox", 2024);
+    Type(w, "salaryEdit", QStringLiteral("３０，０００．００"));
+    Type(w, "specialEdit", QStringLiteral("４５００"));
+    QTest::keyClick(Child<QLineEdit>(w, "specialEdit"), Qt::Key_Return);
+    QVERIFY(window_->ResultsCurrent());
+    // The 2018 example without the special additional deduction: 30000 - 4500 - 5000 at 3 %.
+    QVERIFY(TableRow(w, 0).join(QLatin1Char(',')).startsWith(QStringLiteral("1月,615.00,")));
 }
 
 QTEST_MAIN(YearWindowTest)
