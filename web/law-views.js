@@ -45,6 +45,7 @@
     const settleForm = byId('SettleForm');
     shared.selectOnEntry(settleForm);
     shared.submitOnEnter(settleForm);
+    shared.staleOnInput(settleForm, byId('SettleResult'));
 
     // The years: from the first of cumulative withholding to next year;
     // last year first, the one settled this spring.
@@ -162,9 +163,76 @@
         settle();
     });
     // A year of withholding carried in from the year view, and settled.
+    // --- what the settlement holds from the other views --------------------------------
+
+    // The year view and the list of payments each carry their figures into
+    // the settlement as their share of its fields, kept in the browser:
+    // carrying again replaces that share instead of adding it a second
+    // time, and one source never wipes another's (nor what was typed). A
+    // field is what was typed in it plus each source's share.
+    const sharesKey = 'tax-settle-shares';
+    let shares = {year: '', from: {}};
+    try {
+        const kept = JSON.parse(stored.get(sharesKey) ?? 'null');
+        if (kept && typeof kept.year === 'string' && kept.from && typeof kept.from === 'object') shares = kept;
+    } catch {
+        // Not kept by this page: nothing carried yet.
+    }
+    const exactSum = (lines) => (withCoreText(lines.join('\n') + '\n', (text) => core._tax_sum(text, shared.coreLanguage())) ? coreText() : null);
+    function carryInto(source, year, items) {
+        const select = byId('SettleYear');
+        const sameYear = shares.year === year && select.value === year;
+        const from = sameYear ? shares.from : {};
+        const replaced = [];
+        settleItems.forEach(([name], i) => {
+            const field = settleFields[i];
+            const previous = from[source]?.[name];
+            const mine = items[name];
+            if (previous === undefined && mine === undefined) return;
+            const others = Object.entries(from).filter(([other]) => other !== source)
+                .map(([, share]) => share[name]).filter((amount) => amount !== undefined);
+            // What was typed: the field less every share it holds (none
+            // when it was changed to less than them, or is of another year).
+            const typed = sameYear ? exactSum([amountText(field), ...[previous, ...others].filter((a) => a !== undefined).map((a) => '-' + a)]) : null;
+            const value = exactSum([typed ?? '', ...others, mine ?? '']);
+            if (value === null) return;
+            if (previous !== undefined && previous !== mine) replaced.push(say('settleShareReplaced', {item: field.labels[0].textContent, before: previous, now: mine ?? '0.00'}));
+            field.value = value === '0.00' ? '' : value;
+        });
+        from[source] = items;
+        shares = {year, from};
+        stored.set(sharesKey, JSON.stringify(shares));
+        select.value = year;
+        showShares(replaced);
+    }
+    // Where the settlement's figures came from, said next to it.
+    function showShares(replaced = []) {
+        const note = byId('SettleShares');
+        const parts = Object.entries(shares.from).filter(([, items]) => Object.keys(items).length > 0)
+            .map(([source, items]) => say('settleShareOf.' + source, {items: Object.entries(items)
+                .map(([name, amount]) => `${settleFields[settleItems.findIndex(([n]) => n === name)].labels[0].textContent} ${amount}`).join(say('listSeparator'))}));
+        note.textContent = parts.length === 0 ? '' : [say('settleSharesIntro', {year: shares.year}), ...parts, ...replaced].join(' ');
+        note.hidden = parts.length === 0;
+    }
+    // Forgetting the page's inputs forgets what was carried.
+    shared.onForget(() => {
+        shares = {year: '', from: {}};
+        stored.remove(sharesKey);
+        showShares();
+        settleFields.forEach((field) => { field.value = ''; });
+        byId('SettleResult').hidden = true;
+        byId('SettleResult').classList.remove('stale');
+        showProblem('SettleProblem', '');
+        lastSettlement = null;
+    });
+    // The year view's figures: its wages, deductions and withholding (and
+    // its payments and bonus, where it has them); nothing of what is zero.
     shared.settleCarried = (carried) => {
-        byId('SettleYear').value = carried.year;
-        settleItems.forEach(([name], i) => { settleFields[i].value = carried[name] ?? ''; });
+        const items = {};
+        for (const [name] of settleItems) {
+            if (carried[name] !== undefined && carried[name] !== '0.00') items[name] = carried[name];
+        }
+        carryInto('year', String(carried.year), items);
         location.hash = '#settle';
         settleForm.requestSubmit();
     };
@@ -174,6 +242,7 @@
     const payForm = byId('PayForm');
     shared.selectOnEntry(payForm);
     shared.submitOnEnter(payForm);
+    shared.staleOnInput(payForm, byId('PayResult'));
     // Today, as the date field writes a day.
     const today = () => {
         const now = new Date();
@@ -189,6 +258,8 @@
 
     async function pay() {
         core = await shared.coreReady;
+        // Until a new answer, the last one is marked as the last.
+        byId('PayResult').classList.add('stale');
         const amountField = byId('PayAmount');
         if (amountText(amountField) === '') {
             markField(amountField, byId('PayAmountProblem'), say('payAmountMissing'));
@@ -219,6 +290,7 @@
         showProblem('PayProblem', '');
         lastPayment = {kind, gross: byId('PayGross').checked, answer: JSON.parse(answer)};
         showPayment(lastPayment);
+        byId('PayResult').classList.remove('stale');
         keepInputs('pay', views.pay[0], views.pay[1]);
         bringIntoView(byId('PayResult'), byId('PayResultHeading'));
         byId('PayStatus').textContent = byId('PayOutcome').textContent;
@@ -279,7 +351,6 @@
                 payList.splice(i, 1);
                 keepList();
                 showList();
-                byId('PayToSettle').disabled = false;
             });
             item.append(listItemText(p), ' ', remove);
             list.appendChild(item);
@@ -298,34 +369,56 @@
             return;
         }
         const entry = {day: p.date, kind: lastPayment.kind, amount: p.payment, tax: p.tax};
+        const twin = payList.some((q) => q.day === entry.day && q.kind === entry.kind && q.amount === entry.amount);
         payList.push(entry);
         keepList();
         showList();
-        byId('PayToSettle').disabled = false;
-        byId('PayStatus').textContent = say('payListAdded', {item: listItemText(entry)});
+        // The same payment tapped twice is listed twice, and said so.
+        const added = say('payListAdded', {item: listItemText(entry)});
+        byId('PayStatus').textContent = twin ? `${added} ${say('payListTwice')}` : added;
+        showProblem('PayProblem', twin ? say('payListTwice') : '');
     });
     byId('PayClearList').addEventListener('click', () => {
         payList = [];
         keepList();
         showList();
     });
-    const sum = (amounts) => (withCoreText(amounts.join('\n') + '\n', (lines) => core._tax_sum(lines, shared.coreLanguage())) ? coreText() : null);
     byId('PayToSettle').addEventListener('click', async () => {
         core = await shared.coreReady;
         if (payList.length === 0) return;
-        const sums = ['labour', 'author', 'royalty'].map((kind) => sum(payList.filter((p) => p.kind === kind).map((p) => p.amount)));
-        const withheld = sum([amountText(byId('SettleWithheld')), ...payList.map((p) => p.tax)]);
-        if (sums.includes(null) || withheld === null) return;
-        byId('SettleYear').value = payList[0].day.slice(0, 4);
-        [byId('SettleLabour'), byId('SettleAuthor'), byId('SettleRoyalty')].forEach((field, i) => {
-            field.value = sums[i] === '0.00' ? '' : sums[i];
-        });
-        byId('SettleWithheld').value = withheld;
-        // Carried once: the taxes are now in what was withheld.
-        byId('PayToSettle').disabled = true;
+        const items = {};
+        for (const kind of ['labour', 'author', 'royalty']) {
+            const amounts = payList.filter((p) => p.kind === kind).map((p) => p.amount);
+            if (amounts.length > 0) items[kind] = exactSum(amounts);
+        }
+        items.withheld = exactSum(payList.map((p) => p.tax));
+        if (Object.values(items).includes(null)) return;
+        carryInto('list', payList[0].day.slice(0, 4), items);
         location.hash = '#settle';
+        settleForm.requestSubmit();
     });
     showList();
+    shared.onForget(() => {
+        payList = [];
+        stored.remove(listKey);
+        showList();
+        byId('PayAmount').value = '';
+        byId('PayNonResident').checked = false;
+        byId('PayGross').checked = false;
+        byId('PayKind').selectedIndex = 0;
+        byId('PayDate').value = today();
+        byId('PayResult').hidden = true;
+        byId('PayResult').classList.remove('stale');
+        showProblem('PayProblem', '');
+        lastPayment = null;
+        allowGross();
+    });
+    for (const [id, focus] of [['SettleForget', 'SettleWages'], ['PayForget', 'PayAmount']]) {
+        byId(id).addEventListener('click', () => {
+            shared.forgetAll();
+            byId(focus).focus();
+        });
+    }
 
     // --- keeping and sharing the inputs ----------------------------------------------------
 
@@ -356,6 +449,7 @@
 
     function sayAgain() {
         showList();
+        showShares();
         settleChooser.remake();
         if (lastSettlement) showSettlement(lastSettlement);
         if (lastPayment) showPayment(lastPayment);
@@ -365,6 +459,7 @@
     shared.coreReady.then((module) => {
         core = module;
         offerSettleYears();
+        showShares();
         settleChooser.choose();
         for (const [view, [names, fields, year, form]] of Object.entries(views)) {
             const kept = stored.get(shared.inputsKey(view));

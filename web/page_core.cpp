@@ -338,23 +338,32 @@ EMSCRIPTEN_KEEPALIVE int tax_contributions(const char* base, const char* lower, 
 }
 
 // The sum of amounts, one a line (an empty line counts zero), exact in fen:
-// a year's payments of a kind, the tax withheld on them. Returns 1 with the
-// sum in tax_text(); 0 with the problem there in the page's language.
+// a year's payments of a kind, the tax withheld on them. A line beginning
+// with '-' is taken off: a share carried before, replaced by the new one.
+// Returns 1 with the sum in tax_text(); 0 with the problem there in the
+// page's language (a sum below zero is one).
 EMSCRIPTEN_KEEPALIVE int tax_sum(const char* lines, int language) {
     g_answer.class_name.clear();
     law::Fen sum = 0;
     std::string_view text(lines);
     while (!text.empty()) {
-        const std::string_view line = input::TakeLine(text);
+        std::string_view line = input::TakeLine(text);
         if (line.empty()) continue;
+        const bool less = line.front() == '-';
+        if (less) line.remove_prefix(1);
         const auto fen = ReadAmount(line, WordsIn(language));
         if (!fen) return 0;
-        if (sum > law::kMaxAmount - *fen) {
+        if (less ? sum < *fen - law::kMaxAmount : sum > law::kMaxAmount - *fen) {
             g_answer.text =
                 answers::AmountProblemMessage(law::AmountProblem::kTooLarge, line, WordsIn(language));
             return 0;
         }
-        sum += *fen;
+        sum += less ? -*fen : *fen;
+    }
+    if (sum < 0) {
+        g_answer.text = answers::AmountProblemMessage(law::AmountProblem::kNegative, law::WriteYuan(sum),
+                                                      WordsIn(language));
+        return 0;
     }
     g_answer.text = law::WriteYuan(sum);
     return 1;

@@ -818,12 +818,25 @@
     function keepInputs() {
         keepParams('year', inputsAsParams());
     }
-    byId('YearForget').addEventListener('click', () => {
-        stored.remove(inputsKey('year'));
+    // One forget for everything the page keeps of what was typed, offered in
+    // every view: each view's inputs and results, the list of payments and
+    // what was carried into the settlement (the language chosen stays).
+    const forgetListeners = [];
+    function forgetAll() {
+        for (const view of ['year', 'settle', 'pay']) stored.remove(inputsKey(view));
         fillFromParams(new URLSearchParams());
-        history.replaceState(null, '', `${location.pathname}#year`);
         byId('YearResult').hidden = true;
-        status.textContent = say('forgotten');
+        byId('YearResult').classList.remove('stale');
+        carried = null;
+        for (const listener of forgetListeners) listener();
+        const hash = location.hash || '#year';
+        history.replaceState(null, '', `${location.pathname}${hash}`);
+        const said = say('forgotten');
+        status.textContent = said;
+        for (const id of ['SettleStatus', 'PayStatus']) byId(id).textContent = said;
+    }
+    byId('YearForget').addEventListener('click', () => {
+        forgetAll();
         byId('YearSalary').focus();
     });
     // The address's inputs come first (a shared or bookmarked result, which
@@ -926,6 +939,14 @@
         });
     }
     submitOnEnter(yearForm);
+    // A result shown is out of date as soon as an input changes: marked as
+    // the last one (and read so) until the next computation.
+    function staleOnInput(form, result) {
+        const mark = () => { if (!result.hidden) result.classList.add('stale'); };
+        form.addEventListener('input', mark);
+        form.addEventListener('change', mark);
+    }
+    staleOnInput(yearForm, byId('YearResult'));
 
     // --- from a take-home pay -----------------------------------------------------------
 
@@ -954,12 +975,14 @@
         byId('YearSalaryColumn')?.remove();
         for (const part of [...document.querySelectorAll('main.year'), document.querySelector('nav.views')]) part.lang = language;
         for (const entry of words.elements) {
-            const element = document.querySelector(entry.select);
-            const read = () => (entry.attribute ? element.getAttribute(entry.attribute) : element.textContent);
-            if (!chineseWords.has(entry.select)) chineseWords.set(entry.select, read());
-            const text = language === 'en' ? entry.en : chineseWords.get(entry.select);
-            if (entry.attribute) element.setAttribute(entry.attribute, text);
-            else element.textContent = text;
+            // A selector may name several elements of the same words (a button in each view).
+            for (const element of document.querySelectorAll(entry.select)) {
+                const read = () => (entry.attribute ? element.getAttribute(entry.attribute) : element.textContent);
+                if (!chineseWords.has(entry.select)) chineseWords.set(entry.select, read());
+                const text = language === 'en' ? entry.en : chineseWords.get(entry.select);
+                if (entry.attribute) element.setAttribute(entry.attribute, text);
+                else element.textContent = text;
+            }
         }
         const button = byId('YearLanguage');
         button.textContent = say('language');
@@ -990,10 +1013,12 @@
     // What the other views of today's law share with this one.
     window.taxLawViews = {
         say, monthName, coreReady, withCoreText, coreText, amountText, amountProblem, markField, markAmounts,
-        selectOnEntry, submitOnEnter, showProblem, bringIntoView, stored, inputsKey, keepParams,
+        selectOnEntry, submitOnEnter, staleOnInput, showProblem, bringIntoView, stored, inputsKey, keepParams,
         language: () => language,
         coreLanguage,
         onLanguage: (listener) => languageListeners.push(listener),
+        forgetAll,
+        onForget: (listener) => forgetListeners.push(listener),
         deductionChooser,
         settleCarried: () => {},
     };

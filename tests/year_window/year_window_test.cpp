@@ -698,19 +698,22 @@ void YearWindowTest::forgetting_asks_and_clears_the_results() {
     QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
     QVERIFY(Child<QTableWidget>(w, "resultTable")->rowCount() > 0);
     auto* forget = w->findChild<QAction*>(QStringLiteral("forgetAction"));
-    const auto answer_with = [](QMessageBox::StandardButton button) {
-        // The question is modal: answered once it shows.
-        QTimer::singleShot(0, [button] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box != nullptr);
-            box->button(button)->click();
-        });
-    };
-    answer_with(QMessageBox::Cancel);
+    // The question is modal: a timer's zero wait answers it from inside
+    // its own event loop, once it shows.
+    QTimer answer;
+    answer.setSingleShot(true);
+    QMessageBox::StandardButton button = QMessageBox::Cancel;
+    connect(&answer, &QTimer::timeout, this, [&button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        box->button(button)->click();
+    });
+    answer.start(0);
     forget->trigger();
     QCOMPARE(Child<QLineEdit>(w, "salaryEdit")->text(), QStringLiteral("30000"));
     QVERIFY(window_->ResultsCurrent());
-    answer_with(QMessageBox::Yes);
+    button = QMessageBox::Yes;
+    answer.start(0);
     forget->trigger();
     QVERIFY(Child<QLineEdit>(w, "salaryEdit")->text().isEmpty());
     QCOMPARE(Child<QTableWidget>(w, "resultTable")->rowCount(), 0);

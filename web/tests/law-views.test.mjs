@@ -235,6 +235,138 @@ describe('a payment', () => {
         await page.close();
     });
 
+    it('carries each source\'s share once: carried twice, after a reload, and beside the year view\'s', async () => {
+        const page = await open('#pay', {width: 1280, height: 900});
+        const computePayment = async () => {
+            await (await field(page, '所得类型', 'combobox')).select('labour');
+            await type(page, '收入', '30000');
+            await page.$eval('#PayDate', (e) => { e.value = '2024-05-01'; });
+            await (await field(page, '计算', 'button')).click();
+            await page.waitForFunction(() => document.querySelector('#PayOutcome').textContent.startsWith('预扣税额 5200.00 元'));
+        };
+        const carryList = async () => {
+            await page.evaluate(() => { location.hash = '#pay'; });
+            await page.waitForFunction(() => !document.querySelector('#Pay').hidden);
+            await page.click('#PayToSettle');
+            await page.waitForFunction(() => !document.querySelector('#Settle').hidden && !document.querySelector('#SettleResult').hidden);
+            return page.$eval('#SettleWithheld', (e) => e.value);
+        };
+        await computePayment();
+        await page.click('#PayAddToList');
+        // The same payment tapped twice: listed twice, and said so.
+        await page.click('#PayAddToList');
+        await page.waitForFunction(() => document.querySelector('#PayProblem').textContent.includes('重复'));
+        assert.equal(await page.$$eval('#PayList li', (items) => items.length), 2);
+        await page.click('#PayList li:last-child button');
+        assert.equal(await carryList(), '5200.00');
+        assert.equal(await page.$eval('#SettleLabour', (e) => e.value), '30000.00');
+        assert.equal(await page.$eval('#SettleOutcome', (e) => e.textContent), '应退 5200.00 元');
+        // Again, with a duplicate added and removed in between.
+        await page.evaluate(() => { location.hash = '#pay'; });
+        await page.click('#PayAddToList');
+        await page.click('#PayList li:last-child button');
+        assert.equal(await carryList(), '5200.00');
+        // After a reload, once more.
+        await page.reload();
+        await page.waitForSelector('body[data-ready="true"]');
+        assert.equal(await carryList(), '5200.00');
+        assert.equal(await page.$eval('#SettleLabour', (e) => e.value), '30000.00');
+
+        // The year view's figures join the payments', which stay.
+        await page.evaluate(() => { location.hash = '#year'; });
+        await page.waitForFunction(() => !document.querySelector('#Year').hidden);
+        await (await field(page, '年度', 'combobox')).select('2024');
+        await type(page, '月薪', '20000');
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('#YearResult:not([hidden])');
+        await page.click('#YearToSettle');
+        await page.waitForFunction(() => !document.querySelector('#Settle').hidden && !document.querySelector('#SettleResult').hidden);
+        const months = Array.from({length: 12}, (_, i) => `2024-${String(i + 1).padStart(2, '0')} 20000`).join('\n') + '\n';
+        const total = execFileSync(taxcalc, ['year', '--json'], {input: months, encoding: 'utf8'})
+            .trimEnd().split('\n').map((l) => JSON.parse(l)).find((o) => o.month === 'total');
+        assert.equal(await page.$eval('#SettleLabour', (e) => e.value), '30000.00');
+        assert.equal(await page.$eval('#SettleWages', (e) => e.value), '240000.00');
+        const withheld = JSON.parse(execFileSync(taxcalc, ['answer'], {
+            input: JSON.stringify({command: 'settle', year: 2024, wages: '240000', labour: '30000',
+                                   withheld: String((Math.round(Number(total.withheld) * 100) + 520000) / 100)}) + '\n',
+            encoding: 'utf8'}));
+        assert.equal(await page.$eval('#SettleWithheld', (e) => e.value), withheld.withheld);
+        const shares = await page.$eval('#SettleShares', (e) => e.textContent);
+        assert.ok(shares.includes('全年预扣') && shares.includes('收入清单'), shares);
+        // Carrying the year again changes nothing.
+        await page.evaluate(() => { location.hash = '#year'; });
+        await page.click('#YearToSettle');
+        await page.waitForFunction(() => !document.querySelector('#Settle').hidden);
+        assert.equal(await page.$eval('#SettleWithheld', (e) => e.value), withheld.withheld);
+        await page.close();
+    });
+
+    it('marks an old result as the last one beside a new error or a changed input, in both views', async () => {
+        const stale = (page, id) => page.$eval(`#${id}`, (e) => e.classList.contains('stale') &&
+            getComputedStyle(e, '::before').content.includes('上次的结果') && Number(getComputedStyle(e).opacity) < 1);
+        const page = await open('#settle', {width: 390, height: 800, isMobile: true, hasTouch: true});
+        await (await field(page, '年度', 'combobox')).select('2024');
+        await type(page, '工资薪金', '80000');
+        await type(page, '已预扣税额', '9000');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.querySelector('#SettleOutcome').textContent.startsWith('应退'));
+        assert.equal(await stale(page, 'SettleResult'), false);
+        await type(page, '已预扣税额', '9000,00');
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('#SettleWithheld[aria-invalid=true]');
+        assert.equal(await stale(page, 'SettleResult'), true);
+        // The field still has the focus: its text is replaced by selecting it all.
+        await (await field(page, '已预扣税额', 'textbox')).click({clickCount: 3});
+        await page.keyboard.type('9000');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => !document.querySelector('#SettleResult').classList.contains('stale'));
+
+        await page.evaluate(() => { location.hash = '#pay'; });
+        await (await field(page, '所得类型', 'combobox')).select('labour');
+        await type(page, '收入', '30000');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.querySelector('#PayOutcome').textContent.startsWith('预扣税额'));
+        assert.equal(await stale(page, 'PayResult'), false);
+        // A figure typed, not yet computed: the result shown is not its answer.
+        await type(page, '收入', '3000');
+        assert.equal(await stale(page, 'PayResult'), true);
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => !document.querySelector('#PayResult').classList.contains('stale'));
+        await page.close();
+    });
+
+    it('forgets everything the page keeps from any view, the list and the settlement included', async () => {
+        const page = await open('#pay');
+        await (await field(page, '所得类型', 'combobox')).select('labour');
+        await type(page, '收入', '30000');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.querySelector('#PayOutcome').textContent.startsWith('预扣税额'));
+        await page.click('#PayAddToList');
+        await page.click('#PayToSettle');
+        await page.waitForFunction(() => !document.querySelector('#SettleResult').hidden);
+        await page.evaluate(() => { location.hash = '#year'; });
+        await type(page, '月薪', '18000');
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('#YearResult:not([hidden])');
+        // From the settlement's own button.
+        await page.evaluate(() => { location.hash = '#settle'; });
+        await page.waitForFunction(() => !document.querySelector('#Settle').hidden);
+        await (await field(page, '清空并忘记我的输入', 'button')).click();
+        const empty = () => page.evaluate(() => ({
+            labour: document.querySelector('#SettleLabour').value, withheld: document.querySelector('#SettleWithheld').value,
+            settled: document.querySelector('#SettleResult').hidden, shares: document.querySelector('#SettleShares').textContent,
+            list: document.querySelectorAll('#PayList li').length, amount: document.querySelector('#PayAmount').value,
+            salary: document.querySelector('#YearSalary').value, year: document.querySelector('#YearResult').hidden}));
+        const forgotten = {labour: '', withheld: '', settled: true, shares: '', list: 0, amount: '', salary: '', year: true};
+        assert.deepEqual(await empty(), forgotten);
+        for (const view of ['#settle', '#pay', '#year']) {
+            await page.goto(page.url().split('#')[0].split('?')[0] + view);
+            await page.waitForSelector('body[data-ready="true"]');
+            assert.deepEqual(await empty(), forgotten, view);
+        }
+        await page.close();
+    });
+
     it('sends a resident\'s wages to the year view, and asks for an amount', async () => {
         const page = await open('#pay');
         await (await field(page, '所得类型', 'combobox')).select('wages');
