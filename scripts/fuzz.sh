@@ -10,7 +10,7 @@ build=build-fuzz
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAX_BUILD_FUZZ=ON -DTAX_BUILD_TESTS=OFF -DTAX_BUILD_GUI=OFF \
     -DTAX_SANITIZE="fuzzer-no-link,address,undefined" >/dev/null
-targets=(read_real_fuzz read_integer_fuzz tax_fuzz explain_fuzz schedule_fuzz year_fuzz workbook_fuzz)
+targets=(read_real_fuzz read_integer_fuzz tax_fuzz explain_fuzz schedule_fuzz year_fuzz workbook_fuzz answer_fuzz)
 if ! log=$(cmake --build "$build" --target "${targets[@]}" 2>&1); then echo "$log" | tail -n 30; exit 1; fi
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
@@ -25,6 +25,8 @@ fuzz() {
     local max_len=4096
     [ "$target" = schedule_fuzz ] && inputs="examples fuzz/inputs/schedule" && dict=(-dict=fuzz/schedule.dict)
     [ "$target" = year_fuzz ] && inputs=fuzz/inputs/year
+    # The engine from requests of every command, good and bad.
+    [ "$target" = answer_fuzz ] && inputs=fuzz/inputs/answer
     # The workbook reader from LibreOffice's exports of a payroll.
     [ "$target" = workbook_fuzz ] && inputs=fuzz/inputs/workbook && max_len=16384
     # shellcheck disable=SC2086  # the schedule reader starts from two folders
