@@ -60,13 +60,23 @@
         select.value = chosen || String(Math.max(first, thisYear - 1));
     }
 
-    function settlementLines() {
-        const lines = [`year ${byId('SettleYear').value}`];
+    // A request of the law, answered by the engine: the answer's object, or
+    // {error: {class, message, field}} in the page's language.
+    function ask(request) {
+        withCoreText(JSON.stringify({...request, language: shared.coreLanguage() === 0 ? 'en' : 'zh'}),
+                     (text) => core._tax_answer(text));
+        return JSON.parse(coreText());
+    }
+
+    // The settlement's request: the year and each item given, every step
+    // explained.
+    function settlementRequest() {
+        const request = {command: 'settle', year: Number(byId('SettleYear').value), explain: true};
         settleItems.forEach(([name], i) => {
             const text = amountText(settleFields[i]);
-            if (text !== '') lines.push(`${name} ${text}`);
+            if (text !== '') request[name] = text;
         });
-        return lines.join('\n') + '\n';
+        return request;
     }
 
     let lastSettlement = null;
@@ -77,16 +87,15 @@
             showProblem('SettleProblem', '');
             return;
         }
-        const ok = withCoreText(settlementLines(), (lines) => core._tax_settle(lines, shared.coreLanguage()));
-        const answer = coreText();
-        if (!ok) {
+        const answer = ask(settlementRequest());
+        if (answer.error) {
             byId('SettleResult').classList.add('stale');
-            showProblem('SettleProblem', answer);
-            byId('SettleStatus').textContent = answer;
+            showProblem('SettleProblem', answer.error.message);
+            byId('SettleStatus').textContent = answer.error.message;
             return;
         }
         showProblem('SettleProblem', '');
-        lastSettlement = JSON.parse(answer);
+        lastSettlement = answer;
         showSettlement(lastSettlement);
         keepInputs('settle', settleItems.map(([name]) => name), settleFields, byId('SettleYear'));
         byId('SettleResult').classList.remove('stale');
@@ -276,19 +285,17 @@
         }
         const day = byId('PayDate').value || today();
         const amount = amountText(amountField);
-        const ok = kind === 'wages'
-            ? withCoreText(amount, (a) => withCoreText(day, (d) =>
-                core._tax_month_on(a, d, byId('PayGross').checked ? 1 : 0, shared.coreLanguage())))
-            : withCoreText(kind, (k) => withCoreText(amount, (a) => withCoreText(day, (d) =>
-                core._tax_pay(k, a, d, nonResident ? 1 : 0, shared.coreLanguage()))));
-        const answer = coreText();
-        if (!ok) {
-            showProblem('PayProblem', answer);
-            byId('PayStatus').textContent = answer;
+        // A non-resident's wages: the month's by the monthly table then in force.
+        const request = kind !== 'wages' ? {command: 'pay', kind, amount, on: day, non_resident: nonResident}
+            : byId('PayGross').checked ? {command: 'month', net: amount, on: day} : {command: 'month', salary: amount, on: day};
+        const answer = ask(request);
+        if (answer.error) {
+            showProblem('PayProblem', answer.error.message);
+            byId('PayStatus').textContent = answer.error.message;
             return;
         }
         showProblem('PayProblem', '');
-        lastPayment = {kind, gross: byId('PayGross').checked, answer: JSON.parse(answer)};
+        lastPayment = {kind, gross: byId('PayGross').checked, answer};
         showPayment(lastPayment);
         byId('PayResult').classList.remove('stale');
         keepInputs('pay', views.pay[0], views.pay[1]);

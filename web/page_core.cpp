@@ -21,6 +21,7 @@
 #include "calc/number_format.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
+#include "engine/engine.h"
 #include "input/cells.h"
 #include "law/bonus.h"
 #include "law/money.h"
@@ -64,20 +65,6 @@ std::optional<law::Fen> ReadAmount(std::string_view text, answers::Language word
     if (read.problem == law::AmountProblem::kNone) return read.fen;
     g_answer.text = answers::AmountProblemMessage(read.problem, text, words);
     return std::nullopt;
-}
-
-// A day (YYYY-MM-DD) and an amount read, or none with the problem in
-// g_answer, in the page's language.
-std::optional<std::pair<law::Date, law::Fen>> DayAndAmount(const char* day, const char* amount,
-                                                           answers::Language words) {
-    const auto date = law::ReadDate(day);
-    if (!date) {
-        g_answer.text = answers::DateProblemMessage(day, words);
-        return std::nullopt;
-    }
-    const auto fen = ReadAmount(amount, words);
-    if (!fen) return std::nullopt;
-    return std::pair{*date, *fen};
 }
 
 bool AllDigits(std::string_view text) {
@@ -187,73 +174,14 @@ EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const cha
     return 1;
 }
 
-// A year's settlement from its items, one a line as taxcalc settle reads
-// them (answers/settlement_answer.h). Returns 1 with the answer as taxcalc
-// settle --json --explain writes it, every step a figure; 0 with the
-// problem in the page's language.
-EMSCRIPTEN_KEEPALIVE int tax_settle(const char* lines, int language) {
+// A request of today's law, answered by the engine every door shares
+// (engine/engine.h): the settlement, a payment, a month's wages on a day.
+// Returns 1 with the answer's JSON in tax_text(), 0 with the error object
+// there, its words in the request's "language".
+EMSCRIPTEN_KEEPALIVE int tax_answer(const char* request) {
     g_answer.class_name.clear();
-    const answers::SettlementRead read = answers::ReadSettlement(lines);
-    if (!read.problem.empty()) {
-        g_answer.text = read.problem;
-        return 0;
-    }
-    const law::Settlement settlement = law::Settle(read.input);
-    if (settlement.problem != law::SettlementProblem::kNone) {
-        g_answer.text = answers::SettlementProblemMessage(settlement, read.input.year, WordsIn(language));
-        return 0;
-    }
-    g_answer.text =
-        answers::SettlementAnswer(read.input, settlement, answers::SettlementForm::kJsonExplained);
-    return 1;
-}
-
-// The tax withheld on one payment (kind labour, author or royalty) paid on
-// a day (YYYY-MM-DD), a resident's or not. Returns 1 with the answer as
-// taxcalc pay --json writes it; 0 with the problem in the page's language.
-EMSCRIPTEN_KEEPALIVE int tax_pay(const char* kind, const char* amount, const char* day, int non_resident,
-                                 int language) {
-    g_answer.class_name.clear();
-    const auto paid = DayAndAmount(day, amount, WordsIn(language));
-    if (!paid) return 0;
-    const law::PaymentTax tax =
-        law::TaxPayment(kind, paid->second, paid->first,
-                        non_resident != 0 ? law::Residence::kNonResident : law::Residence::kResident);
-    if (tax.problem != law::PaymentProblem::kNone) {
-        g_answer.text = answers::PaymentProblemMessage(tax, paid->first, kind, WordsIn(language));
-        return 0;
-    }
-    g_answer.text = answers::PaymentJson(paid->first, tax);
-    return 1;
-}
-
-// A month's wages on a day by the monthly table then in force and its
-// deduction, as a non-resident's wages are taxed (taxcalc --on DAY
-// --non-resident SALARY); with gross, amount is the pay wanted after tax
-// and the salary found is the smallest that leaves it (taxcalc --gross
-// --on). Returns 1 with the answer as taxcalc --json writes it; 0 with the
-// problem in the page's language.
-EMSCRIPTEN_KEEPALIVE int tax_month_on(const char* amount, const char* day, int gross, int language) {
-    g_answer.class_name.clear();
-    const auto read = DayAndAmount(day, amount, WordsIn(language));
-    if (!read) return 0;
-    const law::Date on = read->first;
-    const law::LawTable* table = law::TableInForce(on, law::Method::kMonthly);
-    if (table == nullptr) {
-        g_answer.text = answers::NoMonthlyTableMessage(on, WordsIn(language));
-        return 0;
-    }
-    law::Fen salary = read->second;
-    if (gross != 0) {
-        const auto found = law::GrossForNet(*table, read->second, table->deduction);
-        if (!found) {
-            g_answer.text = answers::BeyondPayMessage(amount, WordsIn(language));
-            return 0;
-        }
-        salary = *found;
-    }
-    g_answer.text = answers::MonthJson(on, *table, law::TaxMonth(*table, salary, table->deduction));
-    return 1;
+    g_answer.text.clear();
+    return engine::Answer(request, g_answer.text) ? 1 : 0;
 }
 
 // The special additional deductions of a tax year for the year view's
