@@ -438,13 +438,22 @@
         names.forEach((name, i) => { if (valueOf(fields[i]) !== '') params.set(name, valueOf(fields[i])); });
         shared.keepParams(view, params);
     }
+    // Fills a view's fields from an address or what was kept; returns the
+    // parts that could not be used (a year or a choice not offered).
     function fillInputs(params, names, fields, year) {
-        if (year && params.has('year')) year.value = params.get('year');
+        const unused = [];
+        const offered = (select, value) => [...select.options].some((o) => o.value === value);
+        if (year && params.has('year')) {
+            if (offered(year, params.get('year'))) year.value = params.get('year');
+            else unused.push(`year=${params.get('year')}`);
+        }
         names.forEach((name, i) => {
             const value = params.get(name) ?? '';
             if (fields[i].type === 'checkbox') fields[i].checked = value === '1';
+            else if (fields[i] instanceof HTMLSelectElement && value !== '' && !offered(fields[i], value)) unused.push(`${name}=${value}`);
             else if (value !== '' || fields[i].type !== 'date') fields[i].value = value;
         });
+        return unused;
     }
     const views = {
         settle: [settleItems.map(([name]) => name), settleFields, byId('SettleYear'), settleForm],
@@ -472,8 +481,15 @@
             const kept = stored.get(shared.inputsKey(view));
             const inAddress = location.hash === `#${view}` ? new URLSearchParams(location.search) : null;
             if (inAddress && [...inAddress.keys()].length > 0) {
-                fillInputs(inAddress, names, fields, year);
-                form.requestSubmit();
+                const unused = fillInputs(inAddress, names, fields, year);
+                if (unused.length === 0) {
+                    form.requestSubmit();
+                } else {
+                    // Said, and the rest kept in the form, not computed otherwise.
+                    const said = say('addressUnused', {parts: unused.join(say('fieldsSeparator'))});
+                    showProblem(view === 'settle' ? 'SettleProblem' : 'PayProblem', said);
+                    byId(view === 'settle' ? 'SettleStatus' : 'PayStatus').textContent = said;
+                }
             } else if (kept) {
                 fillInputs(new URLSearchParams(kept), names, fields, year);
             }

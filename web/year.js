@@ -119,7 +119,11 @@
         // Up to next year, for planning: the law known for it so far.
         for (let y = rules.first_year; y <= Math.max(rules.first_year, thisYear + 1); ++y) select.add(new Option(String(y), String(y)));
         select.value = chosen;
-        if (select.value !== chosen) select.value = String(Math.max(rules.first_year, thisYear));
+        if (select.value !== chosen) {
+            select.value = String(Math.max(rules.first_year, thisYear));
+            // A year the address asked for that the law does not have.
+            if (addressYear === chosen) unusedInAddress.push(`y=${chosen}`);
+        }
         yearRules = rules;
         sayRules();
         fromJanuarySince = rules.from_january_since;
@@ -787,15 +791,28 @@
         }));
         return params;
     }
-    function fillFromParams(params) {
+    // The parts of an address (a shared link, perhaps edited) that could not
+    // be used: said, and the rest kept, instead of a silent other answer.
+    let addressYear = null;
+    const unusedInAddress = [];
+    function fillFromParams(params, fromAddress = false) {
         if (params.has('y')) {
             // A year the list does not offer yet is added until the core's law
             // replaces the list.
             const year = params.get('y');
-            if (![...byId('YearYear').options].some((o) => o.value === year)) byId('YearYear').add(new Option(year, year));
-            byId('YearYear').value = year;
+            if (/^\d{4}$/.test(year)) {
+                if (![...byId('YearYear').options].some((o) => o.value === year)) byId('YearYear').add(new Option(year, year));
+                byId('YearYear').value = year;
+                if (fromAddress) addressYear = year;
+            } else if (fromAddress) {
+                unusedInAddress.push(`y=${year}`);
+            }
         }
-        if (params.has('m')) byId('YearStart').value = params.get('m');
+        if (params.has('m')) {
+            const start = byId('YearStart');
+            if ([...start.options].some((o) => o.value === params.get('m'))) start.value = params.get('m');
+            else if (fromAddress) unusedInAddress.push(`m=${params.get('m')}`);
+        }
         amountFields.forEach((field, i) => { field.value = params.get(columnKeys[i]) ?? ''; });
         byId('YearBonus').value = params.get('b') ?? '';
         byId('YearFromJanuary').checked = params.get('j') === '1';
@@ -843,9 +860,21 @@
     // is computed at once); else the ones kept from the last visit.
     const sharedInputs = new URLSearchParams(location.search);
     const keptInputs = stored.get(inputsKey('year'));
-    if (sharedInputs.has('y')) fillFromParams(sharedInputs);
+    if (sharedInputs.has('y')) fillFromParams(sharedInputs, true);
     else if (keptInputs) fillFromParams(new URLSearchParams(keptInputs));
-    if (sharedInputs.has('y')) coreReady.then(() => yearForm.requestSubmit());
+    // Computed at once, unless a part of the address could not be used:
+    // then that is said, and the rest waits in the form.
+    if (sharedInputs.has('y')) {
+        coreReady.then(() => {
+            if (unusedInAddress.length === 0) {
+                yearForm.requestSubmit();
+                return;
+            }
+            const said = say('addressUnused', {parts: unusedInAddress.join(say('fieldsSeparator'))});
+            showProblem('YearProblem', said);
+            status.textContent = said;
+        });
+    }
 
     // The table as CSV, as spreadsheets read it: UTF-8 with its byte-order
     // mark, a cell quoted where it holds a comma or a quote.

@@ -367,6 +367,28 @@ describe('a payment', () => {
         await page.close();
     });
 
+    it('says which part of an edited address could not be used, and keeps the rest', async () => {
+        for (const [query, hash, problem, part, kept] of [
+            ['?y=2026&m=13&w=15000', '#year', '#YearProblem', 'm=13', ['#YearSalary', '15000']],
+            ['?y=1990&w=15000', '#year', '#YearProblem', 'y=1990', ['#YearSalary', '15000']],
+            ['?y=20x6&w=15000', '#year', '#YearProblem', 'y=20x6', ['#YearSalary', '15000']],
+            ['?kind=bogus&amount=30000', '#pay', '#PayProblem', 'kind=bogus', ['#PayAmount', '30000']],
+            ['?year=1990&wages=100000', '#settle', '#SettleProblem', 'year=1990', ['#SettleWages', '100000']]]) {
+            const context = await browser.createBrowserContext();
+            const page = await context.newPage();
+            const errors = [];
+            page.on('pageerror', (error) => errors.push(error.message));
+            await page.goto(pageUrl.split('#')[0] + query + hash);
+            await page.waitForSelector('body[data-ready="true"]');
+            await page.waitForFunction((id) => document.querySelector(id).textContent !== '', {}, problem);
+            const said = await page.$eval(problem, (e) => e.textContent);
+            assert.ok(said.includes(part) && said.includes('不能使用'), `${query}: ${said}`);
+            assert.equal(await page.$eval(kept[0], (e) => e.value), kept[1], query);
+            assert.deepEqual(errors, [], query);
+            await context.close();
+        }
+    });
+
     it('sends a resident\'s wages to the year view, and asks for an amount', async () => {
         const page = await open('#pay');
         await (await field(page, '所得类型', 'combobox')).select('wages');
