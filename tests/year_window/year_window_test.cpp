@@ -121,6 +121,7 @@ private slots:
     void enter_computes_from_any_control_data();
     void enter_computes_from_any_control();
     void full_width_digits_are_read();
+    void the_toolkits_dialogs_speak_chinese();
 
 private:
     std::unique_ptr<YearWindow> window_;
@@ -786,6 +787,19 @@ void YearWindowTest::full_width_digits_are_read() {
     QVERIFY(window_->ResultsCurrent());
     // The 2018 example without the special additional deduction: 30000 - 4500 - 5000 at 3 %.
     QVERIFY(TableRow(w, 0).join(QLatin1Char(',')).startsWith(QStringLiteral("1月,615.00,")));
+}
+
+// Under a Chinese locale the toolkit's own texts (the save dialog's and the
+// question's buttons) are Chinese, as the window's are.
+void YearWindowTest::the_toolkits_dialogs_speak_chinese() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("zh_CN")));
+    const bool installed = InstallToolkitTranslations(*QCoreApplication::instance());
+    QLocale::setDefault(before);
+    QVERIFY(installed);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
 }
 
 QTEST_MAIN(YearWindowTest)
