@@ -306,6 +306,7 @@
 
     function showPayment({kind, gross, answer: p}) {
         if (kind === 'wages') {
+            byId('PayAddToList').hidden = true;
             byId('PayOutcome').textContent = gross ? say('payGrossOutcome', {salary: p.salary, tax: p.tax, after: p.after_tax_pay})
                                                    : say('payWagesOutcome', {tax: p.tax, after: p.after_tax_pay});
             fillSteps(byId('PaySteps'), [[say('stepMonthWages'), yuan(p.salary)], [say('stepDeduction'), yuan(p.deduction)],
@@ -315,6 +316,9 @@
             return;
         }
         byId('PayOutcome').textContent = say('payOutcome', {tax: p.tax, after: p.after_tax});
+        // The year's list holds a resident's payments, of the payment's year.
+        byId('PayAddToList').hidden = !p.resident;
+        byId('PayAddToList').textContent = say('payAddToList', {year: p.date.slice(0, 4)});
         const steps = [[say('stepPayment'), yuan(p.payment)], [say('stepExpenses'), yuan(p.expenses)]];
         if (p.counted_percent !== '100') steps.push([say('stepCounted'), p.counted_percent + '%']);
         steps.push([say('stepTaxable'), yuan(p.taxable)], [say('stepRate'), p.rate_percent + '%'],
@@ -363,6 +367,7 @@
             list.appendChild(item);
         });
         byId('PayListSection').hidden = payList.length === 0;
+        if (payList.length > 0) byId('PayListHeading').textContent = say('payListHeading', {year: payList[0].day.slice(0, 4)});
     }
     byId('PayAddToList').addEventListener('click', () => {
         if (!lastPayment) return;
@@ -469,6 +474,9 @@
         settleChooser.remake();
         if (lastSettlement) showSettlement(lastSettlement);
         if (lastPayment) showPayment(lastPayment);
+        // A problem shown is said again in the new language, by asking again.
+        if (byId('SettleProblem').textContent !== '' || settleForm.querySelector('[aria-invalid=true]')) settle();
+        if (byId('PayProblem').textContent !== '' || payForm.querySelector('[aria-invalid=true]')) pay();
     }
     shared.onLanguage(sayAgain);
 

@@ -67,6 +67,19 @@
     // The views of today's law by their addresses, each with its link.
     const lawViews = {'#settle': ['Settle', 'ToSettle'], '#pay': ['Pay', 'ToPay']};
     const shownLawView = () => (location.hash === '#window' ? null : lawViews[location.hash] ?? ['Year', 'ToYear']);
+    // The page's language and title: the law's views in the reader's
+    // language; the window of 1994 is Chinese, as designed.
+    // (The title element's own text: document.title would trim it.)
+    const titleElement = document.querySelector('title');
+    const designedTitle = titleElement.textContent;
+    function sayTitle() {
+        const law = shownLawView() !== null;
+        document.documentElement.lang = law ? language : 'zh-CN';
+        windowView.lang = 'zh-CN';
+        byId('WindowNote').lang = language;
+        const title = law && language === 'en' ? say('pageTitle') : designedTitle;
+        if (titleElement.textContent !== title) titleElement.textContent = title;
+    }
     function showView() {
         // Today's law is the front door: the window of 1994 is at #window,
         // and every other address (#year of old links too) opens the year.
@@ -87,6 +100,7 @@
             if (link.id === current) link.setAttribute('aria-current', 'page');
             else link.removeAttribute('aria-current');
         }
+        sayTitle();
     }
     // The window closed by 退出 opens again from its link, as a program is
     // started again from its menu entry.
@@ -1031,6 +1045,9 @@
         }
         if (lastAnswer) show(lastAnswer, true);
         for (const listener of languageListeners) listener();
+        sayTitle();
+        // A problem shown is said again in the new language.
+        if (byId('YearProblem').textContent !== '' || yearForm.querySelector('[aria-invalid=true]')) compute();
     }
     const languageListeners = [];
     byId('YearLanguage').addEventListener('click', () => {

@@ -389,6 +389,30 @@ describe('a payment', () => {
         }
     });
 
+    it('offers the list only for a resident\'s payment, and names the list\'s year', async () => {
+        const page = await open('#pay');
+        const offered = () => page.$eval('#PayAddToList', (e) => (e.hidden ? null : e.textContent));
+        await (await field(page, '所得类型', 'combobox')).select('labour');
+        await type(page, '收入', '3000');
+        await page.$eval('#PayDate', (e) => { e.value = '2023-06-01'; });
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.querySelector('#PayOutcome').textContent.startsWith('预扣税额'));
+        assert.equal(await offered(), '加入 2023 年的收入清单');
+        await page.click('#PayAddToList');
+        assert.equal(await page.$eval('#PayListHeading', (e) => e.textContent), '2023 年的劳务报酬、稿酬、特许权使用费');
+        await page.click('#PayNonResident');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => !document.querySelector('#PayResult').classList.contains('stale'));
+        assert.equal(await offered(), null);
+        await (await field(page, '所得类型', 'combobox')).select('wages');
+        await page.click('#PayCompute');
+        // A non-resident's wages of 3000: below the deduction, no tax.
+        await page.waitForFunction(() => !document.querySelector('#PayResult').classList.contains('stale') &&
+                                         document.querySelector('#PaySteps').textContent.includes('5000.00'));
+        assert.equal(await offered(), null);
+        await page.close();
+    });
+
     it('sends a resident\'s wages to the year view, and asks for an amount', async () => {
         const page = await open('#pay');
         await (await field(page, '所得类型', 'combobox')).select('wages');

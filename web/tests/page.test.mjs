@@ -89,9 +89,9 @@ describe('keys', () => {
             await press(page, 'Tab');
             seen.push(await focused());
         }
-        assert.deepEqual(seen, ['Edit2', 'Edit3', 'Button1', 'Button2', 'ToWindow', 'ToYear', '#year', 'Edit1']);
+        assert.deepEqual(seen, ['Edit2', 'Edit3', 'Button1', 'Button2', 'ToWindow', 'ToYear', 'WindowNoteLink', 'Edit1']);
         await press(page, 'Tab', 'Shift');
-        assert.equal(await focused(), '#year');
+        assert.equal(await focused(), 'WindowNoteLink');
         await press(page, 'Tab', 'Shift');
         await press(page, 'Tab', 'Shift');
         await press(page, 'Tab', 'Shift');

@@ -160,6 +160,9 @@ describe('year view', () => {
             await page.waitForSelector('body[data-ready="true"]');
             assert.equal(await page.$eval('main:not([hidden]) h1', (e) => e.textContent), 'Income tax withheld over the year');
             assert.equal(await page.$eval('#Year', (e) => e.lang), 'en');
+            // The document as a whole: its language and its title.
+            assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+            assert.equal(await page.title(), 'Chenglan income tax calculator');
             for (const name of ['Tax year', 'First month', 'Salary', 'Social insurance and housing fund',
                                 'Special additional deductions', 'Other deductions', 'Annual bonus', 'Compute the year']) {
                 assert.ok(await field(page, name), name);
@@ -186,6 +189,26 @@ describe('year view', () => {
             // The chooser's items are the law's, in English.
             await page.click('#YearChooser summary');
             assert.equal(await page.$eval('label[for=Choose-children_education]', (e) => e.textContent), 'Children\'s education: children');
+
+            // An error shown when the language changes is said again in the new one.
+            await type(page, 'Annual bonus', '1,5');
+            await press(page, 'Enter');
+            await page.waitForFunction(() => document.querySelector('#YearBonusProblem').textContent !== '');
+            assert.doesNotMatch(await page.$eval('#YearBonusProblem', (e) => e.textContent), /[\u4e00-\u9fff]/);
+            await page.click('#YearLanguage');
+            await page.waitForFunction(() => /[\u4e00-\u9fff]/.test(document.querySelector('#YearBonusProblem').textContent));
+            assert.equal(await page.evaluate(() => document.documentElement.lang), 'zh-CN');
+            await page.click('#YearLanguage');
+            await type(page, 'Annual bonus', '36000.01');
+            await press(page, 'Enter');
+            await page.waitForFunction(() => document.querySelector('#YearBonusProblem').textContent === '');
+            // The window of 1994 stays Chinese, its note in the reader's language.
+            await page.evaluate(() => { location.hash = '#window'; });
+            await page.waitForFunction(() => !document.querySelector('#Form1').hidden);
+            assert.match(await page.$eval('#WindowNote', (e) => e.textContent), /^This window works out/);
+            assert.equal(await page.evaluate(() => document.documentElement.lang), 'zh-CN');
+            await page.evaluate(() => { location.hash = '#year'; });
+            await page.waitForFunction(() => !document.querySelector('#Year').hidden);
 
             // Switched to Chinese: the words, the law's items and the table
             // change; the figures stay. The choice holds on the next visit.
