@@ -9,14 +9,14 @@ beside them), not from the data files the core is built from.
   yearref.py --check PATH/TO/taxcalc [--employees N] [--bonuses M] [--choices C] [--sequence S]
       generates N employees' years (new starters, unpaid months, deductions
       above the wages, cumulative amounts on and next to every limit), runs
-      `taxcalc --year --employees` on them at once, M bonuses through
-      `taxcalc --bonus`, and C years with a bonus through `taxcalc --year
-      --bonus` (taxed on its own against added to the wages), and compares
-      every figure; exits 1 at the first disagreement.
+      `taxcalc --year --employees` on them at once, M bonuses as requests
+      to one `taxcalc answer`, and C years with a bonus through `taxcalc
+      --year --bonus` (taxed on its own against added to the wages), and
+      compares every figure; exits 1 at the first disagreement.
       With --payments P, P payments for services, articles and royalties
-      through `taxcalc pay` (resident or not), by the published advance rates.
-      With --settlements N, N annual settlements through `taxcalc settle`,
-      and as many severance payments and early retirements.
+      (resident or not) by the published advance rates, as requests to one
+      `taxcalc answer`. With --settlements N, N annual settlements, and as
+      many severance payments and early retirements, likewise.
       With --payroll-files F, F payrolls written as spreadsheets export them
       (a header in Chinese or English in a random order, the social insurance
       in its parts, columns to pass over, tab-separated text with empty
@@ -30,6 +30,7 @@ import argparse
 import io
 import os
 import random
+import json
 import subprocess
 import sys
 import tempfile
@@ -237,8 +238,22 @@ def bonus_tax(paid, bonus, salary):
     return max(Fraction(0), half_up(taxed * rate / 100 - quick))
 
 
+def answer_all(taxcalc, requests):
+    """The answers of taxcalc answer to requests, one process for them all:
+    each a dict (an error as {"error": ...})."""
+    lines = "".join(json.dumps(r, separators=(",", ":")) + "\n" for r in requests)
+    result = subprocess.run([taxcalc, "answer"], input=lines, capture_output=True, text=True, check=False)
+    answers = [json.loads(line) for line in result.stdout.splitlines()]
+    if len(answers) != len(requests):
+        print(f"yearref: taxcalc answer gave {len(answers)} answers for {len(requests)} requests: {result.stderr}",
+              file=sys.stderr)
+        return None
+    return answers
+
+
 def check_bonuses(taxcalc, rng, count):
     start, end = date(2005, 1, 1), date(2027, 12, 31)
+    cases = []
     for _ in range(count):
         paid = start + timedelta(days=rng.randrange((end - start).days + 1))
         table = [t for s, t, _ in MONTHLY if paid >= s][-1]
@@ -248,14 +263,16 @@ def check_bonuses(taxcalc, rng, count):
         else:
             bonus = amount(rng, rng.choice([10000, 100000, 3000000]))
         salary = amount(rng, 6000) if rng.random() < 0.5 else None
-        args = [taxcalc, "--bonus", yuan(bonus), "--on", paid.isoformat()]
+        request = {"command": "bonus", "amount": yuan(bonus), "on": paid.isoformat()}
         if salary is not None:
-            args += ["--salary", yuan(salary)]
-        result = subprocess.run(args, capture_output=True, text=True, check=False)
-        want = yuan(bonus_tax(paid, bonus, salary)) + "\n"
-        if result.stdout != want or result.returncode != 0:
-            print(f"yearref: {' '.join(args[1:])}: expected {want!r}, got {result.stdout!r} {result.stderr!r}",
-                  file=sys.stderr)
+            request["salary"] = yuan(salary)
+        cases.append((request, yuan(bonus_tax(paid, bonus, salary))))
+    answers = answer_all(taxcalc, [request for request, _ in cases])
+    if answers is None:
+        return False
+    for (request, want), answer in zip(cases, answers):
+        if answer.get("tax") != want:
+            print(f"yearref: {json.dumps(request)}: expected {want!r}, got {answer}", file=sys.stderr)
             return False
     print(f"yearref: {count} bonuses agree")
     return True
@@ -405,6 +422,7 @@ def payment_tax(kind, payment, paid, resident):
 
 def check_payments(taxcalc, rng, count):
     start, end = date(2019, 1, 1), date(2027, 12, 31)
+    cases = []
     for _ in range(count):
         paid = start + timedelta(days=rng.randrange((end - start).days + 1))
         kind = rng.choice(sorted(PAYMENT_KINDS))
@@ -415,12 +433,15 @@ def check_payments(taxcalc, rng, count):
             payment = edge + rng.choice([0, CENT, -CENT, 2 * CENT])
         else:
             payment = amount(rng, rng.choice([3000, 30000, 300000]))
-        args = [taxcalc, "pay", kind, yuan(payment), "--on", paid.isoformat()] + ([] if resident else ["--non-resident"])
-        result = subprocess.run(args, capture_output=True, text=True, check=False)
-        want = yuan(payment_tax(kind, payment, paid, resident)) + "\n"
-        if result.stdout != want or result.returncode != 0:
-            print(f"yearref: {' '.join(args[1:])}: expected {want!r}, got {result.stdout!r} {result.stderr!r}",
-                  file=sys.stderr)
+        request = {"command": "pay", "kind": kind, "amount": yuan(payment), "on": paid.isoformat(),
+                   "non_resident": not resident}
+        cases.append((request, yuan(payment_tax(kind, payment, paid, resident))))
+    answers = answer_all(taxcalc, [request for request, _ in cases])
+    if answers is None:
+        return False
+    for (request, want), answer in zip(cases, answers):
+        if answer.get("tax") != want:
+            print(f"yearref: {json.dumps(request)}: expected {want!r}, got {answer}", file=sys.stderr)
             return False
     print(f"yearref: {count} payments agree")
     return True
@@ -495,9 +516,21 @@ def settlement_lines(year, items):
     return [f"{n}\t{v}" for n, v in lines] + [f"result\t{result[0]}\t{yuan(result[1])}"]
 
 
+def settlement_answer_lines(answer):
+    """A settle answer's JSON as the text form's lines."""
+    lines = []
+    for name, value in answer.items():
+        if name == "result":
+            lines.append(f"result\t{value['kind']}\t{value['amount']}")
+        else:
+            lines.append(f"{name}\t{'-' if value is None else value}")
+    return lines
+
+
 def check_settlements(taxcalc, rng, count):
     names = ["wages", "labour", "author", "royalty", "bonus", "special", "additional", "pension",
              "health_insurance", "other", "donation", "donation_full", "reduction", "withheld"]
+    cases = []
     for _ in range(count):
         year = rng.randrange(2019, 2029)
         items = {}
@@ -511,12 +544,14 @@ def check_settlements(taxcalc, rng, count):
         if rng.random() < 0.3:
             # On the exemption's limits.
             items["wages"] = Fraction(120000) + rng.choice([0, CENT])
-        text = f"year {year}\n" + "".join(f"{n} {yuan(v)}\n" for n, v in items.items())
-        result = subprocess.run([taxcalc, "settle"], input=text, capture_output=True, text=True, check=False)
-        want = settlement_lines(year, items)
-        if result.stdout.splitlines() != want or result.returncode != 0:
-            print(f"yearref: settle\n{text}expected {want}\ngot {result.stdout.splitlines()} {result.stderr}",
-                  file=sys.stderr)
+        request = {"command": "settle", "year": year, **{n: yuan(v) for n, v in items.items()}}
+        cases.append((request, settlement_lines(year, items)))
+    answers = answer_all(taxcalc, [request for request, _ in cases])
+    if answers is None:
+        return False
+    for (request, want), answer in zip(cases, answers):
+        if "error" in answer or settlement_answer_lines(answer) != want:
+            print(f"yearref: {json.dumps(request)}\nexpected {want}\ngot {answer}", file=sys.stderr)
             return False
     print(f"yearref: {count} settlements agree")
     return True
@@ -525,12 +560,13 @@ def check_settlements(taxcalc, rng, count):
 def check_lump_sums(taxcalc, rng, count):
     """Severance above its exempt limit, and early retirement spread over
     its years, by the annual table."""
+    cases = []
     for _ in range(count):
         paid = date(rng.randrange(2019, 2028), rng.randrange(1, 13), 1)
         amount_ = amount(rng, rng.choice([200000, 1000000, 5000000]))
         if rng.random() < 0.5:
             limit = amount(rng, 300000)
-            args = ["severance", yuan(amount_), "--exempt", yuan(limit)]
+            request = {"command": "severance", "amount": yuan(amount_), "exempt": yuan(limit)}
             taxable = max(Fraction(0), amount_ - limit)
             rate, quick = bracket(ANNUAL, taxable)
             want = max(Fraction(0), half_up(taxable * rate / 100 - quick))
@@ -539,15 +575,18 @@ def check_lump_sums(taxcalc, rng, count):
             if rng.random() < 0.3:
                 # A year's share on a limit.
                 amount_ = (rng.choice([u for u, _, _ in ANNUAL if u]) + 60000) * years + rng.choice([0, CENT])
-            args = ["early-retirement", yuan(amount_), "--years", str(years)]
+            request = {"command": "early-retirement", "amount": yuan(amount_), "years": years}
             share = max(Fraction(0), amount_ / years - 60000)
             rate, quick = bracket(ANNUAL, share)
             want = max(Fraction(0), half_up((share * rate / 100 - quick) * years))
-        result = subprocess.run([taxcalc, *args, "--on", paid.isoformat()], capture_output=True, text=True,
-                                check=False)
-        if result.stdout != yuan(want) + "\n" or result.returncode != 0:
-            print(f"yearref: {' '.join(args)}: expected {yuan(want)}, got {result.stdout!r} {result.stderr!r}",
-                  file=sys.stderr)
+        request["on"] = paid.isoformat()
+        cases.append((request, yuan(want)))
+    answers = answer_all(taxcalc, [request for request, _ in cases])
+    if answers is None:
+        return False
+    for (request, want), answer in zip(cases, answers):
+        if answer.get("tax") != want:
+            print(f"yearref: {json.dumps(request)}: expected {want}, got {answer}", file=sys.stderr)
             return False
     print(f"yearref: {count} severance payments and early retirements agree")
     return True
