@@ -122,6 +122,7 @@ private slots:
     void enter_computes_from_any_control();
     void full_width_digits_are_read();
     void the_toolkits_dialogs_speak_chinese();
+    void the_results_are_reached_by_tab();
 
 private:
     std::unique_ptr<YearWindow> window_;
@@ -800,6 +801,24 @@ void YearWindowTest::the_toolkits_dialogs_speak_chinese() {
     QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+}
+
+// After 计算全年, Tab goes through the summary, the table, the bonus's and
+// the settlement's texts, and back to the form: no invisible stop between,
+// and the table does not keep the key.
+void YearWindowTest::the_results_are_reached_by_tab() {
+    QWidget* w = window_.get();
+    Type(w, "salaryEdit", QStringLiteral("30000"));
+    Type(w, "bonusEdit", QStringLiteral("36000"));
+    QTest::keyClick(Child<QLineEdit>(w, "bonusEdit"), Qt::Key_Return);
+    QVERIFY(window_->ResultsCurrent());
+    Child<QPushButton>(w, "computeButton")->setFocus();
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, QStringList({"resultSummary", "resultTable", "bonusText", "settlementText", "yearBox"}));
 }
 
 QTEST_MAIN(YearWindowTest)
