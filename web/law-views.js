@@ -465,6 +465,17 @@
         pay: [['kind', 'amount', 'day', 'non_resident', 'gross'],
               [byId('PayKind'), byId('PayAmount'), byId('PayDate'), byId('PayNonResident'), byId('PayGross')], null, payForm],
     };
+    // What is typed is kept as it is typed, computed or not.
+    for (const [view, [names, fields, year, form]] of Object.entries(views)) {
+        const keep = () => {
+            const params = new URLSearchParams();
+            if (year) params.set('year', year.value);
+            names.forEach((name, i) => { if (valueOf(fields[i]) !== '') params.set(name, valueOf(fields[i])); });
+            stored.set(shared.inputsKey(view), params.toString());
+        };
+        form.addEventListener('input', keep);
+        form.addEventListener('change', keep);
+    }
 
     // --- words in the page's language --------------------------------------------------------
 

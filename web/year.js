@@ -849,6 +849,11 @@
     function keepInputs() {
         keepParams('year', inputsAsParams());
     }
+    // What is typed is kept as it is typed, computed or not (the address
+    // carries it once computed).
+    for (const event of ['input', 'change']) {
+        yearForm.addEventListener(event, () => stored.set(inputsKey('year'), inputsAsParams().toString()));
+    }
     // One forget for everything the page keeps of what was typed, offered in
     // every view: each view's inputs and results, the list of payments and
     // what was carried into the settlement (the language chosen stays).
@@ -1071,5 +1076,7 @@
 
     applyLanguage();
     showView();
-    if (!view.hidden) byId('YearSalary').focus();
+    // The view opened gets the focus in its first field.
+    const firstField = {Year: 'YearSalary', Settle: 'SettleWages', Pay: 'PayAmount'}[shownLawView()?.[0]];
+    if (firstField) byId(firstField).focus();
 })();

@@ -413,6 +413,19 @@ describe('a payment', () => {
         await page.close();
     });
 
+    it('focuses the first field of a view opened directly, and keeps what is typed without a calculation', async () => {
+        for (const [hash, id, text] of [['#settle', 'SettleWages', '123456'], ['#pay', 'PayAmount', '30000'],
+                                        ['#year', 'YearSalary', '18000']]) {
+            const page = await open(hash);
+            assert.equal(await page.evaluate(() => document.activeElement.id), id, hash);
+            await page.keyboard.type(text);
+            await page.reload();
+            await page.waitForSelector('body[data-ready="true"]');
+            assert.equal(await page.$eval(`#${id}`, (e) => e.value), text, hash);
+            await page.close();
+        }
+    });
+
     it('sends a resident\'s wages to the year view, and asks for an amount', async () => {
         const page = await open('#pay');
         await (await field(page, '所得类型', 'combobox')).select('wages');
