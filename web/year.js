@@ -429,7 +429,7 @@
                                             autocomplete: 'off', value: kept.get(item.id) ?? item.percent ?? ''});
             const unit = control('span', {id: 'Contribution-' + item.id + '-unit', className: 'unit',
                                           textContent: item.percent === null ? say('contributionCitySets')
-                                              : say('contributionRateUnit', {range: say('percentRange', {least: item.least, most: item.most})})});
+                                              : say('contributionRateUnit', {rate: item.percent})});
             input.setAttribute('aria-describedby', unit.id);
             const row = fieldRow(say('contributionRate', {label: item.label}), input);
             row.appendChild(unit);

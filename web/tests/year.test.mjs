@@ -256,6 +256,8 @@ describe('year view', () => {
     it('works out social insurance and housing fund from the base and the rates, and fills them in when asked', async () => {
         const page = await openYear();
         await page.click('#YearContributions summary');
+        // Each rate says the law's own figure, not the range it may be typed in.
+        assert.equal(await page.$eval('#Contribution-pension-unit', (e) => e.textContent), '%，法定 8%');
         // salary, base, lower, upper, unemployment %, housing fund %: the month's sum or the problem.
         for (const [salary, base, lower, upper, unemployment, housing, expected] of [
             ['10000', '', '', '', '', '12', '2200.00'],  // 8 % + 2 % + 12 %; unemployment left to the city
