@@ -517,6 +517,11 @@
             yearForm.requestSubmit();
         });
         problemElement.append(' ', button);
+        // The figure corrected, the question and its button go: nothing is
+        // left to confirm, nor in the Tab order.
+        field.addEventListener('input', () => {
+            if (problemElement.contains(button)) markField(field, problemElement, '');
+        }, {once: true});
     }
 
     // --- computing ----------------------------------------------------------------

@@ -225,6 +225,21 @@ describe('year view', () => {
         }
     });
 
+    it('asks about a likely slip, and drops the question once the figure is corrected', async () => {
+        const page = await openYear();
+        await type(page, '月薪', '12000');
+        await type(page, '社保公积金', '15000');
+        await press(page, 'Enter');
+        await page.waitForSelector('#YearSpecialProblem button.confirm');
+        // Corrected instead of confirmed: no question, no button in the Tab order.
+        await type(page, '社保公积金', '1500');
+        assert.equal(await page.$('#YearSpecialProblem button'), null);
+        assert.equal(await page.$eval('#YearSpecialProblem', (e) => e.textContent), '');
+        await press(page, 'Enter');
+        await page.waitForSelector('#YearResult:not([hidden])');
+        await page.close();
+    });
+
     it('finds the salary for the take-home pay wanted, month by month, as taxcalc year --gross does', async () => {
         const page = await openYear();
         await choose(page, '年度', 2025);
