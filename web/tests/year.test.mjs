@@ -225,6 +225,29 @@ describe('year view', () => {
         }
     });
 
+    it('shows the whole table on a desktop, and keeps the month in view when a phone scrolls it', async () => {
+        for (const [viewport, whole] of [[{width: 1280, height: 900}, true], [{width: 360, height: 740, isMobile: true, hasTouch: true}, false]]) {
+            const page = await openYear(viewport);
+            await type(page, '月薪', '30000');
+            await press(page, 'Enter');
+            await page.waitForSelector('#YearResult:not([hidden])');
+            const box = await page.$eval('#YearTable', (table) => {
+                const scroll = table.closest('.scroll');
+                return {overflow: scroll.scrollWidth - scroll.clientWidth};
+            });
+            if (whole) {
+                assert.ok(box.overflow <= 0, `the table is cut on a desktop by ${box.overflow} px`);
+            } else {
+                assert.ok(box.overflow > 0, 'a phone scrolls the table');
+                const left = () => page.$eval('#YearTable tbody th', (th) => th.getBoundingClientRect().left);
+                const before = await left();
+                await page.$eval('#YearTable', (table) => { table.closest('.scroll').scrollLeft = 200; });
+                assert.equal(await left(), before);
+            }
+            await page.close();
+        }
+    });
+
     it('asks about a likely slip, and drops the question once the figure is corrected', async () => {
         const page = await openYear();
         await type(page, '月薪', '12000');
