@@ -96,6 +96,7 @@
         }
         showProblem('SettleProblem', '');
         lastSettlement = answer;
+        lastSettlement.asked = {request: settlementRequest(), on: today()};
         showSettlement(lastSettlement);
         keepInputs('settle', settleItems.map(([name]) => name), settleFields, byId('SettleYear'));
         byId('SettleResult').classList.remove('stale');
@@ -115,9 +116,20 @@
         return say('settleNone');
     }
 
+    // What a result answers, with the day it was worked out: on the screen
+    // and on paper.
+    function sayAsked(id, asked, items) {
+        byId(id).textContent = asked ? say('answeredFor', {inputs: items.join(say('listSeparator')), day: asked.on}) : '';
+    }
     function showSettlement(s) {
         const e = s.explained;
         byId('SettleOutcome').textContent = settlementOutcome(s);
+        if (s.asked) {
+            const r = s.asked.request;
+            sayAsked('SettleInputsSaid', s.asked, [say('settleYearItem', {year: r.year}),
+                ...settleItems.filter(([name]) => r[name] !== undefined)
+                    .map(([name, id]) => say('settleItem', {name: byId(id).labels[0].textContent, value: r[name]}))]);
+        }
         // A deduction with a cap shows what was given where the cap bit.
         const capped = (deducted, given) => (deducted === given ? yuan(deducted) : say('settleCapped', {deducted, given}));
         const steps = [[say('stepWages'), yuan(e.wages)]];
@@ -295,7 +307,7 @@
             return;
         }
         showProblem('PayProblem', '');
-        lastPayment = {kind, gross: byId('PayGross').checked, answer};
+        lastPayment = {kind, gross: byId('PayGross').checked, answer, nonResident, on: today()};
         showPayment(lastPayment);
         byId('PayResult').classList.remove('stale');
         keepInputs('pay', views.pay[0], views.pay[1]);
@@ -304,7 +316,9 @@
     }
     let lastPayment = null;
 
-    function showPayment({kind, gross, answer: p}) {
+    function showPayment({kind, gross, answer: p, nonResident, on}) {
+        sayAsked('PayInputsSaid', {on}, [say('kind.' + kind), say('payAmountItem', {value: gross ? p.after_tax_pay : (p.payment ?? p.salary)}),
+                                          say('payDayItem', {day: p.date}), say(nonResident ? 'nonResidentItem' : 'residentItem')]);
         if (kind === 'wages') {
             byId('PayAddToList').hidden = true;
             byId('PayOutcome').textContent = gross ? say('payGrossOutcome', {salary: p.salary, tax: p.tax, after: p.after_tax_pay})

@@ -426,6 +426,31 @@ describe('a payment', () => {
         }
     });
 
+    it('says what a result answers and when, on the screen and on paper, without the controls', async () => {
+        const page = await open('#settle');
+        await (await field(page, '年度', 'combobox')).select('2024');
+        await type(page, '工资薪金', '80000');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.querySelector('#SettleOutcome').textContent !== '');
+        const day = await page.evaluate(() => new Date().toISOString().slice(0, 10));
+        await page.emulateMediaType('print');
+        const said = await page.$eval('#SettleInputsSaid', (e) => [e.textContent, getComputedStyle(e).display]);
+        assert.ok(said[0].includes('2024 年度') && said[0].includes('工资薪金 80000 元') && said[1] !== 'none', said[0]);
+        await page.emulateMediaType('screen');
+        await page.evaluate(() => { location.hash = '#pay'; });
+        await (await field(page, '所得类型', 'combobox')).select('author');
+        await type(page, '收入', '4000');
+        await page.$eval('#PayDate', (e) => { e.value = '2024-03-01'; });
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.querySelector('#PayOutcome').textContent !== '');
+        await page.emulateMediaType('print');
+        const paid = await page.$eval('#PayInputsSaid', (e) => e.textContent);
+        assert.ok(paid.includes('稿酬') && paid.includes('2024-03-01') && paid.includes('居民个人'), paid);
+        assert.ok(paid.includes(day.slice(0, 4)), paid);
+        assert.equal(await page.$eval('#PayAddToList', (e) => getComputedStyle(e).display), 'none');
+        await page.close();
+    });
+
     it('sends a resident\'s wages to the year view, and asks for an amount', async () => {
         const page = await open('#pay');
         await (await field(page, '所得类型', 'combobox')).select('wages');
