@@ -317,7 +317,9 @@
     let lastPayment = null;
 
     function showPayment({kind, gross, answer: p, nonResident, on}) {
-        sayAsked('PayInputsSaid', {on}, [say('kind.' + kind), say('payAmountItem', {value: gross ? p.after_tax_pay : (p.payment ?? p.salary)}),
+        // The kind by the name the form's list gives it.
+        const kindName = [...byId('PayKind').options].find((o) => o.value === kind)?.textContent ?? kind;
+        sayAsked('PayInputsSaid', {on}, [kindName, say('payAmountItem', {value: gross ? p.after_tax_pay : (p.payment ?? p.salary)}),
                                           say('payDayItem', {day: p.date}), say(nonResident ? 'nonResidentItem' : 'residentItem')]);
         if (kind === 'wages') {
             byId('PayAddToList').hidden = true;

@@ -689,6 +689,8 @@
         drawChart(months);
         showBonus(bonus);
         sayInputs(months);
+        const now = new Date();
+        answeredOn = `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`;
         byId('YearResult').hidden = false;
         if (quietly) return;
         byId('YearResult').classList.remove('stale');
@@ -902,9 +904,13 @@
 
     // The table as CSV, as spreadsheets read it: UTF-8 with its byte-order
     // mark, a cell quoted where it holds a comma or a quote.
+    // First what the table answers, a cell a line (the inputs and the day
+    // it was worked out), an empty line, then the table.
+    let answeredOn = '';
     function tableCsv() {
         const quoted = (text) => (/[",\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text);
-        return [...byId('YearTable').rows].map((row) => [...row.cells].map((c) => quoted(c.textContent)).join(','))
+        const heading = [byId('YearInputsSaid').textContent, say('workedOutOn', {day: answeredOn}), ''].map(quoted);
+        return [...heading, ...[...byId('YearTable').rows].map((row) => [...row.cells].map((c) => quoted(c.textContent)).join(','))]
             .join('\r\n') + '\r\n';
     }
     byId('YearSaveCsv').addEventListener('click', () => {

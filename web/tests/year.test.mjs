@@ -569,8 +569,13 @@ describe('year view', () => {
         const bytes = Buffer.from(saved.bytes);
         assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
         const csv = bytes.subarray(3).toString('utf8');
-        assert.ok(csv.startsWith('月份,当月预扣,'));
-        assert.deepEqual(csv.trimEnd().split('\r\n').slice(1).map((line) => line.split(',')), rows);
+        // The inputs and the day first, then the table.
+        const lines = csv.trimEnd().split('\r\n');
+        assert.ok(lines[0].includes('2024'), lines[0]);
+        assert.match(lines[1], /^计算日期：\d{4}-\d\d-\d\d$/);
+        assert.equal(lines[2], '');
+        assert.ok(lines[3].startsWith('月份,当月预扣,'));
+        assert.deepEqual(lines.slice(4).map((line) => line.split(',')), rows);
         await page.close();
 
         // Another browser, nothing kept: the address alone gives the result.
