@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QTranslator>
 #include <algorithm>
 #include <array>
@@ -186,6 +187,11 @@ YearWindow::YearWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_uni
     Restore();
     ShowRules();
     SetExportsEnabled(false);
+    // Each field's clear button (×) is named for what it clears.
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        for (QToolButton* button : fields_[i].edit->findChildren<QToolButton*>())
+            button->setAccessibleName(QStringLiteral("清除") + kFieldNames.at(i));
+    }
     // Any change of an input leaves the results shown out of date.
     for (const FieldWidgets& widgets : fields_)
         connect(widgets.edit, &QLineEdit::textChanged, this, &YearWindow::MarkOutOfDate);
@@ -305,6 +311,7 @@ void YearWindow::ClearProblems() {
             if (QTableWidgetItem* cell = ui_->monthTable->item(m, i)) {
                 cell->setData(Qt::BackgroundRole, QVariant());
                 cell->setToolTip(QString());
+                cell->setData(Qt::AccessibleDescriptionRole, QVariant());
             }
         }
     }
@@ -324,6 +331,7 @@ void YearWindow::ShowProblem(const year_window::SheetProblem& problem) {
         }
         cell->setBackground(QColor(0xff, 0xd7, 0xd7));
         cell->setToolTip(message);
+        cell->setData(Qt::AccessibleDescriptionRole, message);
         const QString name = ui_->monthTable->horizontalHeaderItem(column)->text();
         const QString line = QStringLiteral("%1月 %2：%3").arg(problem.month).arg(name, message);
         ui_->monthProblem->setText(
@@ -439,6 +447,9 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
         table->insertRow(row);
         auto* head = new QTableWidgetItem(label);
         table->setItem(row, 0, head);
+        // The row's header, read by a screen reader with each cell, is the
+        // month (the header itself is not shown: the first column says it).
+        table->setVerticalHeaderItem(row, new QTableWidgetItem(label));
         for (int i = 0; i < figures.size(); ++i) {
             auto* item = new QTableWidgetItem(figures[i]);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

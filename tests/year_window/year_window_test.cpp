@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -123,6 +124,7 @@ private slots:
     void full_width_digits_are_read();
     void the_toolkits_dialogs_speak_chinese();
     void the_results_are_reached_by_tab();
+    void a_screen_reader_hears_names_months_and_problems();
 
 private:
     std::unique_ptr<YearWindow> window_;
@@ -819,6 +821,26 @@ void YearWindowTest::the_results_are_reached_by_tab() {
         order << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(order, QStringList({"resultSummary", "resultTable", "bonusText", "settlementText", "yearBox"}));
+}
+
+// The clear buttons named for what they clear, the result table's rows by
+// their months, a month cell's problem in its description.
+void YearWindowTest::a_screen_reader_hears_names_months_and_problems() {
+    QWidget* w = window_.get();
+    Type(w, "salaryEdit", QStringLiteral("30000"));
+    const auto buttons = Child<QLineEdit>(w, "salaryEdit")->findChildren<QToolButton*>();
+    QVERIFY(!buttons.isEmpty());
+    for (QToolButton* button : buttons) QCOMPARE(button->accessibleName(), QStringLiteral("清除月薪"));
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    auto* table = Child<QTableWidget>(w, "resultTable");
+    QCOMPARE(table->verticalHeaderItem(0)->text(), QStringLiteral("1月"));
+    QCOMPARE(table->verticalHeaderItem(12)->text(), QStringLiteral("全年"));
+    auto* months = Child<QTableWidget>(w, "monthTable");
+    months->setItem(2, 0, new QTableWidgetItem(QStringLiteral("abc")));
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    QVERIFY(!months->item(2, 0)->data(Qt::AccessibleDescriptionRole).toString().isEmpty());
+    QCOMPARE(months->item(2, 0)->data(Qt::AccessibleDescriptionRole).toString(),
+             months->item(2, 0)->toolTip());
 }
 
 QTEST_MAIN(YearWindowTest)
