@@ -1,10 +1,24 @@
 #include "year_window/year_chart.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
 
 namespace {
+
+// To a screen reader the chart is a picture, described by its figures
+// (a plain widget would be a filler).
+class ChartAccessible : public QAccessibleWidget {
+public:
+    explicit ChartAccessible(QWidget* chart) : QAccessibleWidget(chart, QAccessible::Graphic) {}
+};
+
+QAccessibleInterface* ChartAccessibleFor(const QString& class_name, QObject* object) {
+    if (class_name == QLatin1String("YearChart") && object != nullptr && object->isWidgetType())
+        return new ChartAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
 
 QString Yuan(law::Fen fen) { return QString::fromStdString(law::WriteYuan(fen)); }
 
@@ -13,6 +27,8 @@ constexpr double kSmallestPoints = 7.0;
 }  // namespace
 
 YearChart::YearChart(QWidget* parent) : QWidget(parent) {
+    static const bool kAccessibleInstalled = (QAccessible::installFactory(ChartAccessibleFor), true);
+    (void)kAccessibleInstalled;
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
