@@ -475,7 +475,8 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
     QStringList bonus;
     if (answer.bonus) {
         const law::BonusChoice& choice = answer.bonus_choice;
-        bonus << QStringLiteral("年终奖 %1 元：单独计税还是并入综合所得").arg(Yuan(*answer.bonus));
+        bonus << QStringLiteral("年终奖 %1 元：单独计税还是并入综合所得（按全年工资）")
+                     .arg(Yuan(*answer.bonus));
         if (choice.problem == law::BonusProblem::kNone) {
             bonus << QStringLiteral("单独计税：全年税额 %1 元（工资 %2 元，年终奖 %3 元）")
                          .arg(Yuan(choice.separately), Yuan(choice.tax_on_wages), Yuan(choice.bonus.tax));
@@ -492,6 +493,18 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
         bonus << QStringLiteral("年终奖税后：%1 元").arg(Yuan(choice.after_tax)) +
                      (way == law::Cheaper::kEqual ? QString() : QStringLiteral("（按较省的方式）"));
         bonus << QStringLiteral("全年到手（工资加税后年终奖）：%1 元").arg(Yuan(answer.take_home_with_bonus));
+        // The choice above weighs the wages alone; with payments for
+        // services and the like the settlement weighs them too, and may
+        // choose the other way: then it is said which one holds.
+        const law::SettlementInput& year_in = answer.settlement_input;
+        const bool payments = year_in.labour != 0 || year_in.author != 0 || year_in.royalty != 0;
+        if (payments && answer.settlement_problem.empty() && answer.settlement.combined &&
+            answer.settlement.cheaper != choice.cheaper) {
+            bonus << QStringLiteral(
+                         "注意：以上只按全年工资比较。加上劳务报酬等收入，年度汇算中%"
+                         "1更省，以下面的年度汇算为准。")
+                         .arg(CheaperText(answer.settlement.cheaper));
+        }
         if (choice.edge_leaves_more) {
             bonus << QStringLiteral(
                          "注意：这笔年终奖刚超过 %1 元的临界点。发 %1 元时税后为 %2 "

@@ -125,6 +125,7 @@ private slots:
     void the_toolkits_dialogs_speak_chinese();
     void the_results_are_reached_by_tab();
     void a_screen_reader_hears_names_months_and_problems();
+    void the_bonus_block_says_when_the_settlement_chooses_otherwise();
 
 private:
     std::unique_ptr<YearWindow> window_;
@@ -841,6 +842,28 @@ void YearWindowTest::a_screen_reader_hears_names_months_and_problems() {
     QVERIFY(!months->item(2, 0)->data(Qt::AccessibleDescriptionRole).toString().isEmpty());
     QCOMPARE(months->item(2, 0)->data(Qt::AccessibleDescriptionRole).toString(),
              months->item(2, 0)->toolTip());
+}
+
+// With a payment for services the settlement may tax the bonus the other
+// way than the wages alone would: the bonus block says which holds, and the
+// settlement agrees with taxcalc.
+void YearWindowTest::the_bonus_block_says_when_the_settlement_chooses_otherwise() {
+    QWidget* w = window_.get();
+    Choose(w, "yearBox", 2024);
+    Type(w, "salaryEdit", QStringLiteral("6500"));
+    Type(w, "bonusEdit", QStringLiteral("50000"));
+    Type(w, "labourEdit", QStringLiteral("20000"));
+    QTest::keyClick(Child<QLineEdit>(w, "labourEdit"), Qt::Key_Return);
+    QVERIFY(window_->ResultsCurrent());
+    const QString bonus = Child<QLabel>(w, "bonusText")->text();
+    QVERIFY2(bonus.contains(QStringLiteral("较省：并入综合所得")), qPrintable(bonus));
+    QVERIFY2(bonus.contains(QStringLiteral("年度汇算中单独计税更省")), qPrintable(bonus));
+    QVERIFY(
+        Child<QLabel>(w, "settlementText")->text().contains(QStringLiteral("年终奖按较省的方式：单独计税")));
+    // Without the payment the two agree, and nothing more is said.
+    Type(w, "labourEdit", QString());
+    QTest::keyClick(Child<QLineEdit>(w, "labourEdit"), Qt::Key_Return);
+    QVERIFY(!Child<QLabel>(w, "bonusText")->text().contains(QStringLiteral("以下面的年度汇算为准")));
 }
 
 QTEST_MAIN(YearWindowTest)
