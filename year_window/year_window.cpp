@@ -187,6 +187,12 @@ YearWindow::YearWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_uni
     Restore();
     ShowRules();
     SetExportsEnabled(false);
+    // The inputs kept from the last run come back with their results, as
+    // the window was left (nothing is said of inputs that do not answer).
+    if (!ui_->salaryEdit->text().trimmed().isEmpty()) {
+        const year_window::SheetAnswer kept = year_window::AnswerSheet(Inputs());
+        if (kept.Answered()) ShowCurrent(kept);
+    }
     // Each field's clear button (×) is named for what it clears.
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         for (QToolButton* button : fields_[i].edit->findChildren<QToolButton*>())
@@ -371,6 +377,11 @@ void YearWindow::Compute() {
         MarkOutOfDate();
         return;
     }
+    ShowCurrent(answer);
+    Remember();
+}
+
+void YearWindow::ShowCurrent(const year_window::SheetAnswer& answer) {
     ShowAnswer(answer);
     results_current_ = true;
     answered_inputs_ = InputsInWords();
@@ -379,7 +390,6 @@ void YearWindow::Compute() {
          {static_cast<QWidget*>(ui_->resultTable), static_cast<QWidget*>(ui_->chart),
           static_cast<QWidget*>(ui_->bonusText), static_cast<QWidget*>(ui_->settlementText)})
         result->setEnabled(true);
-    Remember();
 }
 
 void YearWindow::MarkOutOfDate() {

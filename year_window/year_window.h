@@ -76,6 +76,8 @@ private:
     void ClearProblems();
     void ShowProblem(const year_window::SheetProblem& problem);
     void ShowAnswer(const year_window::SheetAnswer& answer);
+    // An answer shown as the results of the inputs as they stand.
+    void ShowCurrent(const year_window::SheetAnswer& answer);
     void MarkOutOfDate();
     void ClearResults();
     void SetExportsEnabled(bool enabled);

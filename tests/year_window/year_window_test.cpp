@@ -532,6 +532,9 @@ void YearWindowTest::inputs_are_kept_between_runs_and_forgotten() {
     QCOMPARE(Child<QLineEdit>(w, "salaryEdit")->text(), QStringLiteral("18000"));
     QCOMPARE(Child<QLineEdit>(w, "bonusEdit")->text(), QStringLiteral("30000"));
     QCOMPARE(Child<QTableWidget>(w, "monthTable")->item(10, 0)->text(), QStringLiteral("21000"));
+    // With their results, as the window was left.
+    QVERIFY(window_->ResultsCurrent());
+    QCOMPARE(Child<QTableWidget>(w, "resultTable")->rowCount(), 10);  // April to December and the year
 
     window_->Forget();
     QVERIFY(Child<QLineEdit>(w, "salaryEdit")->text().isEmpty());
