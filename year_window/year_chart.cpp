@@ -75,8 +75,11 @@ void YearChart::paintEvent(QPaintEvent* /*event*/) {
     // The scale: zero and the highest month.
     painter.drawText(QRect(0, plot.bottom() - line / 2, plot.left() - line / 2, line), Qt::AlignRight,
                      QStringLiteral("0"));
-    painter.drawText(QRect(0, plot.top() - line / 2, plot.left() - line / 2, line), Qt::AlignRight,
-                     top_label);
+    // (A year without withholding has one mark: zero.)
+    if (highest > 0) {
+        painter.drawText(QRect(0, plot.top() - line / 2, plot.left() - line / 2, line), Qt::AlignRight,
+                         top_label);
+    }
 
     const double slot = plot.width() / 12.0;
     const QColor bar_colour = colours.color(QPalette::Highlight);

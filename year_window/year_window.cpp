@@ -540,7 +540,7 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
                 result = QStringLiteral("应补 %1 元").arg(Yuan(s.amount));
                 break;
             case law::SettlementResult::kExempt:
-                result = QStringLiteral("免于补税（应补 %1 元在免予补税的限额内）").arg(Yuan(s.amount));
+                result = QStringLiteral("免于补税（应补 %1 元在可免于补税的限额内）").arg(Yuan(s.amount));
                 break;
             case law::SettlementResult::kNone:
                 result = QStringLiteral("无需退补");

@@ -126,6 +126,7 @@ private slots:
     void the_results_are_reached_by_tab();
     void a_screen_reader_hears_names_months_and_problems();
     void the_bonus_block_says_when_the_settlement_chooses_otherwise();
+    void a_year_without_withholding_has_one_mark_on_its_scale();
 
 private:
     std::unique_ptr<YearWindow> window_;
@@ -867,6 +868,29 @@ void YearWindowTest::the_bonus_block_says_when_the_settlement_chooses_otherwise(
     Type(w, "labourEdit", QString());
     QTest::keyClick(Child<QLineEdit>(w, "labourEdit"), Qt::Key_Return);
     QVERIFY(!Child<QLabel>(w, "bonusText")->text().contains(QStringLiteral("以下面的年度汇算为准")));
+}
+
+// A year with nothing withheld draws its scale as one zero, not "0.00"
+// over "0": the place of the highest month's mark stays empty.
+void YearWindowTest::a_year_without_withholding_has_one_mark_on_its_scale() {
+    const auto top_mark_inked = [](law::Fen amount) {
+        YearChart chart;
+        std::vector<YearChart::Bar> bars;
+        for (int m = 1; m <= 12; ++m) bars.push_back({m, amount});
+        chart.SetBars(bars);
+        chart.resize(600, 300);
+        QImage image(chart.size(), QImage::Format_ARGB32);
+        chart.render(&image);
+        const int line = chart.fontMetrics().height();
+        const int width = chart.fontMetrics().horizontalAdvance(QStringLiteral("0.00"));
+        int inked = 0;
+        for (int y = line * 3 / 2; y < line * 5 / 2; ++y) {
+            for (int x = 0; x < width; ++x) inked += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        return inked;
+    };
+    QVERIFY(top_mark_inked(55500) > 0);  // the highest month's mark is drawn there
+    QCOMPARE(top_mark_inked(0), 0);
 }
 
 QTEST_MAIN(YearWindowTest)
