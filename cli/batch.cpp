@@ -16,14 +16,7 @@
 #include "messages/failure_messages.h"
 
 namespace cli {
-namespace {
 
-// Answers are collected and written in blocks of about this size, or sooner
-// when the input has nothing more waiting.
-constexpr std::size_t kFlushThreshold = 1 << 16;
-
-// Whether a read of fd would return at once. A regular file always would; a
-// pipe or terminal only when its writer has sent more.
 bool InputWaiting(int fd) {
 #if defined(__EMSCRIPTEN__)
     // Under node the streams cannot be polled: answers are flushed before
@@ -39,8 +32,6 @@ bool InputWaiting(int fd) {
     }
 #endif
 }
-
-}  // namespace
 
 CaseResult TaxCase(std::string_view salary, std::string_view base, const CaseSettings& settings) {
     return {calc::WorkOutTax(salary, base, settings.format, settings.schedule), std::nullopt};
@@ -113,37 +104,11 @@ bool CaseAnswerer::AnswerTooLong(std::string& out) {
 }
 
 BatchOutcome RunBatch(int in, int out, const CaseSettings& settings) {
-    BatchOutcome outcome;
-    const auto fail = [&outcome](BatchOutcome::Failure failure) {
-        outcome.failure = failure;
-        outcome.error_number = errno;
-        return outcome;
-    };
-    LineReader lines(in, kMaxBatchLineLength);
-    std::string answers;
-    answers.reserve(kFlushThreshold + 256);
     CaseAnswerer answerer(settings);
-
-    for (;;) {
-        // Whoever sent the lines answered so far may be waiting for them.
-        if (!answers.empty() && lines.BufferEmpty() && !InputWaiting(in)) {
-            if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
-            answers.clear();
-        }
-        std::string_view line;
-        const LineReader::Status status = lines.Next(line);
-        if (status == LineReader::Status::kEnd) break;
-        if (status == LineReader::Status::kError) return fail(BatchOutcome::Failure::kRead);
-        const bool accepted = status == LineReader::Status::kLine ? answerer.Answer(line, answers)
-                                                                  : answerer.AnswerTooLong(answers);
-        if (!accepted) outcome.rejected = true;
-        if (answers.size() >= kFlushThreshold) {
-            if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
-            answers.clear();
-        }
-    }
-    if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
-    return outcome;
+    return AnswerLines(in, out, kMaxBatchLineLength,
+                       [&answerer](std::string_view line, bool too_long, std::string& answers) {
+                           return too_long ? answerer.AnswerTooLong(answers) : answerer.Answer(line, answers);
+                       });
 }
 
 }  // namespace cli

@@ -29,6 +29,7 @@
 // that writes one line and waits for its answer gets it at once, while a file
 // streams in large blocks.
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@
 #include "calc/number_format.h"
 #include "calc/tax.h"
 #include "cli/explain.h"
+#include "cli/io.h"
 #include "messages/escape.h"
 
 namespace cli {
@@ -71,6 +73,51 @@ struct BatchOutcome {
 // to `out`. Memory use does not grow with the number of lines. Stops at the
 // first failed read or write.
 BatchOutcome RunBatch(int in, int out, const CaseSettings& settings);
+
+// Answers are collected and written in blocks of about this size, or sooner
+// when the input has nothing more waiting.
+inline constexpr std::size_t kFlushThreshold = 1 << 16;
+
+// Whether a read of fd would return at once. A regular file always would; a
+// pipe or terminal only when its writer has sent more.
+bool InputWaiting(int fd);
+
+// The loop of every line-by-line mode: reads lines of at most max_length
+// bytes from in to its end, has answer(line, too_long, answers) append each
+// one's answer (too_long: only the beginning of a longer line) and say
+// whether it was accepted, and writes the answers to out in blocks, and at
+// once whenever the writer of the input waits for them. Stops at the first
+// failed read or write.
+template <typename Answer>
+BatchOutcome AnswerLines(int in, int out, std::size_t max_length, Answer&& answer) {
+    BatchOutcome outcome;
+    const auto fail = [&outcome](BatchOutcome::Failure failure) {
+        outcome.failure = failure;
+        outcome.error_number = errno;
+        return outcome;
+    };
+    LineReader lines(in, max_length);
+    std::string answers;
+    answers.reserve(kFlushThreshold + 256);
+    for (;;) {
+        // Whoever sent the lines answered so far may be waiting for them.
+        if (!answers.empty() && lines.BufferEmpty() && !InputWaiting(in)) {
+            if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
+            answers.clear();
+        }
+        std::string_view line;
+        const LineReader::Status status = lines.Next(line);
+        if (status == LineReader::Status::kEnd) break;
+        if (status == LineReader::Status::kError) return fail(BatchOutcome::Failure::kRead);
+        if (!answer(line, status == LineReader::Status::kTooLong, answers)) outcome.rejected = true;
+        if (answers.size() >= kFlushThreshold) {
+            if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
+            answers.clear();
+        }
+    }
+    if (!WriteAll(out, answers)) return fail(BatchOutcome::Failure::kWrite);
+    return outcome;
+}
 
 // One case: the tax of a salary (TaxCase), or the salary for a net pay
 // (GrossCase: its text in the output format, beside the calculation for

@@ -136,7 +136,6 @@ std::string OnDateNote(law::Date date, const law::LawTable& table) {
 
 namespace {
 
-constexpr std::size_t kFlushThreshold = 1 << 16;
 // A file read whole (a spreadsheet's, or UTF-16 text) is at most this large.
 constexpr std::size_t kMaxWholeFile = std::size_t{256} << 20;
 constexpr std::size_t kSniffBlock = std::size_t{1} << 16;
@@ -604,16 +603,8 @@ std::string LawMonthAnswer(const law::MonthlyTax& m, const LawMonthSettings& set
 }
 
 BatchOutcome RunLawBatch(int in, int out, const LawMonthSettings& settings) {
-    BatchOutcome outcome;
-    LineReader reader(in, kMaxBatchLineLength);
-    std::string written;
-    const auto fail = [&](BatchOutcome::Failure failure) {
-        outcome.failure = failure;
-        outcome.error_number = errno;
-        return outcome;
-    };
-    const auto refuse = [&](std::string_view failure_class, std::string_view message) {
-        outcome.rejected = true;
+    const auto refuse = [&settings](std::string_view failure_class, std::string_view message,
+                                    std::string& written) {
         if (settings.json) {
             AppendJsonError(failure_class, message, written);
         } else {
@@ -623,38 +614,30 @@ BatchOutcome RunLawBatch(int in, int out, const LawMonthSettings& settings) {
             AppendEscaped(message, written);
         }
         written += '\n';
+        return false;
     };
-    for (;;) {
-        std::string_view line;
-        const LineReader::Status status = reader.Next(line);
-        if (status == LineReader::Status::kEnd) break;
-        if (status == LineReader::Status::kError) return fail(BatchOutcome::Failure::kRead);
-        if (status == LineReader::Status::kTooLong) {
-            refuse(kLineTooLongClass,
-                   "the line is longer than " + std::to_string(kMaxBatchLineLength) + " bytes");
-        } else {
+    return AnswerLines(
+        in, out, kMaxBatchLineLength, [&](std::string_view line, bool too_long, std::string& written) {
+            if (too_long) {
+                return refuse(kLineTooLongClass,
+                              "the line is longer than " + std::to_string(kMaxBatchLineLength) + " bytes",
+                              written);
+            }
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             const std::size_t tab = line.find('\t');
             const std::optional<std::string_view> base =
                 tab == std::string_view::npos ? std::nullopt : std::optional(line.substr(tab + 1));
             const LawMonthCase c = WorkOutLawMonth(line.substr(0, tab), base, settings);
-            if (!c.month) {
-                refuse(c.failure_class, c.message);
-            } else if (settings.json) {
+            if (!c.month) return refuse(c.failure_class, c.message, written);
+            if (settings.json) {
                 written += LawMonthAnswer(*c.month, settings, MonthForm::kJson);
             } else {
                 written += "OK\t" + law::WriteYuan(settings.gross ? c.month->salary : c.month->tax);
                 if (settings.bracket) written += "\t" + std::to_string(c.month->bracket + 1);
                 written += '\n';
             }
-        }
-        if (written.size() >= kFlushThreshold || reader.BufferEmpty()) {
-            if (!WriteAll(out, written)) return fail(BatchOutcome::Failure::kWrite);
-            written.clear();
-        }
-    }
-    if (!WriteAll(out, written)) return fail(BatchOutcome::Failure::kWrite);
-    return outcome;
+            return true;
+        });
 }
 
 }  // namespace cli
