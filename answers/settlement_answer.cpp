@@ -16,10 +16,7 @@
 namespace answers {
 namespace {
 
-struct Item {
-    std::string_view name;
-    law::Fen law::SettlementInput::*field;
-};
+using Item = SettlementItem;
 constexpr std::array<Item, 14> kItems = {{
     {"wages", &law::SettlementInput::wages},
     {"labour", &law::SettlementInput::labour},
@@ -144,6 +141,11 @@ std::size_t SettlementProblemLine(const SettlementRead& read, const law::Settlem
         if (name == item) return line;
     }
     return 0;
+}
+
+std::span<const SettlementItem> SettlementItems() noexcept {
+    // Every item but the last, the bonus.
+    return std::span<const SettlementItem>(kItems).first(kItems.size() - 1);
 }
 
 std::string SettlementInputJson(const law::SettlementInput& in) {

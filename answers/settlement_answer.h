@@ -19,6 +19,7 @@
 // Explained, the same with every cap that bit and why a balance is exempt.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,14 @@ std::size_t SettlementProblemLine(const SettlementRead& read, const law::Settlem
 // The name of the item the law cannot settle, as the input names it
 // ("year", "pension", "labour"); empty when none is named.
 std::string_view SettlementProblemItem(const law::Settlement& settlement, const law::SettlementInput& input);
+
+// The settlement's amounts by the names they are read and written by, in
+// their order (the bonus, which may be absent, apart).
+struct SettlementItem {
+    std::string_view name;
+    law::Fen law::SettlementInput::*field;
+};
+std::span<const SettlementItem> SettlementItems() noexcept;
 
 // The input as one JSON object by the names it is read by, every amount a
 // string: {"year":"2024","wages":"300000.00",...} ("bonus" only when given).

@@ -159,20 +159,9 @@ bool Settled(const law::SettlementInput& in, bool explain, answers::Language lan
 bool AnswerSettle(const Values& v, std::string& out, Problem& problem) {
     law::SettlementInput in;
     in.year = static_cast<int>(*v.Whole("year"));
-    in.wages = v.AmountOr("wages", 0);
-    in.labour = v.AmountOr("labour", 0);
-    in.author = v.AmountOr("author", 0);
-    in.royalty = v.AmountOr("royalty", 0);
+    for (const answers::SettlementItem& item : answers::SettlementItems())
+        in.*item.field = v.AmountOr(item.name, 0);
     in.bonus = v.Amount("bonus");
-    in.special = v.AmountOr("special", 0);
-    in.additional = v.AmountOr("additional", 0);
-    in.pension = v.AmountOr("pension", 0);
-    in.health_insurance = v.AmountOr("health_insurance", 0);
-    in.other = v.AmountOr("other", 0);
-    in.donation = v.AmountOr("donation", 0);
-    in.donation_full = v.AmountOr("donation_full", 0);
-    in.reduction = v.AmountOr("reduction", 0);
-    in.withheld = v.AmountOr("withheld", 0);
     return Settled(in, v.Flag("explain"), v.Language(), out, problem);
 }
 

@@ -161,31 +161,22 @@ Settlement Settle(const SettlementInput& input) noexcept {
     Settlement s;
     law::SettlementInput in;
     in.year = input.year;
-    const std::pair<const char*, Fen law::SettlementInput::*> items[] = {
-        {"wages", &law::SettlementInput::wages},
-        {"labour", &law::SettlementInput::labour},
-        {"author", &law::SettlementInput::author},
-        {"royalty", &law::SettlementInput::royalty},
-        {"special", &law::SettlementInput::special},
-        {"additional", &law::SettlementInput::additional},
-        {"pension", &law::SettlementInput::pension},
-        {"health_insurance", &law::SettlementInput::health_insurance},
-        {"other", &law::SettlementInput::other},
-        {"donation", &law::SettlementInput::donation},
-        {"donation_full", &law::SettlementInput::donation_full},
-        {"reduction", &law::SettlementInput::reduction},
-        {"withheld", &law::SettlementInput::withheld},
-    };
-    const Fen SettlementInput::*given[] = {
-        &SettlementInput::wages,    &SettlementInput::labour,           &SettlementInput::author,
-        &SettlementInput::royalty,  &SettlementInput::special,          &SettlementInput::additional,
-        &SettlementInput::pension,  &SettlementInput::health_insurance, &SettlementInput::other,
-        &SettlementInput::donation, &SettlementInput::donation_full,    &SettlementInput::reduction,
-        &SettlementInput::withheld};
-    for (std::size_t i = 0; i < std::size(items); ++i) {
-        const Fen fen = input.*given[i];
-        if (AmountRefused(items[i].first, fen, s.error)) return s;
-        in.*items[i].second = fen;
+    in.wages = input.wages;
+    in.labour = input.labour;
+    in.author = input.author;
+    in.royalty = input.royalty;
+    in.special = input.special;
+    in.additional = input.additional;
+    in.pension = input.pension;
+    in.health_insurance = input.health_insurance;
+    in.other = input.other;
+    in.donation = input.donation;
+    in.donation_full = input.donation_full;
+    in.reduction = input.reduction;
+    in.withheld = input.withheld;
+    // Each amount read as the engine reads it, named as a request names it.
+    for (const answers::SettlementItem& item : answers::SettlementItems()) {
+        if (AmountRefused(item.name, in.*item.field, s.error)) return s;
     }
     const law::Settlement settled = law::Settle(in);
     if (settled.problem != law::SettlementProblem::kNone) {
