@@ -1,5 +1,7 @@
 #include "engine/json_reader.h"
 
+#include "messages/escape.h"
+
 namespace engine {
 namespace {
 
@@ -10,54 +12,6 @@ int HexDigit(char c) noexcept {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-void AppendUtf8(std::uint32_t code, std::string& out) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// The length of the UTF-8 character at text[at] (at least two bytes, its
-// first byte not ASCII), or 0 when the bytes are not one: no overlong
-// form, no surrogate, nothing above U+10FFFF.
-std::size_t Utf8Length(std::string_view text, std::size_t at) noexcept {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char first = byte(at);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (first >= 0xC2 && first <= 0xDF) {
-        length = 2;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-        length = 3;
-        if (first == 0xE0) low = 0xA0;
-        if (first == 0xED) high = 0x9F;
-    } else if (first >= 0xF0 && first <= 0xF4) {
-        length = 4;
-        if (first == 0xF0) low = 0x90;
-        if (first == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) return 0;
-    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
-    }
-    return length;
 }
 
 }  // namespace
@@ -209,7 +163,8 @@ bool JsonDocument::String(std::string_view& out) {
         }
         if (c < 0x20) return Fail();
         if (c >= 0x80) {
-            const std::size_t length = Utf8Length(text_, at_);
+            char32_t code = 0;
+            const std::size_t length = messages::Utf8Sequence(text_.substr(at_), code);
             if (length == 0) return Fail();
             at_ += length;
             continue;
@@ -264,7 +219,7 @@ bool JsonDocument::String(std::string_view& out) {
                     if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return Fail();
                     code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                 }
-                AppendUtf8(code, *decoded);
+                messages::AppendUtf8(code, *decoded);
                 break;
             }
             default:

@@ -14,8 +14,14 @@ void AppendHexEscape(unsigned char byte, std::string& out) {
     out += kHexDigits[byte & 0xF];
 }
 
-// The length of the well-formed UTF-8 sequence at the start of text, or 0
-// when it is none; its code point in code.
+// Code points that act on a terminal's display rather than show.
+constexpr bool ActsOnDisplay(char32_t code) noexcept {
+    return (code >= 0x80 && code <= 0x9F) || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+}  // namespace
+
 std::size_t Utf8Sequence(std::string_view text, char32_t& code) noexcept {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
@@ -50,13 +56,23 @@ std::size_t Utf8Sequence(std::string_view text, char32_t& code) noexcept {
     return length;
 }
 
-// Code points that act on a terminal's display rather than show.
-constexpr bool ActsOnDisplay(char32_t code) noexcept {
-    return (code >= 0x80 && code <= 0x9F) || (code >= 0x202A && code <= 0x202E) ||
-           (code >= 0x2066 && code <= 0x2069);
+void AppendUtf8(char32_t code, std::string& out) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
 }
-
-}  // namespace
 
 namespace {
 

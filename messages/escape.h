@@ -35,6 +35,11 @@ void AppendEscaped(std::string_view text, std::string& out, Encoding encoding = 
 // Whether text is well-formed UTF-8 (no overlong forms, surrogates or
 // code points beyond U+10FFFF).
 bool IsUtf8(std::string_view text) noexcept;
+// The length of the well-formed UTF-8 sequence at the start of text, or 0
+// when it is none; its code point in code.
+std::size_t Utf8Sequence(std::string_view text, char32_t& code) noexcept;
+// A code point (at most U+10FFFF, no surrogate) written in UTF-8.
+void AppendUtf8(char32_t code, std::string& out);
 
 void AppendJsonString(std::string_view text, std::string& out);
 
