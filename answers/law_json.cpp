@@ -22,8 +22,21 @@ std::string PaymentJson(law::Date paid, const law::PaymentTax& p) {
         .Done();
 }
 
+namespace {
+
+// A bracket's limits: the upper limit of the one below it (none for the
+// first) and its own (none when open).
+std::optional<law::Fen> LowerLimit(const law::LawTable& table, std::size_t bracket) {
+    return bracket != 0 ? std::optional(table.brackets[bracket - 1].upper_limit) : std::nullopt;
+}
+std::optional<law::Fen> UpperLimit(const law::LawTable& table, std::size_t bracket) {
+    const law::Fen upper = table.brackets[bracket].upper_limit;
+    return upper != law::kOpenLimit ? std::optional(upper) : std::nullopt;
+}
+
+}  // namespace
+
 std::string MonthJson(law::Date on, const law::LawTable& table, const law::MonthlyTax& m) {
-    const law::Fen upper = table.brackets[m.bracket].upper_limit;
     return JsonObject()
         .Text("date", law::DateText(on))
         .Text("table_from", law::DateText(table.from))
@@ -31,9 +44,8 @@ std::string MonthJson(law::Date on, const law::LawTable& table, const law::Month
         .Yuan("deduction", m.deduction)
         .Yuan("taxable", m.taxable)
         .Number("bracket", static_cast<long long>(m.bracket) + 1)
-        .Yuan("lower_limit",
-              m.bracket != 0 ? std::optional(table.brackets[m.bracket - 1].upper_limit) : std::nullopt)
-        .Yuan("upper_limit", upper != law::kOpenLimit ? std::optional(upper) : std::nullopt)
+        .Yuan("lower_limit", LowerLimit(table, m.bracket))
+        .Yuan("upper_limit", UpperLimit(table, m.bracket))
         .Number("rate_percent", m.rate_percent)
         .Yuan("quick_deduction", m.quick_deduction)
         .Yuan("tax", m.tax)
@@ -43,7 +55,6 @@ std::string MonthJson(law::Date on, const law::LawTable& table, const law::Month
 
 std::string BonusJson(law::Date paid, const law::BonusTax& b) {
     const law::LawTable& table = *b.table;
-    const law::Fen upper = table.brackets[b.bracket].upper_limit;
     return JsonObject()
         .Text("date", law::DateText(paid))
         .Yuan("bonus", b.bonus)
@@ -51,9 +62,8 @@ std::string BonusJson(law::Date paid, const law::BonusTax& b) {
         .Yuan("taxed_amount", b.taxed)
         .Text("table_from", law::DateText(table.from))
         .Number("bracket", static_cast<long long>(b.bracket) + 1)
-        .Yuan("lower_limit",
-              b.bracket != 0 ? std::optional(table.brackets[b.bracket - 1].upper_limit) : std::nullopt)
-        .Yuan("upper_limit", upper != law::kOpenLimit ? std::optional(upper) : std::nullopt)
+        .Yuan("lower_limit", LowerLimit(table, b.bracket))
+        .Yuan("upper_limit", UpperLimit(table, b.bracket))
         .Number("rate_percent", b.rate_percent)
         .Yuan("quick_deduction", b.quick_deduction)
         .Yuan("tax", b.tax)
