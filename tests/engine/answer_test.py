@@ -17,7 +17,8 @@ import jsonschema
 
 TAXCALC, SCHEMAS = sys.argv[1], sys.argv[2]
 CASES = int(sys.argv[3]) if len(sys.argv) > 3 else 40
-rng = random.Random(int(os.environ.get("SEED", "20261218")))
+# The random draw: DRAW=N tries another.
+rng = random.Random(int(os.environ.get("DRAW", "20261218")))
 
 
 def yuan(low, high):

@@ -238,17 +238,27 @@ def bonus_tax(paid, bonus, salary):
     return max(Fraction(0), half_up(taxed * rate / 100 - quick))
 
 
-def answer_all(taxcalc, requests):
-    """The answers of taxcalc answer to requests, one process for them all:
-    each a dict (an error as {"error": ...})."""
-    lines = "".join(json.dumps(r, separators=(",", ":")) + "\n" for r in requests)
+def answers_agree(taxcalc, cases, shown, what):
+    """Whether taxcalc answer, one process for all the cases' requests,
+    answers each as the model wants: shown(answer) is compared with the
+    case's want. Says the first disagreement, or how many agree as what."""
+    lines = "".join(json.dumps(request, separators=(",", ":")) + "\n" for request, _ in cases)
     result = subprocess.run([taxcalc, "answer"], input=lines, capture_output=True, text=True, check=False)
     answers = [json.loads(line) for line in result.stdout.splitlines()]
-    if len(answers) != len(requests):
-        print(f"yearref: taxcalc answer gave {len(answers)} answers for {len(requests)} requests: {result.stderr}",
+    if len(answers) != len(cases):
+        print(f"yearref: taxcalc answer gave {len(answers)} answers for {len(cases)} requests: {result.stderr}",
               file=sys.stderr)
-        return None
-    return answers
+        return False
+    for (request, want), answer in zip(cases, answers):
+        if "error" in answer or shown(answer) != want:
+            print(f"yearref: {json.dumps(request)}\nexpected {want!r}\ngot {answer}", file=sys.stderr)
+            return False
+    print(f"yearref: {len(cases)} {what} agree")
+    return True
+
+
+def tax_of(answer):
+    return answer.get("tax")
 
 
 def check_bonuses(taxcalc, rng, count):
@@ -267,15 +277,7 @@ def check_bonuses(taxcalc, rng, count):
         if salary is not None:
             request["salary"] = yuan(salary)
         cases.append((request, yuan(bonus_tax(paid, bonus, salary))))
-    answers = answer_all(taxcalc, [request for request, _ in cases])
-    if answers is None:
-        return False
-    for (request, want), answer in zip(cases, answers):
-        if answer.get("tax") != want:
-            print(f"yearref: {json.dumps(request)}: expected {want!r}, got {answer}", file=sys.stderr)
-            return False
-    print(f"yearref: {count} bonuses agree")
-    return True
+    return answers_agree(taxcalc, cases, tax_of, "bonuses")
 
 
 def annual_tax(taxable):
@@ -436,15 +438,7 @@ def check_payments(taxcalc, rng, count):
         request = {"command": "pay", "kind": kind, "amount": yuan(payment), "on": paid.isoformat(),
                    "non_resident": not resident}
         cases.append((request, yuan(payment_tax(kind, payment, paid, resident))))
-    answers = answer_all(taxcalc, [request for request, _ in cases])
-    if answers is None:
-        return False
-    for (request, want), answer in zip(cases, answers):
-        if answer.get("tax") != want:
-            print(f"yearref: {json.dumps(request)}: expected {want!r}, got {answer}", file=sys.stderr)
-            return False
-    print(f"yearref: {count} payments agree")
-    return True
+    return answers_agree(taxcalc, cases, tax_of, "payments")
 
 
 def settlement_lines(year, items):
@@ -546,15 +540,7 @@ def check_settlements(taxcalc, rng, count):
             items["wages"] = Fraction(120000) + rng.choice([0, CENT])
         request = {"command": "settle", "year": year, **{n: yuan(v) for n, v in items.items()}}
         cases.append((request, settlement_lines(year, items)))
-    answers = answer_all(taxcalc, [request for request, _ in cases])
-    if answers is None:
-        return False
-    for (request, want), answer in zip(cases, answers):
-        if "error" in answer or settlement_answer_lines(answer) != want:
-            print(f"yearref: {json.dumps(request)}\nexpected {want}\ngot {answer}", file=sys.stderr)
-            return False
-    print(f"yearref: {count} settlements agree")
-    return True
+    return answers_agree(taxcalc, cases, settlement_answer_lines, "settlements")
 
 
 def check_lump_sums(taxcalc, rng, count):
@@ -581,15 +567,7 @@ def check_lump_sums(taxcalc, rng, count):
             want = max(Fraction(0), half_up((share * rate / 100 - quick) * years))
         request["on"] = paid.isoformat()
         cases.append((request, yuan(want)))
-    answers = answer_all(taxcalc, [request for request, _ in cases])
-    if answers is None:
-        return False
-    for (request, want), answer in zip(cases, answers):
-        if answer.get("tax") != want:
-            print(f"yearref: {json.dumps(request)}: expected {want}, got {answer}", file=sys.stderr)
-            return False
-    print(f"yearref: {count} severance payments and early retirements agree")
-    return True
+    return answers_agree(taxcalc, cases, tax_of, "severance payments and early retirements")
 
 
 def check_take_home(taxcalc, rng, count):
