@@ -10,10 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "messages/escape.h"
+
 namespace input {
 
-// Whether text is well-formed UTF-8.
-bool IsUtf8(std::string_view text) noexcept;
+// Whether text is well-formed UTF-8 (messages/escape.h).
+using messages::IsUtf8;
 
 // GB 18030 text as UTF-8; none where it is not GB 18030 (or the C library
 // has no converter for it).

@@ -1,5 +1,7 @@
 #include "input/sniff.h"
 
+#include "messages/escape.h"
+
 namespace input {
 
 FileKind Sniff(std::string_view start) noexcept {
@@ -18,27 +20,7 @@ bool EndsLinesWithCr(std::string_view start) noexcept {
     return start.find('\r') != std::string_view::npos && start.find('\n') == std::string_view::npos;
 }
 
-namespace {
-
-void AppendUtf8(char32_t code, std::string& out) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-}  // namespace
+using messages::AppendUtf8;
 
 std::string Utf16ToUtf8(std::string_view bytes, bool big_endian) {
     constexpr char32_t kReplacement = 0xFFFD;
