@@ -143,6 +143,20 @@ std::size_t SettlementProblemLine(const SettlementRead& read, const law::Settlem
     return 0;
 }
 
+std::string_view SettlementResultName(law::SettlementResult result) {
+    switch (result) {
+        case law::SettlementResult::kRefund:
+            return "refund";
+        case law::SettlementResult::kPay:
+            return "pay";
+        case law::SettlementResult::kExempt:
+            return "exempt";
+        case law::SettlementResult::kNone:
+            break;
+    }
+    return "none";
+}
+
 std::span<const SettlementItem> SettlementItems() noexcept {
     // Every item but the last, the bonus.
     return std::span<const SettlementItem>(kItems).first(kItems.size() - 1);
@@ -162,20 +176,6 @@ std::string SettlementInputJson(const law::SettlementInput& in) {
 }
 
 namespace {
-
-std::string_view ResultName(law::SettlementResult result) {
-    switch (result) {
-        case law::SettlementResult::kRefund:
-            return "refund";
-        case law::SettlementResult::kPay:
-            return "pay";
-        case law::SettlementResult::kExempt:
-            return "exempt";
-        case law::SettlementResult::kNone:
-            break;
-    }
-    return "none";
-}
 
 // Whether an exempt balance is exempt for the year's income (else for
 // the balance itself being small).
@@ -247,7 +247,7 @@ std::string SettlementAnswer(const law::SettlementInput& in, const law::Settleme
         lines.push_back({"combined", law::WriteYuan(s.combined->tax)});
         lines.push_back({"cheaper", std::string(cheaper)});
     }
-    const std::string result(ResultName(s.result));
+    const std::string result(SettlementResultName(s.result));
     if (form == SettlementForm::kJson || form == SettlementForm::kJsonExplained) {
         std::string out = "{";
         for (const Line& line : lines) {

@@ -58,6 +58,9 @@ struct SettlementItem {
 };
 std::span<const SettlementItem> SettlementItems() noexcept;
 
+// A settlement's result by name: refund, pay, exempt or none.
+std::string_view SettlementResultName(law::SettlementResult result);
+
 // The input as one JSON object by the names it is read by, every amount a
 // string: {"year":"2024","wages":"300000.00",...} ("bonus" only when given).
 std::string SettlementInputJson(const law::SettlementInput& input);

@@ -193,20 +193,7 @@ Settlement Settle(const SettlementInput& input) noexcept {
     s.tax = settled.way.tax;
     s.withheld = settled.withheld;
     s.balance = settled.balance;
-    switch (settled.result) {
-        case law::SettlementResult::kRefund:
-            s.result = "refund";
-            break;
-        case law::SettlementResult::kPay:
-            s.result = "pay";
-            break;
-        case law::SettlementResult::kExempt:
-            s.result = "exempt";
-            break;
-        case law::SettlementResult::kNone:
-            s.result = "none";
-            break;
-    }
+    s.result = std::string(answers::SettlementResultName(settled.result));
     s.amount = settled.amount;
     return s;
 }
