@@ -85,6 +85,52 @@ std::string LumpSumJson(law::Date paid, const law::LumpSumTax& t) {
         .Done();
 }
 
+std::string IncomeJson(law::Date paid, const law::IncomeTax& t) {
+    JsonObject json;
+    json.Text("date", law::DateText(paid)).Text("kind", t.kind->kind).Yuan("amount", t.amount);
+    const std::string_view kind = t.kind->kind;
+    if (kind == "rent") {
+        json.Yuan("taxes", t.taxes)
+            .Yuan("repairs", t.repairs)
+            .Yuan("left", t.left)
+            .Yuan("expenses", t.expenses)
+            .Bool("home", t.home != nullptr);
+    } else if (kind == "transfer") {
+        json.Yuan("cost", t.cost);
+    } else if (kind == "dividend") {
+        json.Bool("listed", t.listed != nullptr).Number("counted_percent", t.counted_percent);
+    }
+    return json.Yuan("taxable", t.taxable)
+        .Number("rate_percent", t.rate_percent)
+        .Yuan("tax", t.tax)
+        .Yuan("after_tax", t.amount - t.tax)
+        .Done();
+}
+
+std::string BusinessJson(const law::BusinessTax& t) {
+    JsonObject json;
+    json.Number("year", t.year)
+        .Text("table_from", law::DateText(t.table->from))
+        .Yuan("taxable", t.taxable)
+        .Number("bracket", static_cast<long long>(t.bracket) + 1)
+        .Yuan("lower_limit", LowerLimit(*t.table, t.bracket))
+        .Yuan("upper_limit", UpperLimit(*t.table, t.bracket))
+        .Number("rate_percent", t.rate_percent)
+        .Yuan("quick_deduction", t.quick_deduction)
+        .Yuan("tax", t.tax);
+    if (t.halving != nullptr) {
+        json.Raw("halving", JsonObject()
+                                .Yuan("limit", t.halving->limit)
+                                .Yuan("within_limit", t.within_limit)
+                                .Yuan("tax_within_limit", t.tax_within_limit)
+                                .Number("percent", t.halving->percent)
+                                .Done());
+    } else {
+        json.Null("halving");
+    }
+    return json.Yuan("reduction", t.reduction).Yuan("payable", t.payable).Done();
+}
+
 std::string ContributionItemsJson(Language language) {
     std::string items = "[";
     for (const law::ContributionItem& item : law::ContributionItems()) {

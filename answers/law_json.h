@@ -13,14 +13,22 @@
 //   a lump sum (taxcalc severance, early-retirement, equity): date kind
 //     amount [exempt] [years] taxable bracket rate_percent quick_deduction
 //     tax after_tax
+//   a classified income (taxcalc income): date kind amount [rent: taxes
+//     repairs left expenses home] [transfer: cost] [dividend: listed
+//     held_days counted_percent] taxable rate_percent tax after_tax
+//   a year's business income (taxcalc business): year table_from taxable
+//     bracket lower_limit upper_limit rate_percent quick_deduction tax
+//     individual_business halving reduction payable
 // (bracket counts from 1; an open limit is null.)
 
 #include <string>
 
 #include "answers/law_messages.h"
 #include "law/bonus.h"
+#include "law/business.h"
 #include "law/contributions.h"
 #include "law/date.h"
+#include "law/incomes.h"
 #include "law/lump_sums.h"
 #include "law/monthly.h"
 #include "law/payments.h"
@@ -32,6 +40,9 @@ std::string PaymentJson(law::Date paid, const law::PaymentTax& payment);
 std::string MonthJson(law::Date on, const law::LawTable& table, const law::MonthlyTax& month);
 std::string BonusJson(law::Date paid, const law::BonusTax& bonus);
 std::string LumpSumJson(law::Date paid, const law::LumpSumTax& tax);
+std::string IncomeJson(law::Date paid, const law::IncomeTax& income);
+// The halving, where there is one: {"limit","within_limit","tax_within_limit","percent"}.
+std::string BusinessJson(const law::BusinessTax& business);
 
 // The employee's contributions' items, their labels in the language, the
 // law's rate ("percent", null where the city sets it) and its range:

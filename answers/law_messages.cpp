@@ -361,6 +361,69 @@ std::string PaymentProblemMessage(const law::PaymentTax& payment, law::Date paid
     return {};
 }
 
+std::string IncomeProblemMessage(const law::IncomeTax& income, law::Date paid, std::string_view kind,
+                                 Language language) {
+    const std::string date = law::DateText(paid);
+    switch (income.problem) {
+        case law::IncomeProblem::kUnknownKind: {
+            std::string kinds;
+            for (const law::ClassifiedKind& k : income.rule->kinds)
+                kinds += (kinds.empty() ? "" : ", ") + std::string(k.kind);
+            return Fill({"'{kind}' is not a KIND: give one of {kinds}", "“{kind}”不是所得类型：应为 {kinds}"},
+                        language, {{"kind", kind}, {"kinds", kinds}});
+        }
+        case law::IncomeProblem::kNoRule:
+            return Fill({"no rule for classified incomes on {date}: the rules here begin on {first}",
+                         "{date} 没有分类所得的规则：此处的规则自 {first} 起"},
+                        language,
+                        {{"date", date}, {"first", law::DateText(law::ClassifiedRules().front().from)}});
+        case law::IncomeProblem::kNoHomeRule:
+            return Fill({"no rate of its own for a home's rent on {date}: it begins on {first}",
+                         "{date} 个人出租住房没有优惠税率：自 {first} 起"},
+                        language,
+                        {{"date", date}, {"first", law::DateText(law::HomeRentRules().front().from)}});
+        case law::IncomeProblem::kNoListedRule:
+            return Fill(
+                {"no rule for listed shares' dividends by the days held on {date}: it begins on {first}",
+                 "{date} 没有按持股期限计税的上市公司股息红利规则：自 {first} 起"},
+                language,
+                {{"date", date}, {"first", law::DateText(law::ListedDividendRules().front().from)}});
+        case law::IncomeProblem::kNotForKind:
+            for (const law::IncomeInputKind& input : law::IncomeInputs()) {
+                if (input.input == income.misplaced)
+                    return NotForKindMessage(input.input, input.kind, language);
+            }
+            break;
+        case law::IncomeProblem::kNone:
+            break;
+    }
+    return {};
+}
+
+std::string NotForKindMessage(std::string_view input, std::string_view kind, Language language) {
+    return Fill({"'{input}' goes only with KIND {kind}", "“{input}”只用于 {kind}"}, language,
+                {{"input", input}, {"kind", kind}});
+}
+
+std::string BusinessProblemMessage(const law::BusinessTax& business, Language language) {
+    const std::string year = std::to_string(business.year);
+    if (business.problem == law::BusinessProblem::kSplitYear) {
+        // The table that came into force within the year.
+        std::string changed;
+        for (const law::LawTable& table : law::BusinessTables()) {
+            if (table.from.year == business.year) changed = law::DateText(table.from);
+        }
+        return Fill({"the business table changed on {changed}: {year}'s business income was taxed under each "
+                     "table for its months, which is not answered here",
+                     "经营所得税率表于 {changed} 调整：{year} 年度按月分别适用两张税率表，此处不予计算"},
+                    language, {{"changed", changed}, {"year", year}});
+    }
+    const std::string first = std::to_string(law::BusinessTables().front().from.year);
+    return Fill({"no business table for {year}: the tables here begin in {first}",
+                 "{year} 年没有经营所得税率表：此处的税率表自 {first} 年起"},
+                language, {{"year", year}, {"first", first}});
+}
+
 std::string ContributionProblemMessage(const law::Contributions& c, Language language) {
     const auto items = law::ContributionItems();
     switch (c.problem) {

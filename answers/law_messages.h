@@ -16,7 +16,9 @@
 #include <string_view>
 
 #include "law/bonus.h"
+#include "law/business.h"
 #include "law/contributions.h"
+#include "law/incomes.h"
 #include "law/lump_sums.h"
 #include "law/payments.h"
 #include "law/settlement.h"
@@ -59,5 +61,17 @@ std::string WagesAlikeMessage(law::Date date, std::string_view resident_alone,
 // the rules named), or a kind the rules do not know.
 std::string PaymentProblemMessage(const law::PaymentTax& payment, law::Date paid, std::string_view kind,
                                   Language language = Language::kEnglish);
+// Why a classified income has no tax by the law: no rule on its day, a
+// kind the rules do not know, a home's rate or listed shares' rule not in
+// force on the day.
+std::string IncomeProblemMessage(const law::IncomeTax& income, law::Date paid, std::string_view kind,
+                                 Language language = Language::kEnglish);
+// An input given for a KIND that does not take it (named as the door names
+// it: "--cost" or "cost").
+std::string NotForKindMessage(std::string_view input, std::string_view kind,
+                              Language language = Language::kEnglish);
+// Why a year's business income has no tax here: no table that year, or a
+// year in which the table changed.
+std::string BusinessProblemMessage(const law::BusinessTax& business, Language language = Language::kEnglish);
 
 }  // namespace answers

@@ -10,6 +10,8 @@
 #include "engine/request.h"
 #include "engine/words.h"
 #include "law/bonus.h"
+#include "law/business.h"
+#include "law/incomes.h"
 #include "law/lump_sums.h"
 #include "law/monthly.h"
 #include "law/payments.h"
@@ -95,6 +97,52 @@ bool AnswerPay(const Values& v, std::string& out, Problem& problem) {
                       kind_problem ? "kind" : "on");
     }
     out += answers::PaymentJson(paid, tax);
+    return true;
+}
+
+// --- income: a classified income, taxed per payment on its own -----------
+
+bool AnswerIncome(const Values& v, std::string& out, Problem& problem) {
+    const answers::Language language = v.Language();
+    if (v.Flag("listed") != v.Has("held")) {
+        return v.Has("held")
+                   ? Refuse(problem, kRequestClass, words::Needs("held", "listed", language), "held")
+                   : Refuse(problem, kRequestClass, words::Needs("listed", "held", language), "listed");
+    }
+    law::IncomeInput in;
+    in.kind = v.Choice("kind");
+    in.amount = *v.Amount("amount");
+    in.paid = DayOf(v);
+    in.taxes = v.Amount("taxes");
+    in.repairs = v.Amount("repairs");
+    in.home = v.Flag("housing");
+    in.held_days = v.Whole("held");
+    in.cost = v.Amount("cost");
+    const law::IncomeTax tax = law::TaxIncome(in);
+    switch (tax.problem) {
+        case law::IncomeProblem::kNone:
+            break;
+        case law::IncomeProblem::kUnknownKind:
+        case law::IncomeProblem::kNotForKind:
+            return Refuse(problem, kRequestClass,
+                          answers::IncomeProblemMessage(tax, in.paid, in.kind, language),
+                          tax.misplaced.empty() ? std::string_view("kind") : tax.misplaced);
+        default:
+            return Refuse(problem, kNoRuleClass,
+                          answers::IncomeProblemMessage(tax, in.paid, in.kind, language), "on");
+    }
+    out += answers::IncomeJson(in.paid, tax);
+    return true;
+}
+
+// --- business: a year's business income ---------------------------------
+
+bool AnswerBusiness(const Values& v, std::string& out, Problem& problem) {
+    const law::BusinessTax tax = law::TaxBusiness(static_cast<int>(*v.Whole("year")), *v.Amount("taxable"),
+                                                  v.Flag("individual_business"));
+    if (tax.problem != law::BusinessProblem::kNone)
+        return Refuse(problem, kNoRuleClass, answers::BusinessProblemMessage(tax, v.Language()), "year");
+    out += answers::BusinessJson(tax);
     return true;
 }
 
@@ -292,6 +340,62 @@ constexpr FieldRow kPayFields[] = {
     {"after_tax", "amount", "payment - tax"},
 };
 
+constexpr std::string_view kIncomeKinds[] = {"interest", "dividend", "rent", "transfer", "incidental"};
+constexpr InputRow kIncomeInputs[] = {
+    {"kind", InputKind::kChoice, "the income's kind", true, {}, 0, 0, kIncomeKinds},
+    {"amount", InputKind::kAmount, "the payment (rent: a month's)", true},
+    {"on", InputKind::kDate, "the day of the payment", false, "today"},
+    {"taxes", InputKind::kAmount, "rent: the taxes paid on the letting", false, "0.00"},
+    {"repairs", InputKind::kAmount, "rent: the month's repairs borne (at most 800 count)", false, "0.00"},
+    {"housing", InputKind::kFlag, "rent: a person's letting of a home, at its own rate", false, "false"},
+    {"listed", InputKind::kFlag, "dividend: of a listed company's shares, with held", false, "false"},
+    {"held", InputKind::kWhole, "dividend of listed shares: the days they were held", false, "none", 0,
+     100000},
+    {"cost", InputKind::kAmount, "transfer: the original value and reasonable costs", false, "0.00"},
+};
+constexpr FieldRow kIncomeFields[] = {
+    {"date", "date", "the day of the payment"},
+    {"kind", "text", "interest, dividend, rent, transfer or incidental"},
+    {"amount", "amount", "the payment"},
+    {"taxes", "amount", "rent: the taxes taken off (only there)"},
+    {"repairs", "amount", "rent: the repairs counted (only there)"},
+    {"left", "amount", "rent: amount - taxes - repairs (only there)"},
+    {"expenses", "amount", "rent: the fixed expense or the share of what is left (only there)"},
+    {"home", "flag", "rent: at a home's rate (only there)"},
+    {"cost", "amount", "transfer: the cost taken off (only there)"},
+    {"listed", "flag", "dividend: of listed shares (only there)"},
+    {"counted_percent", "whole", "dividend: the share counted (only there)"},
+    {"taxable", "amount", "the taxable amount, half up to the fen"},
+    {"rate_percent", "whole", "the rate"},
+    {"tax", "amount", "taxable x rate, half up to the fen"},
+    {"after_tax", "amount", "amount - tax"},
+};
+
+constexpr InputRow kBusinessInputs[] = {
+    {"taxable", InputKind::kAmount, "the year's taxable business income (after costs, losses and deductions)",
+     true},
+    {"year", InputKind::kWhole, "the tax year", true, {}, 1980, 2100},
+    {"individual_business", InputKind::kFlag,
+     "an individual business (个体工商户): the halving where in force", false, "false"},
+};
+constexpr FieldRow kBusinessFields[] = {
+    {"year", "whole", "the tax year"},
+    {"table_from", "date", "the day the business table came into force"},
+    {"taxable", "amount", "the taxable business income"},
+    {"bracket", "whole", "the bracket, from 1"},
+    {"lower_limit", "amount", "the bracket's lower limit", true},
+    {"upper_limit", "amount", "the bracket's upper limit", true},
+    {"rate_percent", "whole", "the bracket's rate"},
+    {"quick_deduction", "amount", "the bracket's quick deduction"},
+    {"tax", "amount", "taxable x rate - quick deduction, half up to the fen"},
+    {"halving", "object",
+     "an individual business in a year of the halving: {\"limit\", \"within_limit\", \"tax_within_limit\", "
+     "\"percent\"}",
+     true},
+    {"reduction", "amount", "the halving's reduction: the tax within the limit x percent, half up"},
+    {"payable", "amount", "tax - reduction"},
+};
+
 constexpr InputRow kBonusInputs[] = {
     {"amount", InputKind::kAmount, "the annual bonus", true},
     {"on", InputKind::kDate, "the day it is paid", true},
@@ -425,6 +529,10 @@ constexpr CommandRow kCommands[] = {
     {"early-retirement", "an early retirement's lump sum, spread over the years to the statutory age",
      kEarlyRetirementInputs, kLumpSumFields, AnswerEarlyRetirement},
     {"equity", "a year's equity incentives", kEquityInputs, kLumpSumFields, AnswerEquity},
+    {"income", "a classified income: interest, a dividend, rent, a transfer of property, incidental income",
+     kIncomeInputs, kIncomeFields, AnswerIncome},
+    {"business", "a year's business income by the business table, halved for an individual business",
+     kBusinessInputs, kBusinessFields, AnswerBusiness},
 };
 
 constexpr std::string_view kLanguages[] = {"en", "zh"};

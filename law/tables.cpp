@@ -1,6 +1,8 @@
 #include "law/tables.h"
 
+#include "law/business.h"
 #include "law/contributions.h"
+#include "law/incomes.h"
 #include "law/lump_sums.h"
 #include "law/payments.h"
 #include "law/settlement.h"
@@ -23,6 +25,11 @@ std::span<const SettlementCap> SettlementCaps() noexcept { return kSettlementCap
 std::span<const DonationRule> DonationRules() noexcept { return kDonationRules; }
 std::span<const ExemptionRule> ExemptionRules() noexcept { return kExemptionRules; }
 std::span<const ContributionItem> ContributionItems() noexcept { return kContributionItems; }
+std::span<const ClassifiedRule> ClassifiedRules() noexcept { return kClassifiedRules; }
+std::span<const HomeRentRule> HomeRentRules() noexcept { return kHomeRentRules; }
+std::span<const ListedDividendRule> ListedDividendRules() noexcept { return kListedDividendRules; }
+std::span<const LawTable> BusinessTables() noexcept { return kBusinessTables; }
+std::span<const HalvingRule> HalvingRules() noexcept { return kHalvingRules; }
 
 const LawTable* TableInForce(Date date, Method method) noexcept {
     for (const LawTable& table : kTables) {

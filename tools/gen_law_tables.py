@@ -285,7 +285,100 @@ def social_insurance(path, data):
     return lines
 
 
+def span_of(rule, where):
+    to = "kNoEnd" if rule["in_force_to"] is None else date(rule["in_force_to"], where + ".in_force_to")
+    return date(rule["in_force_from"], where + ".in_force_from"), to
+
+
+def source_list(name, value, where):
+    return f"inline constexpr Source {name}[] = {{\n    " + ",\n    ".join(sources(value, where)) + "};"
+
+
+def classified_incomes(path, data):
+    """The classified incomes' rules by date: the rate, the kinds, rent's
+    expenses; a home's rent at its own rate; listed shares' dividends
+    counted by the days they were held."""
+    lines, rules, homes, listed = [], [], [], []
+    for i, rule in enumerate(data["classified_incomes"]):
+        where = f"{path.name}: rule {i + 1}"
+        start, to = span_of(rule, where)
+        lines.append(source_list(f"kClassifiedSources{i}", rule["sources"], where))
+        kinds, seen = [], set()
+        for j, kind in enumerate(rule["kinds"]):
+            place = f"{where}: kind {j + 1}"
+            if kind["kind"] in seen:
+                raise DataError(f"{place}: \"{kind['kind']}\" is given twice")
+            seen.add(kind["kind"])
+            kinds.append('{"%s", "%s", "%s"}' % (kind["kind"], text(kind["label"], place),
+                                                 text(kind["label_en"], place)))
+        lines.append(f"inline constexpr ClassifiedKind kClassifiedKinds{i}[] = {{\n    " + ",\n    ".join(kinds) + "};")
+        rent = rule["rent"]
+        rules.append('{.from = %s, .to = %s, .rate_percent = %s, .kinds = kClassifiedKinds%d, '
+                     '.rent = {.expense_threshold = %s00, .fixed_expense = %s00, .expense_percent = %s, '
+                     '.repairs_cap = %s00}, .reading = "%s", .sources = kClassifiedSources%d}' % (
+                         start, to, rule["rate_percent"], i, whole_yuan(rent, "expense_threshold", where),
+                         whole_yuan(rent, "fixed_expense", where), rent["expense_percent"],
+                         whole_yuan(rent, "repairs_cap", where), text(rule["reading"], where), i))
+    for i, rule in enumerate(data["rent_of_homes"]):
+        where = f"{path.name}: rent of homes {i + 1}"
+        start, to = span_of(rule, where)
+        lines.append(source_list(f"kHomeRentSources{i}", rule["sources"], where))
+        homes.append("{.from = %s, .to = %s, .rate_percent = %s, .sources = kHomeRentSources%d}" % (
+            start, to, rule["rate_percent"], i))
+    for i, rule in enumerate(data["listed_dividends"]):
+        where = f"{path.name}: listed dividends {i + 1}"
+        start, to = span_of(rule, where)
+        lines.append(source_list(f"kListedSources{i}", rule["sources"], where))
+        shares, previous = [], 0
+        for j, share in enumerate(rule["holding"]):
+            days = share["held_days_at_most"]
+            last = j + 1 == len(rule["holding"])
+            if last != (days is None):
+                raise DataError(f"{where}: holding {j + 1}: only the last holding period is open (null)")
+            if days is not None and int(days) <= previous:
+                raise DataError(f"{where}: holding {j + 1}: the periods grow one after another")
+            previous = int(days) if days is not None else previous
+            shares.append("{%s, %s}" % ("-1" if days is None else days, share["counted_percent"]))
+        lines.append(f"inline constexpr HoldingShare kHolding{i}[] = {{\n    " + ",\n    ".join(shares) + "};")
+        listed.append('{.from = %s, .to = %s, .holding = kHolding%d, .reading = "%s", .sources = kListedSources%d}' % (
+            start, to, i, text(rule["reading"], where), i))
+    lines.append("inline constexpr ClassifiedRule kClassifiedRules[] = {\n    " + ",\n    ".join(rules) + "};")
+    lines.append("inline constexpr HomeRentRule kHomeRentRules[] = {\n    " + ",\n    ".join(homes) + "};")
+    lines.append("inline constexpr ListedDividendRule kListedDividendRules[] = {\n    " + ",\n    ".join(listed) + "};")
+    return lines
+
+
+def business(path, data):
+    """The business income's annual tables by date (as tables of their own,
+    for the same bracket arithmetic as every table) and the halving for
+    individual businesses."""
+    rules = data["business"]
+    lines, tables, halvings = [], [], []
+    for i, rule in enumerate(rules["tables"]):
+        where = f"{path.name}: table {i + 1}"
+        start, to = span_of(rule, where)
+        lines.append(source_list(f"kBusinessSources{i}", rule["sources"], where))
+        lines.append(f"inline constexpr LawBracket kBusinessBrackets{i}[] = {{\n    "
+                     + ",\n    ".join(bracket_rows(rule["brackets"], where)) + "};")
+        tables.append("{.from = %s, .to = %s, .from_january_since = kNoEnd, .low_earner_since = kNoEnd, "
+                      ".method = Method::kMonthly, .deduction = 0, .brackets = kBusinessBrackets%d, "
+                      '.sources = kBusinessSources%d, .file = "%s"}' % (start, to, i, i, path.name))
+    for i, rule in enumerate(rules["halving"]):
+        where = f"{path.name}: halving {i + 1}"
+        start, to = span_of(rule, where)
+        lines.append(source_list(f"kHalvingSources{i}", rule["sources"], where))
+        halvings.append("{.from = %s, .to = %s, .limit = %s00, .percent = %s, .sources = kHalvingSources%d}" % (
+            start, to, whole_yuan(rule, "limit", where), rule["percent"], i))
+    lines.append("inline constexpr LawTable kBusinessTables[] = {\n    " + ",\n    ".join(tables) + "};")
+    lines.append("inline constexpr HalvingRule kHalvingRules[] = {\n    " + ",\n    ".join(halvings) + "};")
+    return lines
+
+
 def kind_of(data):
+    if isinstance(data, dict) and "classified_incomes" in data:
+        return "classified_incomes"
+    if isinstance(data, dict) and "business" in data:
+        return "business"
     if isinstance(data, dict) and "social_insurance" in data:
         return "social_insurance"
     if isinstance(data, dict) and "lump_sums" in data:
@@ -308,7 +401,7 @@ def main():
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     body, tables, rules, deductions, payment_rules = [], [], [], [], []
-    settled = lumped = insured = False
+    settled = lumped = insured = classified = businesses = False
     try:
         schema = json.loads(Path(args.schema).read_text(encoding="utf-8"))
         for name in sorted(args.files, key=lambda f: Path(f).name):
@@ -322,6 +415,12 @@ def main():
             elif kind == "lump_sums":
                 lines = lump_sums(path, data)
                 lumped = True
+            elif kind == "classified_incomes":
+                lines = classified_incomes(path, data)
+                classified = True
+            elif kind == "business":
+                lines = business(path, data)
+                businesses = True
             elif kind == "social_insurance":
                 lines = social_insurance(path, data)
                 insured = True
@@ -341,9 +440,10 @@ def main():
     except (DataError, json.JSONDecodeError, OSError) as error:
         print(f"gen_law_tables: {error}", file=sys.stderr)
         return 1
-    if not tables or not rules or not deductions or not payment_rules or not settled or not lumped or not insured:
+    if not tables or not rules or not deductions or not payment_rules or not settled or not lumped or not insured \
+            or not classified or not businesses:
         print("gen_law_tables: no tables, bonus rules, special additional deductions, payments, settlement, "
-              "lump sums or social insurance", file=sys.stderr)
+              "lump sums, social insurance, classified incomes or business income", file=sys.stderr)
         return 1
     out = ["// Made by tools/gen_law_tables.py from the files in schedules/; edit those.", ""]
     out += body
