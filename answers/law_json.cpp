@@ -98,7 +98,9 @@ std::string IncomeJson(law::Date paid, const law::IncomeTax& t) {
     } else if (kind == "transfer") {
         json.Yuan("cost", t.cost);
     } else if (kind == "dividend") {
-        json.Bool("listed", t.listed != nullptr).Number("counted_percent", t.counted_percent);
+        json.Bool("listed", t.listed != nullptr);
+        if (t.listed != nullptr) json.Number("held_days", t.held_days);
+        json.Number("counted_percent", t.counted_percent);
     }
     return json.Yuan("taxable", t.taxable)
         .Number("rate_percent", t.rate_percent)
@@ -117,7 +119,8 @@ std::string BusinessJson(const law::BusinessTax& t) {
         .Yuan("upper_limit", UpperLimit(*t.table, t.bracket))
         .Number("rate_percent", t.rate_percent)
         .Yuan("quick_deduction", t.quick_deduction)
-        .Yuan("tax", t.tax);
+        .Yuan("tax", t.tax)
+        .Bool("individual_business", t.individual_business);
     if (t.halving != nullptr) {
         json.Raw("halving", JsonObject()
                                 .Yuan("limit", t.halving->limit)

@@ -15,7 +15,7 @@
 //     tax after_tax
 //   a classified income (taxcalc income): date kind amount [rent: taxes
 //     repairs left expenses home] [transfer: cost] [dividend: listed
-//     held_days counted_percent] taxable rate_percent tax after_tax
+//     [held_days] counted_percent] taxable rate_percent tax after_tax
 //   a year's business income (taxcalc business): year table_from taxable
 //     bracket lower_limit upper_limit rate_percent quick_deduction tax
 //     individual_business halving reduction payable

@@ -557,6 +557,93 @@ std::string LumpSumAnswer(law::Date paid, const law::LumpSumTax& t, MonthForm fo
     return out;
 }
 
+std::string IncomeAnswer(law::Date paid, const law::IncomeTax& t, MonthForm form) {
+    if (form == MonthForm::kResult) return law::WriteYuan(t.tax) + "\n";
+    if (form == MonthForm::kJson) return answers::IncomeJson(paid, t) + "\n";
+    const std::string_view kind = t.kind->kind;
+    std::string out = LabelledLine("date:", law::DateText(paid));
+    out += LabelledLine("kind:", std::string(kind) + " (" + std::string(t.kind->label) + ")");
+    out += LabelledLine("amount:", law::WriteYuan(t.amount));
+    std::string taxable = law::WriteYuan(t.taxable);
+    if (kind == "rent") {
+        const law::RentExpenses& rule = t.rule->rent;
+        out += LabelledLine("taxes:", law::WriteYuan(t.taxes));
+        out += LabelledLine("repairs:", law::WriteYuan(t.repairs) + " (at most " + Yuan(rule.repairs_cap) +
+                                            " a month count)");
+        out += LabelledLine("left:", law::WriteYuan(t.left) + " (amount - taxes - repairs)");
+        out += LabelledLine("expenses:", law::WriteYuan(t.expenses) +
+                                             (t.left <= rule.expense_threshold
+                                                  ? " (at most " + Yuan(rule.expense_threshold) +
+                                                        " left: a fixed " + Yuan(rule.fixed_expense) + ")"
+                                                  : " (above " + Yuan(rule.expense_threshold) + " left: " +
+                                                        std::to_string(rule.expense_percent) + "% of it)"));
+        taxable += " (left - expenses)";
+    } else if (kind == "transfer") {
+        out += LabelledLine("cost:", law::WriteYuan(t.cost));
+        taxable += " (amount - cost, not below zero)";
+    } else if (t.listed != nullptr) {
+        // The holding period the days fall in, as the rule bounds it.
+        long long above = 0;
+        std::string period;
+        for (const law::HoldingShare& share : t.listed->holding) {
+            if (share.held_days_at_most >= 0 && t.held_days > share.held_days_at_most) {
+                above = share.held_days_at_most;
+                continue;
+            }
+            period = share.held_days_at_most < 0
+                         ? "more than " + std::to_string(above) + " days"
+                         : (above == 0 ? "" : "more than " + std::to_string(above) + ", ") + "at most " +
+                               std::to_string(share.held_days_at_most) + " days";
+            break;
+        }
+        out += LabelledLine("held:", std::to_string(t.held_days) + " days, listed shares (" + period + ": " +
+                                         std::to_string(t.counted_percent) + "% counted, from " +
+                                         law::DateText(t.listed->from) + ")");
+        taxable += " (amount x " + std::to_string(t.counted_percent) + "%, half up to the fen)";
+    } else {
+        taxable += " (the whole amount)";
+    }
+    out += LabelledLine("taxable:", taxable);
+    out += LabelledLine(
+        "rate:", std::to_string(t.rate_percent) + "%" +
+                     (t.home != nullptr ? " (a home's rent, from " + law::DateText(t.home->from) + ")" : ""));
+    out += LabelledLine("tax:", law::WriteYuan(t.tax) + " (taxable x rate, half up to the fen)");
+    out += LabelledLine("after tax:", law::WriteYuan(t.amount - t.tax));
+    return out;
+}
+
+std::string BusinessAnswer(const law::BusinessTax& t, MonthForm form) {
+    if (form == MonthForm::kResult) return law::WriteYuan(t.payable) + "\n";
+    if (form == MonthForm::kJson) return answers::BusinessJson(t) + "\n";
+    std::string out = LabelledLine("year:", std::to_string(t.year));
+    out += LabelledLine("taxable:", law::WriteYuan(t.taxable));
+    out += LabelledLine("table:", "business income, in force from " + law::DateText(t.table->from) + " (" +
+                                      std::string(t.table->file) + ")");
+    out += LabelledLine("bracket:", std::to_string(t.bracket + 1) + " of " +
+                                        std::to_string(t.table->brackets.size()) + ", " +
+                                        BracketLimits(*t.table, t.bracket));
+    out += LabelledLine("rate:", std::to_string(t.rate_percent) + "%");
+    out += LabelledLine("quick deduction:", law::WriteYuan(t.quick_deduction));
+    out += LabelledLine("tax:",
+                        law::WriteYuan(t.tax) + " (taxable x rate - quick deduction, half up to the fen)");
+    if (t.halving != nullptr) {
+        out += LabelledLine("halved part:", law::WriteYuan(t.within_limit) + " (taxable, at most " +
+                                                Yuan(t.halving->limit) + "), its tax " +
+                                                law::WriteYuan(t.tax_within_limit));
+        out += LabelledLine(
+            "reduction:", law::WriteYuan(t.reduction) + " (its tax x " + std::to_string(t.halving->percent) +
+                              "%, half up to the fen: an individual business, " +
+                              law::DateText(t.halving->from) + " to " + law::DateText(t.halving->to) + ")");
+    } else {
+        out += LabelledLine("reduction:", t.individual_business
+                                              ? "0.00 (no halving for individual businesses in " +
+                                                    std::to_string(t.year) + ")"
+                                              : "0.00 (not an individual business)");
+    }
+    out += LabelledLine("payable:", law::WriteYuan(t.payable) + " (tax - reduction)");
+    return out;
+}
+
 LawMonthCase WorkOutLawMonth(std::string_view first, std::optional<std::string_view> base,
                              const LawMonthSettings& settings) {
     LawMonthCase result;

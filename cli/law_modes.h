@@ -11,7 +11,9 @@
 
 #include "cli/batch.h"
 #include "law/bonus.h"
+#include "law/business.h"
 #include "law/date.h"
+#include "law/incomes.h"
 #include "law/lump_sums.h"
 #include "law/monthly.h"
 #include "law/payments.h"
@@ -100,6 +102,14 @@ std::string PaymentAnswer(law::Date paid, const law::PaymentTax& payment, MonthF
 
 // The tax on a payment taxed on its own by the annual table, likewise.
 std::string LumpSumAnswer(law::Date paid, const law::LumpSumTax& tax, MonthForm form);
+
+// The tax on a classified income (interest, a dividend, rent, a transfer,
+// incidental income), likewise.
+std::string IncomeAnswer(law::Date paid, const law::IncomeTax& income, MonthForm form);
+
+// The tax on a year's business income: the tax payable; with explain, the
+// table's bracket, the tax, the halving's reduction; as JSON, one object.
+std::string BusinessAnswer(const law::BusinessTax& business, MonthForm form);
 
 // A month's wages under the table in force on a date, by the law: in fen,
 // read and written with a point (law/monthly.h).

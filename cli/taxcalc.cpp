@@ -75,6 +75,12 @@ constexpr std::string_view kUsage =
     "                             compensation for ending employment above its\n"
     "                             exempt LIMIT, a lump sum for retiring N years\n"
     "                             early, equity incentives\n"
+    "  income KIND AMOUNT [--on DATE]\n"
+    "                             the tax on a classified income: interest, a\n"
+    "                             dividend, rent, a transfer of property, incidental\n"
+    "                             income\n"
+    "  business TAXABLE --year YYYY [--individual-business]\n"
+    "                             the tax on a year's business income\n"
     "  answer [FILE]              requests as JSON Lines, any mix of the commands\n"
     "                             above, each answered by one line of JSON\n"
     "\n"
@@ -312,6 +318,59 @@ constexpr std::string_view kPayUsage =
     "  --json             the explanation as one JSON object, figures as strings\n"
     "  --help             show this help and exit\n";
 
+constexpr std::string_view kIncomeUsage =
+    "Usage: taxcalc income KIND AMOUNT [--on DATE] [--taxes AMOUNT] [--repairs AMOUNT]\n"
+    "                      [--housing] [--listed --held DAYS] [--cost AMOUNT]\n"
+    "                      [--explain | --json]\n"
+    "The tax on one payment of a classified income, each taxed on its own by the\n"
+    "rules in force on DATE (YYYY-MM or YYYY-MM-DD; today when left out), exact to\n"
+    "the fen: the taxable amount and the tax each half up to the fen. KIND is\n"
+    "  interest     interest (利息), 20% of the amount\n"
+    "  dividend     dividends (股息、红利), 20% of the amount; of shares of a listed\n"
+    "               company, of the share counted by the days held: all within\n"
+    "               30 days, half within 365, none beyond\n"
+    "  rent         a month's rent (财产租赁): less the taxes paid on the letting\n"
+    "               and the month's repairs (at most 800 count), what is left less\n"
+    "               800 when at most 4000, else less 20%; at 20%, a home at 10%\n"
+    "  transfer     a transfer of property (财产转让): the price less its original\n"
+    "               value and reasonable costs, at 20%\n"
+    "  incidental   prizes and winnings (偶然所得), 20% of the amount\n"
+    "\n"
+    "  --on DATE          the day of the payment\n"
+    "  --taxes AMOUNT     rent: the taxes paid on the letting that month\n"
+    "  --repairs AMOUNT   rent: the repairs borne that month\n"
+    "  --housing          rent: a person's letting of a home, at its own rate\n"
+    "  --listed           dividend: of shares of a listed company; with --held\n"
+    "  --held DAYS        the days the listed shares were held, from the day they\n"
+    "                     were bought to the day before they were sold\n"
+    "  --cost AMOUNT      transfer: the original value and reasonable costs\n"
+    "  --explain          show how the tax comes about\n"
+    "  --json             the explanation as one JSON object, figures as strings\n"
+    "  --help             show this help and exit\n"
+    "\n"
+    "  taxcalc income rent 3000 --on 2025-05-01                  440.00\n"
+    "  taxcalc income dividend 10000 --listed --held 200         1000.00\n";
+
+constexpr std::string_view kBusinessUsage =
+    "Usage: taxcalc business TAXABLE --year YYYY [--individual-business]\n"
+    "                        [--explain | --json]\n"
+    "The tax on a year's business income (经营所得): TAXABLE is the year's taxable\n"
+    "income, after costs, losses and the deductions taken there, taxed by the\n"
+    "business table in force over the year (from 2019: 5% to 30000, 10% to 90000,\n"
+    "20% to 300000, 30% to 500000, 35% above), half up to the fen. A year in which\n"
+    "the table changed (2011, 2018) is not answered.\n"
+    "\n"
+    "  --year YYYY            the tax year\n"
+    "  --individual-business  an individual business (个体工商户): in the years of\n"
+    "                         the halving, the tax of the part up to its limit\n"
+    "                         (2021-2022 1000000, 2023-2027 2000000) is halved\n"
+    "  --explain              show the bracket, the tax, the reduction\n"
+    "  --json                 the explanation as one JSON object, figures as strings\n"
+    "  --help                 show this help and exit\n"
+    "\n"
+    "  taxcalc business 300000 --year 2024                        49500.00\n"
+    "  taxcalc business 300000 --year 2024 --individual-business  24750.00\n";
+
 constexpr std::string_view kVersion = "taxcalc " TAX_VERSION "\n";
 
 // The modes, each a bit, so that an option names the modes it goes with.
@@ -326,9 +385,12 @@ enum Mode : unsigned {
     kEarlyRetirement = 1U << 7,
     kEquity = 1U << 8,
     kAnswer = 1U << 9,
+    kIncome = 1U << 10,
+    kBusiness = 1U << 11,
 };
 constexpr unsigned kLumpSums = kSeverance | kEarlyRetirement | kEquity;
-constexpr unsigned kEveryMode = kCalc | kYear | kBonus | kSchedules | kPay | kSettle | kLumpSums;
+constexpr unsigned kEveryMode =
+    kCalc | kYear | kBonus | kSchedules | kPay | kSettle | kLumpSums | kIncome | kBusiness;
 
 struct ModeName {
     Mode mode;
@@ -346,6 +408,8 @@ constexpr ModeName kModes[] = {
     {kSeverance, "severance", "taxcalc severance", kLumpSumUsage},
     {kEarlyRetirement, "early-retirement", "taxcalc early-retirement", kLumpSumUsage},
     {kEquity, "equity", "taxcalc equity", kLumpSumUsage},
+    {kIncome, "income", "taxcalc income", kIncomeUsage},
+    {kBusiness, "business", "taxcalc business", kBusinessUsage},
     {kAnswer, "answer", "taxcalc answer", {}},  // its help is made from the engine's table
 };
 
@@ -370,7 +434,7 @@ struct OptionRow {
     Repeat repeat = Repeat::kOnce;
 };
 constexpr OptionRow kOptionTable[] = {
-    {"--explain", "", kCalc | kBonus | kPay | kSettle | kLumpSums},
+    {"--explain", "", kCalc | kBonus | kPay | kSettle | kLumpSums | kIncome | kBusiness},
     {"--gross", "", kCalc | kYear},
     {"--json", "", kEveryMode},
     {"--exempt", "an amount", kSeverance},
@@ -379,7 +443,14 @@ constexpr OptionRow kOptionTable[] = {
     {"--schedule-file", "a file name", kCalc},
     {"--batch", "", kCalc},
     {"--bracket", "", kCalc},
-    {"--on", "a date", kCalc | kBonus | kPay | kLumpSums},
+    {"--on", "a date", kCalc | kBonus | kPay | kLumpSums | kIncome},
+    {"--taxes", "an amount", kIncome},
+    {"--repairs", "an amount", kIncome},
+    {"--housing", "", kIncome},
+    {"--listed", "", kIncome},
+    {"--held", "a number of days", kIncome},
+    {"--cost", "an amount", kIncome},
+    {"--individual-business", "", kBusiness},
     {"--non-resident", "", kCalc | kPay},
     {"--decimal-separator", "a character", kCalc},
     {"--employees", "", kYear},
@@ -395,6 +466,8 @@ constexpr OptionRow kOptionTable[] = {
     {"--bonus", "an amount", kYear},
     {"--salary", "an amount", kBonus},
     {"--year", "", kYear},
+    // The business command's tax year; elsewhere the released flag above.
+    {"--year", "a year", kBusiness},
     {"--schedules", "", kSchedules},
     {"--help", "", kEveryMode | kAnswer},
     {"--version", "", kEveryMode | kAnswer},
@@ -495,11 +568,16 @@ int PrintResult(std::string_view text) {
 // Options are long options only, so that "-800" is read as a salary.
 bool IsOption(std::string_view arg) { return arg.size() > 2 && arg.substr(0, 2) == "--"; }
 
-const OptionRow* FindOption(std::string_view name) {
+// The option's row for the mode, where a name has a row for it; else its
+// first row.
+const OptionRow* FindOption(std::string_view name, unsigned mode = 0) {
+    const OptionRow* first = nullptr;
     for (const OptionRow& row : kOptionTable) {
-        if (row.name == name) return &row;
+        if (row.name != name) continue;
+        if ((row.modes & mode) != 0) return &row;
+        if (first == nullptr) first = &row;
     }
-    return nullptr;
+    return first;
 }
 
 // The commands, for a message: ": the commands are year, bonus, ...".
@@ -637,7 +715,7 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
             name = arg.substr(0, eq);
             inline_value = arg.substr(eq + 1);
         }
-        const OptionRow* row = FindOption(name);
+        const OptionRow* row = FindOption(name, options.command_given ? options.mode : 0U);
         if (row == nullptr) return "unknown option '" + std::string(arg) + "'";
         if (options.Has(row->name) && row->repeat == Repeat::kOnce)
             return "option '" + std::string(name) + "' is given twice";
@@ -660,8 +738,13 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
     if (options.Has("--help") || options.Has("--version")) return {};
     for (const auto& [row, value] : options.given) {
         if ((row->modes & options.mode) != 0) continue;
+        // Every mode the name goes with, where it has a row for more than one.
+        unsigned modes = 0;
+        for (const OptionRow& other : kOptionTable) {
+            if (other.name == row->name) modes |= other.modes;
+        }
         return "option '" + std::string(row->name) + "' does not go with '" +
-               std::string(NameOf(options.mode).shown) + "'; it goes with " + ModesOf(row->modes);
+               std::string(NameOf(options.mode).shown) + "'; it goes with " + ModesOf(modes);
     }
     return {};
 }
@@ -1059,6 +1142,94 @@ int RunPay(const Options& options) {
     return PrintResult(cli::PaymentAnswer(paid, tax, form));
 }
 
+// A whole number from least to most, or the usage error's exit status.
+std::optional<long long> ReadWholeOption(std::string_view name, std::string_view text, long long least,
+                                         long long most, std::string_view what, int& status) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < least || value > most) {
+        status = UsageError(std::string(name) + ": '" + std::string(text) + "' is not " + std::string(what) +
+                            " from " + std::to_string(least) + " to " + std::to_string(most));
+        return std::nullopt;
+    }
+    return value;
+}
+
+int RunIncome(const Options& options) {
+    if (options.operands.size() != 2) return UsageError("'taxcalc income' takes KIND and AMOUNT");
+    int status = kExitOk;
+    const auto day = DayOfPayment(options, status);
+    if (!day) return status;
+    law::IncomeInput in;
+    in.kind = options.operands[0];
+    in.paid = *day;
+    const auto amount = ReadOptionAmount("AMOUNT", options.operands[1], status);
+    if (!amount) return status;
+    in.amount = *amount;
+    for (const auto& [name, field] :
+         {std::pair{"--taxes", &law::IncomeInput::taxes}, std::pair{"--repairs", &law::IncomeInput::repairs},
+          std::pair{"--cost", &law::IncomeInput::cost}}) {
+        if (const auto text = options.Value(name)) {
+            in.*field = ReadOptionAmount(name, *text, status);
+            if (!(in.*field)) return status;
+        }
+    }
+    in.home = options.Has("--housing");
+    if (options.Has("--listed") != options.Has("--held")) {
+        return UsageError(options.Has("--held")
+                              ? "--held goes with --listed: the days held count for a listed company's shares"
+                              : "--listed needs the days the shares were held: --held DAYS");
+    }
+    if (const auto held = options.Value("--held")) {
+        constexpr long long kMostDays = 100000;
+        in.held_days = ReadWholeOption("--held", *held, 0, kMostDays, "a number of days", status);
+        if (!in.held_days) return status;
+    }
+    const law::IncomeTax tax = law::TaxIncome(in);
+    switch (tax.problem) {
+        case law::IncomeProblem::kUnknownKind:
+            return UsageError(answers::IncomeProblemMessage(tax, in.paid, in.kind));
+        case law::IncomeProblem::kNotForKind:
+            for (const law::IncomeInputKind& input : law::IncomeInputs()) {
+                if (input.input == tax.misplaced)
+                    return UsageError(
+                        answers::NotForKindMessage("--" + std::string(input.input), input.kind));
+            }
+            return UsageError(answers::IncomeProblemMessage(tax, in.paid, in.kind));
+        case law::IncomeProblem::kNoRule:
+        case law::IncomeProblem::kNoHomeRule:
+        case law::IncomeProblem::kNoListedRule:
+            return UsageError(answers::IncomeProblemMessage(tax, in.paid, in.kind), kNoRuleClass);
+        case law::IncomeProblem::kNone:
+            break;
+    }
+    const cli::MonthForm form = options.Has("--json")      ? cli::MonthForm::kJson
+                                : options.Has("--explain") ? cli::MonthForm::kExplain
+                                                           : cli::MonthForm::kResult;
+    return PrintResult(cli::IncomeAnswer(in.paid, tax, form));
+}
+
+int RunBusiness(const Options& options) {
+    if (options.operands.size() != 1) return UsageError("'taxcalc business' takes one TAXABLE");
+    const auto year_text = options.Value("--year");
+    if (!year_text) return UsageError("the business income needs its tax year: --year YYYY");
+    int status = kExitOk;
+    constexpr long long kFirstYear = 1980;
+    constexpr long long kLastYear = 2100;
+    const auto year = ReadWholeOption("--year", *year_text, kFirstYear, kLastYear, "a year", status);
+    if (!year) return status;
+    const auto taxable = ReadOptionAmount("TAXABLE", options.operands[0], status);
+    if (!taxable) return status;
+    const law::BusinessTax tax =
+        law::TaxBusiness(static_cast<int>(*year), *taxable, options.Has("--individual-business"));
+    if (tax.problem != law::BusinessProblem::kNone)
+        return UsageError(answers::BusinessProblemMessage(tax), kNoRuleClass);
+    const cli::MonthForm form = options.Has("--json")      ? cli::MonthForm::kJson
+                                : options.Has("--explain") ? cli::MonthForm::kExplain
+                                                           : cli::MonthForm::kResult;
+    return PrintResult(cli::BusinessAnswer(tax, form));
+}
+
 // All of a small input, or the failure's exit status.
 std::optional<std::string> ReadWholeInput(const Input& input, int& status) {
     constexpr std::size_t kMaxInput = 1 << 20;  // a settlement is a few hundred bytes
@@ -1211,6 +1382,10 @@ int main(int argc, char** argv) {
             return RunAnswer(options);
         case kPay:
             return RunPay(options);
+        case kIncome:
+            return RunIncome(options);
+        case kBusiness:
+            return RunBusiness(options);
         case kSettle:
             return RunSettle(options);
         case kSeverance:

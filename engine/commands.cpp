@@ -364,6 +364,7 @@ constexpr FieldRow kIncomeFields[] = {
     {"home", "flag", "rent: at a home's rate (only there)"},
     {"cost", "amount", "transfer: the cost taken off (only there)"},
     {"listed", "flag", "dividend: of listed shares (only there)"},
+    {"held_days", "whole", "dividend of listed shares: the days held (only there)"},
     {"counted_percent", "whole", "dividend: the share counted (only there)"},
     {"taxable", "amount", "the taxable amount, half up to the fen"},
     {"rate_percent", "whole", "the rate"},
@@ -388,6 +389,7 @@ constexpr FieldRow kBusinessFields[] = {
     {"rate_percent", "whole", "the bracket's rate"},
     {"quick_deduction", "amount", "the bracket's quick deduction"},
     {"tax", "amount", "taxable x rate - quick deduction, half up to the fen"},
+    {"individual_business", "flag", "whether asked for an individual business"},
     {"halving", "object",
      "an individual business in a year of the halving: {\"limit\", \"within_limit\", \"tax_within_limit\", "
      "\"percent\"}",

@@ -5,6 +5,7 @@ namespace law {
 BusinessTax TaxBusiness(int year, Fen taxable, bool individual_business) noexcept {
     BusinessTax t;
     t.year = year;
+    t.individual_business = individual_business;
     t.taxable = taxable;
     const Date first{year, 1, 1};
     const Date last{year, 12, 31};

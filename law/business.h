@@ -43,6 +43,7 @@ enum class BusinessProblem {
 struct BusinessTax {
     BusinessProblem problem = BusinessProblem::kNone;
     int year = 0;
+    bool individual_business = false;
     const LawTable* table = nullptr;
     const HalvingRule* halving = nullptr;  // an individual business in a year it covers
     Fen taxable = 0;

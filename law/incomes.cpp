@@ -86,6 +86,7 @@ IncomeTax TaxIncome(const IncomeInput& in) noexcept {
             t.problem = IncomeProblem::kNoListedRule;
             return t;
         }
+        t.held_days = *in.held_days;
         for (const HoldingShare& share : t.listed->holding) {
             t.counted_percent = share.counted_percent;
             if (share.held_days_at_most < 0 || *in.held_days <= share.held_days_at_most) break;

@@ -123,7 +123,8 @@ struct IncomeTax {
     Fen left = 0;               // rent: amount - taxes - repairs, not below zero
     Fen expenses = 0;           // rent: the fixed expense or the share of what is left
     Fen cost = 0;               // transfer
-    int counted_percent = 100;  // listed shares' dividend
+    long long held_days = -1;   // listed shares' dividend: the days held
+    int counted_percent = 100;  // ... and the share of it counted
     Fen taxable = 0;
     int rate_percent = 0;
     Fen tax = 0;

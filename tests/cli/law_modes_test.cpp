@@ -225,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "",
                 "taxcalc: option '--on' does not go with 'taxcalc year'; it goes with 'taxcalc SALARY', "
-                "'taxcalc bonus', 'taxcalc pay', 'taxcalc severance', 'taxcalc early-retirement' or 'taxcalc "
-                "equity'\n" +
+                "'taxcalc bonus', 'taxcalc pay', 'taxcalc severance', 'taxcalc early-retirement', 'taxcalc "
+                "equity' or 'taxcalc income'\n" +
                     kTryHelp,
                 2}));
 
@@ -408,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "",
                 "taxcalc: 'sttle' is not a command: the commands are year, bonus, schedules, pay, "
-                "settle, severance, early-retirement, equity, answer\n" +
+                "settle, severance, early-retirement, equity, income, business, answer\n" +
                     kTryHelp,
                 2},
         // --json anywhere makes every error JSON, the first one too.
@@ -811,6 +811,95 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "taxcalc: --years: '0' is not a whole number of years from 1 to 60\nTry 'taxcalc "
                 "early-retirement "
+                "--help' for more information.\n",
+                2}));
+
+// Classified incomes, each payment on its own: the expenses of rent on both
+// sides of 4000 left (after taxes and repairs, repairs capped), a home's
+// rate, a transfer's cost, listed shares' dividends on the limits of their
+// holding periods, the rounding of a small amount.
+LawCase Income(std::vector<std::string> args, std::string out) {
+    args.insert(args.begin(), "income");
+    args.insert(args.end(), {"--on", "2025-05-01"});
+    return LawCase{std::move(args), "", std::move(out), "", 0};
+}
+LawCase IncomeRefused(std::vector<std::string> args, std::string err) {
+    args.insert(args.begin(), "income");
+    return LawCase{std::move(args), "", "",
+                   "taxcalc: " + std::move(err) + "\nTry 'taxcalc income --help' for more information.\n", 2};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClassifiedIncomes, LawRun,
+    testing::Values(
+        Income({"rent", "3000"}, "440.00\n"), Income({"rent", "500"}, "0.00\n"),
+        Income({"rent", "4000"}, "640.00\n"), Income({"rent", "4000.01"}, "640.00\n"),
+        Income({"rent", "5000"}, "800.00\n"),
+        // 5000 - 300 - 800 (of 900 repairs) = 3900 left, at most 4000: less 800.
+        Income({"rent", "5000", "--taxes", "300", "--repairs", "900"}, "620.00\n"),
+        Income({"rent", "3000", "--housing"}, "220.00\n"),
+        Income({"transfer", "500000", "--cost", "320000"}, "36000.00\n"),
+        Income({"transfer", "100", "--cost", "200"}, "0.00\n"), Income({"dividend", "10000"}, "2000.00\n"),
+        Income({"dividend", "10000", "--listed", "--held", "30"}, "2000.00\n"),
+        Income({"dividend", "10000", "--listed", "--held", "31"}, "1000.00\n"),
+        Income({"dividend", "10000", "--listed", "--held", "365"}, "1000.00\n"),
+        Income({"dividend", "10000", "--listed", "--held", "366"}, "0.00\n"),
+        Income({"dividend", "0.05", "--listed", "--held", "200"}, "0.01\n"),
+        Income({"interest", "0.03"}, "0.01\n"), Income({"incidental", "10000"}, "2000.00\n"),
+        IncomeRefused({"interest", "100", "--cost", "50"}, "'--cost' goes only with KIND transfer"),
+        IncomeRefused({"transfer", "100", "--housing"}, "'--housing' goes only with KIND rent"),
+        IncomeRefused({"dividend", "100", "--held", "3"},
+                      "--held goes with --listed: the days held count for a listed company's shares"),
+        IncomeRefused({"dividend", "100", "--listed"},
+                      "--listed needs the days the shares were held: --held DAYS"),
+        IncomeRefused({"dividend", "100", "--listed", "--held", "-1"},
+                      "--held: '-1' is not a number of days from 0 to 100000"),
+        IncomeRefused({"wages", "100"},
+                      "'wages' is not a KIND: give one of interest, dividend, rent, transfer, incidental"),
+        LawCase{{"income", "interest", "100", "--on", "2018-12-31"},
+                "",
+                "",
+                "taxcalc: no rule for classified incomes on 2018-12-31: the rules here begin on "
+                "2019-01-01\nTry 'taxcalc income --help' for more information.\n",
+                2}));
+
+// A year's business income by the table over the whole year, and the
+// halving for individual businesses: on a limit, above the halving's limit,
+// in years without it, and by the tables before 2019.
+LawCase Business(std::string taxable, std::string year, bool individual, std::string out) {
+    std::vector<std::string> args{"business", std::move(taxable), "--year", std::move(year)};
+    if (individual) args.emplace_back("--individual-business");
+    return LawCase{std::move(args), "", std::move(out), "", 0};
+}
+LawCase BusinessRefused(std::string year, std::string err) {
+    return LawCase{{"business", "100000", "--year", std::move(year)},
+                   "",
+                   "",
+                   "taxcalc: " + std::move(err) + "\nTry 'taxcalc business --help' for more information.\n",
+                   2};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BusinessIncome, LawRun,
+    testing::Values(
+        Business("30000", "2019", false, "1500.00\n"), Business("30000.01", "2019", false, "1500.00\n"),
+        Business("300000", "2024", false, "49500.00\n"), Business("300000", "2024", true, "24750.00\n"),
+        Business("2500000", "2024", true, "492250.00\n"),
+        // 2022: the part up to 1000000 (its tax 284500.00) halved.
+        Business("1500000", "2022", true, "317250.00\n"), Business("1500000", "2023", true, "229750.00\n"),
+        Business("300000", "2020", true, "49500.00\n"), Business("300000", "2028", true, "49500.00\n"),
+        Business("100000", "2015", false, "20250.00\n"), Business("50000", "2005", false, "10750.00\n"),
+        BusinessRefused("2018",
+                        "the business table changed on 2018-10-01: 2018's business income was taxed "
+                        "under each table for its months, which is not answered here"),
+        BusinessRefused("2011",
+                        "the business table changed on 2011-09-01: 2011's business income was taxed "
+                        "under each table for its months, which is not answered here"),
+        BusinessRefused("1993", "no business table for 1993: the tables here begin in 1994"),
+        LawCase{{"business", "100"},
+                "",
+                "",
+                "taxcalc: the business income needs its tax year: --year YYYY\nTry 'taxcalc business "
                 "--help' for more information.\n",
                 2}));
 

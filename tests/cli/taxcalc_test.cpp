@@ -493,7 +493,8 @@ TEST(TaxcalcManual, AgreesWithTheHelp) {
     const std::string help = Taxcalc({"--help"}).out + Taxcalc({"year", "--help"}).out +
                              Taxcalc({"bonus", "--help"}).out + Taxcalc({"schedules", "--help"}).out +
                              Taxcalc({"pay", "--help"}).out + Taxcalc({"settle", "--help"}).out +
-                             Taxcalc({"severance", "--help"}).out;
+                             Taxcalc({"severance", "--help"}).out + Taxcalc({"income", "--help"}).out +
+                             Taxcalc({"business", "--help"}).out;
     const std::regex option("--[a-z][a-z-]+");
     std::set<std::string> in_help, in_manual;
     for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it)
@@ -523,7 +524,7 @@ TEST(TaxcalcManual, SynopsisAgreesWithEachUsage) {
         return found;
     };
     for (const std::string command : {"year", "bonus", "schedules", "pay", "settle", "severance",
-                                      "early-retirement", "equity", "answer"}) {
+                                      "early-retirement", "equity", "income", "business", "answer"}) {
         // The usage lines of the command's help that are the command's.
         std::string usage;
         std::istringstream help(Taxcalc({command, "--help"}).out);
