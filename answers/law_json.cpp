@@ -120,6 +120,7 @@ std::string BusinessJson(const law::BusinessTax& t) {
         .Number("rate_percent", t.rate_percent)
         .Yuan("quick_deduction", t.quick_deduction)
         .Yuan("tax", t.tax)
+        .Yuan("other_reduction", t.other_reduction)
         .Bool("individual_business", t.individual_business);
     if (t.halving != nullptr) {
         json.Raw("halving", JsonObject()

@@ -18,7 +18,7 @@
 //     [held_days] counted_percent] taxable rate_percent tax after_tax
 //   a year's business income (taxcalc business): year table_from taxable
 //     bracket lower_limit upper_limit rate_percent quick_deduction tax
-//     individual_business halving reduction payable
+//     other_reduction individual_business halving reduction payable
 // (bracket counts from 1; an open limit is null.)
 
 #include <string>

@@ -626,21 +626,27 @@ std::string BusinessAnswer(const law::BusinessTax& t, MonthForm form) {
     out += LabelledLine("quick deduction:", law::WriteYuan(t.quick_deduction));
     out += LabelledLine("tax:",
                         law::WriteYuan(t.tax) + " (taxable x rate - quick deduction, half up to the fen)");
+    if (t.other_reduction != 0) out += LabelledLine("other reductions:", law::WriteYuan(t.other_reduction));
     if (t.halving != nullptr) {
         out += LabelledLine("halved part:", law::WriteYuan(t.within_limit) + " (taxable, at most " +
                                                 Yuan(t.halving->limit) + "), its tax " +
                                                 law::WriteYuan(t.tax_within_limit));
         out += LabelledLine(
-            "reduction:", law::WriteYuan(t.reduction) + " (its tax x " + std::to_string(t.halving->percent) +
-                              "%, half up to the fen: an individual business, " +
-                              law::DateText(t.halving->from) + " to " + law::DateText(t.halving->to) + ")");
+            "reduction:",
+            law::WriteYuan(t.reduction) +
+                (t.other_reduction != 0 ? " ((its tax - other reductions x halved part / taxable) x "
+                                        : " (its tax x ") +
+                std::to_string(t.halving->percent) + "%, half up to the fen: an individual business, " +
+                law::DateText(t.halving->from) + " to " + law::DateText(t.halving->to) + ")");
     } else {
         out += LabelledLine("reduction:", t.individual_business
                                               ? "0.00 (no halving for individual businesses in " +
                                                     std::to_string(t.year) + ")"
                                               : "0.00 (not an individual business)");
     }
-    out += LabelledLine("payable:", law::WriteYuan(t.payable) + " (tax - reduction)");
+    out += LabelledLine("payable:", law::WriteYuan(t.payable) + (t.other_reduction != 0
+                                                                     ? " (tax - other reductions - reduction)"
+                                                                     : " (tax - reduction)"));
     return out;
 }
 

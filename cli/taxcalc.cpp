@@ -353,7 +353,7 @@ constexpr std::string_view kIncomeUsage =
 
 constexpr std::string_view kBusinessUsage =
     "Usage: taxcalc business TAXABLE --year YYYY [--individual-business]\n"
-    "                        [--explain | --json]\n"
+    "                        [--other-reduction AMOUNT] [--explain | --json]\n"
     "The tax on a year's business income (经营所得): TAXABLE is the year's taxable\n"
     "income, after costs, losses and the deductions taken there, taxed by the\n"
     "business table in force over the year (from 2019: 5% to 30000, 10% to 90000,\n"
@@ -364,6 +364,9 @@ constexpr std::string_view kBusinessUsage =
     "  --individual-business  an individual business (个体工商户): in the years of\n"
     "                         the halving, the tax of the part up to its limit\n"
     "                         (2021-2022 1000000, 2023-2027 2000000) is halved\n"
+    "  --other-reduction AMOUNT  the year's tax reductions of other rules: taken\n"
+    "                         off the tax, and their share of the halved part off\n"
+    "                         the halving's base\n"
     "  --explain              show the bracket, the tax, the reduction\n"
     "  --json                 the explanation as one JSON object, figures as strings\n"
     "  --help                 show this help and exit\n"
@@ -451,6 +454,7 @@ constexpr OptionRow kOptionTable[] = {
     {"--held", "a number of days", kIncome},
     {"--cost", "an amount", kIncome},
     {"--individual-business", "", kBusiness},
+    {"--other-reduction", "an amount", kBusiness},
     {"--non-resident", "", kCalc | kPay},
     {"--decimal-separator", "a character", kCalc},
     {"--employees", "", kYear},
@@ -1220,8 +1224,14 @@ int RunBusiness(const Options& options) {
     if (!year) return status;
     const auto taxable = ReadOptionAmount("TAXABLE", options.operands[0], status);
     if (!taxable) return status;
+    law::Fen other = 0;
+    if (const auto text = options.Value("--other-reduction")) {
+        const auto read = ReadOptionAmount("--other-reduction", *text, status);
+        if (!read) return status;
+        other = *read;
+    }
     const law::BusinessTax tax =
-        law::TaxBusiness(static_cast<int>(*year), *taxable, options.Has("--individual-business"));
+        law::TaxBusiness(static_cast<int>(*year), *taxable, options.Has("--individual-business"), other);
     if (tax.problem != law::BusinessProblem::kNone)
         return UsageError(answers::BusinessProblemMessage(tax), kNoRuleClass);
     const cli::MonthForm form = options.Has("--json")      ? cli::MonthForm::kJson

@@ -389,13 +389,16 @@ constexpr FieldRow kBusinessFields[] = {
     {"rate_percent", "whole", "the bracket's rate"},
     {"quick_deduction", "amount", "the bracket's quick deduction"},
     {"tax", "amount", "taxable x rate - quick deduction, half up to the fen"},
+    {"other_reduction", "amount", "the reductions of other rules, as given"},
     {"individual_business", "flag", "whether asked for an individual business"},
     {"halving", "object",
      "an individual business in a year of the halving: {\"limit\", \"within_limit\", \"tax_within_limit\", "
      "\"percent\"}",
      true},
-    {"reduction", "amount", "the halving's reduction: the tax within the limit x percent, half up"},
-    {"payable", "amount", "tax - reduction"},
+    {"reduction", "amount",
+     "the halving's reduction: (the tax within the limit - other_reduction's share of it) x percent, half "
+     "up"},
+    {"payable", "amount", "tax - other_reduction - reduction, not below zero"},
 };
 
 constexpr InputRow kBonusInputs[] = {

@@ -2,10 +2,11 @@
 
 namespace law {
 
-BusinessTax TaxBusiness(int year, Fen taxable, bool individual_business) noexcept {
+BusinessTax TaxBusiness(int year, Fen taxable, bool individual_business, Fen other_reduction) noexcept {
     BusinessTax t;
     t.year = year;
     t.individual_business = individual_business;
+    t.other_reduction = other_reduction;
     t.taxable = taxable;
     const Date first{year, 1, 1};
     const Date last{year, 12, 31};
@@ -31,10 +32,21 @@ BusinessTax TaxBusiness(int year, Fen taxable, bool individual_business) noexcep
             t.halving = rule;
             t.within_limit = taxable < rule->limit ? taxable : rule->limit;
             t.tax_within_limit = TaxByBracket(*t.table, BracketOf(*t.table, t.within_limit), t.within_limit);
-            t.reduction = RoundHalfUpToFen(t.tax_within_limit * rule->percent);
+            if (taxable > 0) {
+                // (tax within - other x within / taxable) x percent / 100,
+                // exactly: amounts to 10^14 fen multiply beyond 64 bits.
+                __extension__ using Wide = __int128;
+                const Wide numerator =
+                    (Wide{t.tax_within_limit} * taxable - Wide{other_reduction} * t.within_limit) *
+                    rule->percent;
+                const Wide denominator = Wide{taxable} * 100;
+                const Wide fen = (2 * numerator + denominator) / (2 * denominator);
+                t.reduction = numerator <= 0 ? 0 : static_cast<Fen>(fen);
+            }
         }
     }
-    t.payable = t.tax - t.reduction;
+    const Fen payable = t.tax - other_reduction - t.reduction;
+    t.payable = payable > 0 ? payable : 0;
     return t;
 }
 

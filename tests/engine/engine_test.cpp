@@ -68,6 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
         Answered{R"({"command":"year","months":[{"month":"2024-01","salary":"30000"}],"settle":true,)"
                  R"("labour":["3000","3000"]})",
                  R"("settlement":{)"},
+        Answered{
+            R"({"command":"income","kind":"rent","amount":"5000","taxes":"300","repairs":"900",)"
+            R"("on":"2025-05-01"})",
+            R"("repairs":"800.00","left":"3900.00","expenses":"800.00","home":false,"taxable":"3100.00")"},
+        Answered{
+            R"({"command":"income","kind":"dividend","amount":"10000","listed":true,"held":200,)"
+            R"("on":"2025-05-01"})",
+            R"("held_days":"200","counted_percent":"50","taxable":"5000.00","rate_percent":"20","tax":"1000.00")"},
+        Answered{
+            R"({"command":"business","taxable":"2500000","year":2024,"individual_business":true})",
+            R"("halving":{"limit":"2000000.00","within_limit":"2000000.00","tax_within_limit":"634500.00",)"
+            R"("percent":"50"},"reduction":"317250.00","payable":"492250.00"})"},
+        Answered{R"({"command":"business","taxable":"300000","year":2020,"individual_business":true})",
+                 R"("halving":null,"reduction":"0.00","payable":"49500.00")"},
         // A member given as null is as if not given.
         Answered{
             R"({"command":"pay","kind":"royalty","amount":"100000","on":"2024-01-01","non_resident":null})",
@@ -147,6 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{
             R"({"command":"year","months":[{"month":"2024-01","salary":"1"}],"settle":true,"labour":[1.5]})",
             "EAmount", "labour", 1, "binary"},
+        Refused{R"({"command":"income","kind":"interest","amount":"1","cost":"1"})", "ERequest", "cost", 0,
+                "transfer"},
+        Refused{R"({"command":"income","kind":"dividend","amount":"1","held":3})", "ERequest", "held", 0,
+                "listed"},
+        Refused{R"({"command":"income","kind":"interest","amount":"1","on":"2018-12-31"})", "ENoRule", "on",
+                0, "2019-01-01"},
+        Refused{R"({"command":"business","taxable":"1","year":2018})", "ENoRule", "year", 0, "2018-10-01"},
+        Refused{R"({"command":"business","taxable":"1"})", "ERequest", "year", 0, "is required"},
         Refused{R"({"command":"pay","kind":"labour","amount":"1","language":"fr"})", "ERequest", "language",
                 0, "zh"}));
 

@@ -22,6 +22,10 @@ beside them), not from the data files the core is built from.
       in its parts, columns to pass over, tab-separated text with empty
       cells, .xlsx and .ods written here, one file a month named in any
       order) through `taxcalc year --employees FILE...`.
+      With --incomes I, I classified incomes (interest, dividends of listed
+      shares by the days held, rent with taxes, repairs and a home's rate,
+      transfers, incidental income) and I years of business income (the
+      tables by year, the halving of individual businesses), likewise.
       With --months K, K months' wages by the table of a random date
       through `taxcalc --on DATE --batch` (tax, bracket, and the salary for
       a pay after tax with --gross).
@@ -570,6 +574,103 @@ def check_lump_sums(taxcalc, rng, count):
     return answers_agree(taxcalc, cases, tax_of, "severance payments and early retirements")
 
 
+# The business income's tables as published: upper limit, rate in percent,
+# quick deduction; and the years each covers whole.
+BUSINESS_1994 = [(5000, 5, 0), (10000, 10, 250), (30000, 20, 1250), (50000, 30, 4250), (None, 35, 6750)]
+BUSINESS_2011 = [(15000, 5, 0), (30000, 10, 750), (60000, 20, 3750), (100000, 30, 9750), (None, 35, 14750)]
+BUSINESS_2019 = [(30000, 5, 0), (90000, 10, 1500), (300000, 20, 10500), (500000, 30, 40500), (None, 35, 65500)]
+# The individual business's halving: years, the part of the income it covers.
+HALVING = {2021: 1000000, 2022: 1000000, **{y: 2000000 for y in range(2023, 2028)}}
+
+
+def business_table(year):
+    if 1994 <= year <= 2010:
+        return BUSINESS_1994
+    if 2012 <= year <= 2017:
+        return BUSINESS_2011
+    return BUSINESS_2019 if year >= 2019 else None
+
+
+def business_payable(year, taxable, individual):
+    table = business_table(year)
+    def tax(amount):
+        rate, quick = bracket(table, amount)
+        return max(Fraction(0), half_up(amount * rate / 100 - quick))
+    whole = tax(taxable)
+    if not individual or year not in HALVING:
+        return whole
+    return whole - half_up(tax(min(taxable, HALVING[year])) / 2)
+
+
+def income_tax(kind, amount, options):
+    """A classified income's tax: the taxable amount half up to the fen,
+    then 20 % (a home's rent 10 %) half up."""
+    rate = 20
+    if kind == "rent":
+        left = max(Fraction(0), amount - options.get("taxes", 0) - min(options.get("repairs", 0), 800))
+        taxable = max(Fraction(0), left - 800) if left <= 4000 else half_up(left * Fraction(80, 100))
+        if options.get("housing"):
+            rate = 10
+    elif kind == "transfer":
+        taxable = max(Fraction(0), amount - options.get("cost", 0))
+    elif kind == "dividend" and "held" in options:
+        held = options["held"]
+        share = 1 if held <= 30 else Fraction(1, 2) if held <= 365 else 0
+        taxable = half_up(amount * share)
+    else:
+        taxable = amount
+    return half_up(taxable * rate / 100)
+
+
+def check_incomes(taxcalc, rng, count):
+    """Classified incomes on and next to their limits, then business
+    incomes by year, through one taxcalc answer each."""
+    cases = []
+    start, end = date(2019, 1, 1), date(2027, 12, 31)
+    for _ in range(count):
+        paid = start + timedelta(days=rng.randrange((end - start).days + 1))
+        kind = rng.choice(["interest", "dividend", "rent", "transfer", "incidental"])
+        options = {}
+        near = rng.choice([0, CENT, -CENT, 2 * CENT])
+        amount_ = amount(rng, rng.choice([3000, 30000, 300000]))
+        if kind == "rent":
+            amount_ = amount(rng, 8000) if rng.random() < 0.5 else rng.choice([800, 4000, 4800, 5600]) + near
+            if rng.random() < 0.5:
+                options["taxes"] = amount(rng, 500)
+            if rng.random() < 0.5:
+                options["repairs"] = amount(rng, 1600)
+            if rng.random() < 0.3:
+                options["housing"] = True
+        elif kind == "transfer" and rng.random() < 0.8:
+            options["cost"] = amount(rng, 2 * amount_)
+        elif kind == "dividend" and rng.random() < 0.7:
+            options["held"] = rng.choice([0, 29, 30, 31, 200, 364, 365, 366, rng.randrange(0, 2000)])
+        amount_ = max(Fraction(0), amount_)
+        request = {"command": "income", "kind": kind, "amount": yuan(amount_), "on": paid.isoformat()}
+        for name, value in options.items():
+            if name == "held":
+                request.update(listed=True, held=value)
+            elif name == "housing":
+                request["housing"] = True
+            else:
+                request[name] = yuan(value)
+        cases.append((request, yuan(income_tax(kind, amount_, options))))
+    if not answers_agree(taxcalc, cases, tax_of, "classified incomes"):
+        return False
+    cases = []
+    limits = [30000, 90000, 300000, 500000, 1000000, 2000000, 5000, 10000, 15000, 60000, 100000]
+    for _ in range(count):
+        year = rng.choice([y for y in range(1994, 2029) if y not in (2011, 2018)])
+        if rng.random() < 0.5:
+            taxable = rng.choice(limits) + rng.choice([0, CENT, -CENT])
+        else:
+            taxable = amount(rng, rng.choice([50000, 400000, 3000000]))
+        individual = rng.random() < 0.6
+        request = {"command": "business", "taxable": yuan(taxable), "year": year, "individual_business": individual}
+        cases.append((request, yuan(business_payable(year, taxable, individual))))
+    return answers_agree(taxcalc, cases, lambda answer: answer.get("payable"), "business incomes")
+
+
 def check_take_home(taxcalc, rng, count):
     """Years from the take-home pay wanted each month: every month's salary
     leaves at least that pay, and a fen less (the months before as found)
@@ -869,6 +970,7 @@ def main():
     parser.add_argument("--payments", type=int, default=200)
     parser.add_argument("--settlements", type=int, default=200)
     parser.add_argument("--take-home", type=int, default=200)
+    parser.add_argument("--incomes", type=int, default=300)
     parser.add_argument("--payroll-files", type=int, default=0)
     parser.add_argument("--without-workbooks", action="store_true", help="a taxcalc that reads no .xlsx or .ods")
     parser.add_argument("--sequence", type=int, default=20261216, help="which random sequence to draw")
@@ -882,6 +984,7 @@ def main():
     ok = ok and check_settlements(args.check, rng, args.settlements)
     ok = ok and check_lump_sums(args.check, rng, args.settlements)
     ok = ok and check_take_home(args.check, rng, args.take_home)
+    ok = ok and check_incomes(args.check, rng, args.incomes)
     ok = ok and check_payroll_files(args.check, rng, args.payroll_files, not args.without_workbooks)
     return 0 if ok else 1
 
