@@ -138,8 +138,9 @@ bool AnswerIncome(const Values& v, std::string& out, Problem& problem) {
 // --- business: a year's business income ---------------------------------
 
 bool AnswerBusiness(const Values& v, std::string& out, Problem& problem) {
-    const law::BusinessTax tax = law::TaxBusiness(static_cast<int>(*v.Whole("year")), *v.Amount("taxable"),
-                                                  v.Flag("individual_business"));
+    const law::BusinessTax tax =
+        law::TaxBusiness(static_cast<int>(*v.Whole("year")), *v.Amount("taxable"),
+                         v.Flag("individual_business"), v.AmountOr("other_reduction", 0));
     if (tax.problem != law::BusinessProblem::kNone)
         return Refuse(problem, kNoRuleClass, answers::BusinessProblemMessage(tax, v.Language()), "year");
     out += answers::BusinessJson(tax);
@@ -378,6 +379,7 @@ constexpr InputRow kBusinessInputs[] = {
     {"year", InputKind::kWhole, "the tax year", true, {}, 1980, 2100},
     {"individual_business", InputKind::kFlag,
      "an individual business (个体工商户): the halving where in force", false, "false"},
+    {"other_reduction", InputKind::kAmount, "the year's tax reductions of other rules", false, "0.00"},
 };
 constexpr FieldRow kBusinessFields[] = {
     {"year", "whole", "the tax year"},

@@ -591,15 +591,17 @@ def business_table(year):
     return BUSINESS_2019 if year >= 2019 else None
 
 
-def business_payable(year, taxable, individual):
+def business_payable(year, taxable, individual, other):
     table = business_table(year)
     def tax(amount):
         rate, quick = bracket(table, amount)
         return max(Fraction(0), half_up(amount * rate / 100 - quick))
     whole = tax(taxable)
-    if not individual or year not in HALVING:
-        return whole
-    return whole - half_up(tax(min(taxable, HALVING[year])) / 2)
+    halving = Fraction(0)
+    if individual and year in HALVING and taxable > 0:
+        part = min(taxable, HALVING[year])
+        halving = max(Fraction(0), half_up((tax(part) - other * part / taxable) / 2))
+    return max(Fraction(0), whole - other - halving)
 
 
 def income_tax(kind, amount, options):
@@ -666,8 +668,10 @@ def check_incomes(taxcalc, rng, count):
         else:
             taxable = amount(rng, rng.choice([50000, 400000, 3000000]))
         individual = rng.random() < 0.6
-        request = {"command": "business", "taxable": yuan(taxable), "year": year, "individual_business": individual}
-        cases.append((request, yuan(business_payable(year, taxable, individual))))
+        other = amount(rng, 10000) if rng.random() < 0.3 else Fraction(0)
+        request = {"command": "business", "taxable": yuan(taxable), "year": year, "individual_business": individual,
+                   "other_reduction": yuan(other)}
+        cases.append((request, yuan(business_payable(year, taxable, individual, other))))
     return answers_agree(taxcalc, cases, lambda answer: answer.get("payable"), "business incomes")
 
 
