@@ -137,6 +137,13 @@ donation on bonus forgot  | law/settlement.cpp | ? cap_of(*in.bonus) | ? 0
 donation order fixed      | law/settlement.cpp | s.separately = bonus_first.tax < comprehensive_first.tax ? bonus_first : comprehensive_first; | s.separately = comprehensive_first;
 index loses on growing    | answers/year_run.cpp | if (slot.employee != nullptr) Add(slot.employee, slot.hash); | (void)slot;
 full donation forgotten   | law/settlement.cpp | w.donation_full = in.donation_full; | w.donation_full = 0;
+rent's 800 above 4000      | law/incomes.cpp | if (t.left <= rule.expense_threshold) { | if (true) {
+rent judged before taxes   | law/incomes.cpp | if (t.left <= rule.expense_threshold) { | if (in.amount <= rule.expense_threshold) {
+repairs not capped         | law/incomes.cpp | t.repairs = repairs < rule.repairs_cap ? repairs : rule.repairs_cap; | t.repairs = repairs;
+housing at 20 %            | law/incomes.cpp | t.rate_percent = t.home->rate_percent; | (void)t.home;
+held a month inclusive no  | law/incomes.cpp | *in.held_days <= share.held_days_at_most) break; | *in.held_days < share.held_days_at_most) break;
+halving on the whole       | law/business.cpp | t.within_limit = taxable < rule->limit ? taxable : rule->limit; | t.within_limit = taxable;
+split year answered        | law/business.cpp | if (at_start != at_end) { | if (false) {
 TABLE
 
 work=$(mktemp -d /tmp/tax-mutants-XXXXXX)
