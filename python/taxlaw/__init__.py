@@ -103,3 +103,22 @@ def pay(kind: str, amount: Amount, on: Optional[Day] = None, *, non_resident: bo
     on, the day it is paid (today when not given)."""
     return answer(_given({"command": "pay", "kind": kind, "amount": amount}, on=on,
                          non_resident=non_resident))
+
+
+def income(kind: str, amount: Amount, on: Optional[Day] = None, *, taxes: Optional[Amount] = None,
+           repairs: Optional[Amount] = None, housing: bool = False, held: Optional[int] = None,
+           cost: Optional[Amount] = None) -> dict:
+    """The tax on a classified income: kind "interest", "dividend", "rent"
+    (a month's, less taxes and repairs; housing at a home's rate),
+    "transfer" (less cost) or "incidental"; held, the days a listed
+    company's shares were held, for a dividend of them."""
+    return answer(_given({"command": "income", "kind": kind, "amount": amount}, on=on, taxes=taxes,
+                         repairs=repairs, housing=housing, listed=held is not None, held=held, cost=cost))
+
+
+def business(taxable: Amount, year: int, *, individual_business: bool = False,
+             other_reduction: Optional[Amount] = None) -> dict:
+    """The tax on a year's taxable business income by the business table;
+    for an individual business, the halving of the years that have it."""
+    return answer(_given({"command": "business", "taxable": taxable, "year": year},
+                         individual_business=individual_business, other_reduction=other_reduction))

@@ -90,7 +90,7 @@ def random_requests(rng, count):
     def yuan(most):
         return Decimal(rng.randint(0, most * 100)) / 100
     for _ in range(count):
-        kind = rng.choice(["pay", "month", "bonus", "settle", "year"])
+        kind = rng.choice(["pay", "month", "bonus", "settle", "year", "income", "business"])
         if kind == "pay":
             yield {"command": "pay", "kind": rng.choice(["labour", "author", "royalty"]), "amount": yuan(100000),
                    "on": datetime.date(rng.randint(2019, 2027), rng.randint(1, 12), rng.randint(1, 28))}
@@ -98,6 +98,12 @@ def random_requests(rng, count):
             yield {"command": "month", "salary": rng.randint(0, 100000), "on": f"{rng.randint(1995, 2027)}-06-01"}
         elif kind == "bonus":
             yield {"command": "bonus", "amount": yuan(500000), "on": f"{rng.randint(2005, 2027)}-01-15"}
+        elif kind == "income":
+            yield {"command": "income", "kind": "rent", "amount": yuan(8000), "repairs": yuan(1000),
+                   "housing": rng.random() < 0.5, "on": datetime.date(rng.randint(2019, 2027), 6, 1)}
+        elif kind == "business":
+            yield {"command": "business", "taxable": yuan(3000000), "year": rng.randint(2016, 2027),
+                   "individual_business": True}
         elif kind == "settle":
             yield {"command": "settle", "year": rng.randint(2019, 2026), "wages": yuan(500000),
                    "labour": str(yuan(50000)), "withheld": yuan(20000)}
@@ -140,6 +146,8 @@ def test_the_helpers_ask_what_answer_asks():
         "kind": "refund", "amount": Decimal("70.00")}
     assert taxlaw.pay("author", 4078, on="2024-05-01", non_resident=True) == taxlaw.answer(
         {"command": "pay", "kind": "author", "amount": 4078, "on": "2024-05-01", "non_resident": True})
+    assert taxlaw.income("dividend", Decimal("10000"), "2025-05-01", held=200)["tax"] == Decimal("1000.00")
+    assert taxlaw.business(2500000, 2024, individual_business=True)["payable"] == Decimal("492250.00")
 
 
 def test_threads_get_the_same_answers():
