@@ -837,6 +837,8 @@ INSTANTIATE_TEST_SUITE_P(
         Income({"rent", "5000"}, "800.00\n"),
         // 5000 - 300 - 800 (of 900 repairs) = 3900 left, at most 4000: less 800.
         Income({"rent", "5000", "--taxes", "300", "--repairs", "900"}, "620.00\n"),
+        // A published example: 3500 - 200 taxes - 500 repairs - 800 = 2000.
+        Income({"rent", "3500", "--taxes", "200", "--repairs", "500"}, "400.00\n"),
         Income({"rent", "3000", "--housing"}, "220.00\n"),
         Income({"transfer", "500000", "--cost", "320000"}, "36000.00\n"),
         Income({"transfer", "100", "--cost", "200"}, "0.00\n"), Income({"dividend", "10000"}, "2000.00\n"),
