@@ -491,9 +491,11 @@ std::string LumpSumRuleMessage(std::string_view shown, std::string_view kind, la
 }
 
 std::string WagesAlikeMessage(law::Date date, std::string_view resident_alone, Language language) {
-    return Fill({"on {date} residents' and non-residents' wages were taxed alike: {alone}",
-                 "{date} 居民与非居民的工资按同样的方法计税：{alone}"},
-                language, {{"date", law::DateText(date)}, {"alone", resident_alone}});
+    return Fill(
+        {"on {date} residents' and non-residents' wages were taxed by the same table, and the additional "
+         "deduction (附加减除费用) a person without domicile may have had is not built in here: {alone}",
+         "{date} 居民与非居民的工资适用同一税率表，当时无住所个人可能有的附加减除费用此处未内置：{alone}"},
+        language, {{"date", law::DateText(date)}, {"alone", resident_alone}});
 }
 
 std::string BeyondPayMessage(std::string_view text, Language language) {

@@ -50,8 +50,9 @@ std::string NoMonthlyTableMessage(law::Date date, Language language = Language::
 std::string BeyondPayMessage(std::string_view text, Language language = Language::kEnglish);
 // A bonus paid on a day it cannot be taxed on its own; a lump sum (shown as
 // its command names it, its rule's kind in the data) on a day without its
-// rule; a non-resident's wages on a day the law taxed them as a resident's
-// (what to give instead said in resident_alone).
+// rule; a non-resident's wages on a day the law taxed them by the same
+// table as a resident's, its additional deduction for people without
+// domicile not built in (what to give instead said in resident_alone).
 std::string BonusRuleMessage(law::Date paid, Language language = Language::kEnglish);
 std::string LumpSumRuleMessage(std::string_view shown, std::string_view kind, law::Date paid,
                                Language language = Language::kEnglish);

@@ -942,7 +942,9 @@ int RunCalc(const Options& options) {
         // A non-resident's wages are taxed by the monthly table a month at a
         // time; a resident's only before cumulative withholding began.
         if (options.Has("--non-resident") && law::TableInForce(*on, law::Method::kCumulative) == nullptr) {
-            return UsageError(answers::WagesAlikeMessage(*on, "give --on DATE alone"), kNoRuleClass);
+            return UsageError(
+                answers::WagesAlikeMessage(*on, "give --on DATE alone, with BASE the whole deduction"),
+                kNoRuleClass);
         }
         if (!options.Has("--schedule")) return RunLawMonth(options, *on, *table);
         dated = cli::OfficialSchedule(*table);

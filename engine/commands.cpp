@@ -56,13 +56,14 @@ bool AnswerMonth(const Values& v, std::string& out, Problem& problem) {
     // A non-resident's wages are taxed by the monthly table a month at a
     // time; a resident's only before cumulative withholding began.
     if (v.Flag("non_resident") && law::TableInForce(on, law::Method::kCumulative) == nullptr) {
-        return Refuse(
-            problem, kNoRuleClass,
-            answers::WagesAlikeMessage(on,
-                                       language == answers::Language::kChinese ? "请不要给出“non_resident”"
-                                                                               : "leave out \"non_resident\"",
-                                       language),
-            "non_resident");
+        return Refuse(problem, kNoRuleClass,
+                      answers::WagesAlikeMessage(
+                          on,
+                          language == answers::Language::kChinese
+                              ? "请不要给出“non_resident”，以“base”给出全部减除费用"
+                              : "leave out \"non_resident\" and give \"base\" as the whole deduction",
+                          language),
+                      "non_resident");
     }
     if (v.Has("salary") == v.Has("net")) {
         return Refuse(problem, kRequestClass, words::EitherOf("salary", "net", language), "salary");

@@ -85,8 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         LawCase{{"--on", "2018-05", "--non-resident", "10000"},
                 "",
                 "",
-                "taxcalc: on 2018-05-01 residents' and non-residents' wages were taxed alike: give --on DATE "
-                "alone\n" +
+                "taxcalc: on 2018-05-01 residents' and non-residents' wages were taxed by the same table, "
+                "and the "
+                "additional deduction (附加减除费用) a person without domicile may have had is not built in "
+                "here: "
+                "give --on DATE alone, with BASE the whole deduction\n" +
                     kTryHelp,
                 2},
         LawCase{{"--on", "2024-05", "1,5"},

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{R"({"command":"month","net":"999999999999.99","on":"2024-01-01"})", "ERangeError", "net", 0,
                 "beyond"},
         Refused{R"({"command":"month","salary":"1","on":"2010-01-01","non_resident":true})", "ENoRule",
-                "non_resident", 0, "alike"},
+                "non_resident", 0, "附加减除费用"},
         Refused{R"({"command":"bonus","amount":"1","on":"2030-01-01"})", "ENoRule", "on", 0, "2027-12-31"},
         Refused{R"({"command":"early-retirement","amount":"1","years":61})", "ERequest", "years", 0,
                 "1 to 60"},
