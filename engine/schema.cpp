@@ -1,8 +1,11 @@
 #include "engine/schema.h"
 
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/commands.h"
+#include "messages/escape.h"
 
 namespace engine {
 namespace {
@@ -215,10 +218,22 @@ std::string Synopsis() {
 namespace {
 
 // Text for roff: a hyphen as \- and a backslash doubled, so that names and
-// options are copied as typed.
+// options are copied as typed; a character beyond ASCII as \[uXXXX], which
+// groff reads whatever the page's encoding.
 std::string Roff(std::string_view text) {
     std::string out;
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        char32_t code = 0;
+        const std::size_t length =
+            static_cast<unsigned char>(c) < 0x80 ? 0 : messages::Utf8Sequence(text.substr(i), code);
+        if (length != 0) {
+            char escape[16];
+            std::snprintf(escape, sizeof escape, "\\[u%04X]", static_cast<unsigned>(code));
+            out += escape;
+            i += length;
+            continue;
+        }
         if (c == '-') {
             out += "\\-";
         } else if (c == '\\') {
@@ -226,6 +241,7 @@ std::string Roff(std::string_view text) {
         } else {
             out += c;
         }
+        ++i;
     }
     if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
     return out;
