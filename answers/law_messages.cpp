@@ -442,6 +442,10 @@ std::string ContributionProblemMessage(const law::Contributions& c, Language lan
         case law::ContributionProblem::kWrongCount:
             return Fill({"one rate an item, {count} lines", "每项一个比例，共 {count} 行"}, language,
                         {{"count", std::to_string(items.size())}});
+        case law::ContributionProblem::kRatesTooHigh:
+            return Fill({"the rates add up to 100 % of the base or more: no salary would leave more pay",
+                         "各项比例合计达到缴费基数的 100% 或以上：工资再高到手也不会增加"},
+                        language, {});
         case law::ContributionProblem::kNone:
             break;
     }

@@ -19,7 +19,11 @@ constexpr std::size_t kEmployeesAtFirst = 4096;
 }  // namespace
 
 YearRun::YearRun(YearRunSettings settings)
-    : settings_(settings), reader_(settings.employees), person_(settings_.count, settings_.take_home) {}
+    : settings_(settings), reader_(settings.employees), person_(settings_.count, settings_.take_home, {}, Plan()) {}
+
+const law::ContributionPlan* YearRun::Plan() const noexcept {
+    return settings_.take_home && settings_.contributions ? &*settings_.contributions : nullptr;
+}
 
 // A key as the file wrote it, escaped by its characters: a key that is not
 // UTF-8 comes from a file in GBK (a spreadsheet's "CSV" on a Chinese
@@ -166,7 +170,7 @@ void YearRun::PersonLine(std::size_t number, const input::PayrollRow& row, law::
     if (Refused()) return;
     const law::YearLine& line = row.line;
     if (!report && !person_.Started()) {
-        person_ = law::YearReader(CountOf(row.settings), settings_.take_home, row.settings.hired);
+        person_ = law::YearReader(CountOf(row.settings), settings_.take_home, row.settings.hired, Plan());
     }
     if (!report && row.settings.non_resident.value_or(false)) report.problem = law::LineProblem::kNonResident;
     if (!report) {

@@ -52,6 +52,9 @@ struct YearRunSettings {
     // line's SALARY is that pay, and each month is answered for the
     // smallest salary leaving it, written first.
     bool take_home = false;
+    // With take_home: each month's social insurance and housing fund follow
+    // the salary found, added to the line's SPECIAL.
+    std::optional<law::ContributionPlan> contributions;
     // Several files are read as one payroll: a problem names its file.
     bool name_files = false;
 };
@@ -59,6 +62,9 @@ struct YearRunSettings {
 class YearRun {
 public:
     explicit YearRun(YearRunSettings settings);
+    // The person's reader points into the settings: a run stays where it is made.
+    YearRun(const YearRun&) = delete;
+    YearRun& operator=(const YearRun&) = delete;
 
     // The next line of the input, numbered from 1, without its newline;
     // too_long: only the beginning of a line longer than
@@ -133,6 +139,8 @@ private:
     // How an employee's deduction is counted: the row's own setting, else
     // the file's.
     law::DeductionCount CountOf(const input::RowSettings& own) const noexcept;
+    // The settings' contributions that follow the salary, where asked.
+    const law::ContributionPlan* Plan() const noexcept;
     void AppendMonth(std::string_view key, const law::WithholdingMonth& month, std::string_view label,
                      std::string& out);
     static void AppendKey(std::string_view key, std::string& out);

@@ -1,5 +1,7 @@
 #include "law/contributions.h"
 
+#include <algorithm>
+
 namespace law {
 
 std::string WritePercent(int hundredths) {
@@ -44,6 +46,27 @@ Contributions ContributionsOf(Fen base, std::optional<Fen> lower, std::optional<
         c.total += c.amounts[i];
     }
     return c;
+}
+
+Fen ContributionPlan::Of(Fen salary) const noexcept {
+    return ContributionsOf(salary, lower, upper, std::span<const int>(rates.data(), count)).total;
+}
+
+int ContributionPlan::Sum() const noexcept {
+    int sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += rates[i];
+    return sum;
+}
+
+Contributions MakeContributionPlan(std::optional<Fen> lower, std::optional<Fen> upper, std::span<const int> rates,
+                                   ContributionPlan& plan) noexcept {
+    Contributions checked = ContributionsOf(lower.value_or(0), lower, upper, rates);
+    if (checked.problem != ContributionProblem::kNone) return checked;
+    plan = ContributionPlan{lower, upper, {}, rates.size()};
+    std::copy(rates.begin(), rates.end(), plan.rates.begin());
+    constexpr int kWholeBase = 100 * 100;
+    if (plan.Sum() >= kWholeBase) checked.problem = ContributionProblem::kRatesTooHigh;
+    return checked;
 }
 
 }  // namespace law

@@ -38,6 +38,7 @@ enum class ContributionProblem {
     kWrongCount,     // not one rate an item
     kRateOutside,    // item: a rate outside the item's range
     kLimitsCrossed,  // the lower limit above the upper
+    kRatesTooHigh,   // a plan's rates adding up to the whole base or more
 };
 
 struct Contributions {
@@ -55,5 +56,25 @@ std::string WritePercent(int hundredths);
 // any other within the item's range.
 Contributions ContributionsOf(Fen base, std::optional<Fen> lower, std::optional<Fen> upper,
                               std::span<const int> rates) noexcept;
+
+// Contributions that follow the salary: the base is each month's salary,
+// held within the limits, for a pay worked back from the take-home pay
+// wanted (law/withholding.h), where the salary is not yet known.
+struct ContributionPlan {
+    std::optional<Fen> lower;
+    std::optional<Fen> upper;
+    std::array<int, 8> rates{};  // in hundredths of a percent, in the items' order
+    std::size_t count = 0;
+
+    Fen Of(Fen salary) const noexcept;
+    // The rates together, in hundredths of a percent.
+    int Sum() const noexcept;
+};
+
+// The plan of rates and limits, checked as ContributionsOf checks them; and
+// refused (kRatesTooHigh) where the rates add up to 100 % or more, as a
+// higher salary would then never leave more pay.
+Contributions MakeContributionPlan(std::optional<Fen> lower, std::optional<Fen> upper, std::span<const int> rates,
+                                   ContributionPlan& plan) noexcept;
 
 }  // namespace law

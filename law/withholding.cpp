@@ -57,18 +57,32 @@ WithholdingMonth TaxYear::Next(Date month, const MonthWages& wages) noexcept {
     return m;
 }
 
-std::optional<Fen> TaxYear::SalaryForTakeHome(Date month, const MonthWages& wages,
-                                              Fen wanted) const noexcept {
+std::optional<Fen> TaxYear::SalaryForTakeHome(Date month, const MonthWages& wages, Fen wanted,
+                                              const ContributionPlan* plan) const noexcept {
     const auto reaches = [&](Fen salary) {
         TaxYear trial = *this;
         MonthWages paid = wages;
         paid.salary = salary;
+        if (plan != nullptr) paid.special += plan->Of(salary);
         return trial.Next(month, paid).take_home >= wanted;
     };
     if (!reaches(kMaxAmount)) return std::nullopt;
     // The take-home is at most salary - special, so no salary below
     // wanted + special leaves it.
-    return SmallestReaching(std::clamp<Fen>(wanted + wages.special, 0, kMaxAmount), kMaxAmount, reaches);
+    const Fen least = std::clamp<Fen>(wanted + wages.special, 0, kMaxAmount);
+    Fen found = SmallestReaching(least, kMaxAmount, reaches);
+    if (plan != nullptr) {
+        // The exact take-home grows by at least (1 - rates) x (1 - the
+        // highest rate of tax, under a half) a fen; the items' and the
+        // tax's rounding move it by at most 4 fen either way. So a salary
+        // further below than 16 fen of that growth cannot reach.
+        constexpr int kWholeBase = 100 * 100;
+        const Fen reach = Fen{16} * kWholeBase / (kWholeBase - plan->Sum()) + 2;
+        for (Fen salary = std::max(least, found - reach); salary < found; ++salary) {
+            if (reaches(salary)) return salary;
+        }
+    }
+    return found;
 }
 
 }  // namespace law

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "law/date.h"
+#include "law/contributions.h"
 #include "law/money.h"
 #include "law/tables.h"
 
@@ -107,7 +108,12 @@ public:
     // no salary up to kMaxAmount leaves it. A fen more salary adds at most
     // a fen of withholding (the rates are below 100 %), so the take-home
     // never falls as the salary rises and the search halves its range.
-    std::optional<Fen> SalaryForTakeHome(Date month, const MonthWages& wages, Fen wanted) const noexcept;
+    // With a plan, the month's contributions follow the salary tried (added
+    // to wages.special): rounding each item can then cost a few fen more
+    // than a fen of salary brings, so below the salary the halving finds,
+    // the salaries within the reach of that rounding are tried as well.
+    std::optional<Fen> SalaryForTakeHome(Date month, const MonthWages& wages, Fen wanted,
+                                         const ContributionPlan* plan = nullptr) const noexcept;
 
     const YearTotals& Totals() const noexcept { return totals_; }
 

@@ -69,13 +69,14 @@ LineReport YearReader::Accept(const YearLine& line, WithholdingMonth& out) noexc
     if (report) return report;
     MonthWages wages = line.wages;
     if (take_home_) {
-        const auto salary = year_->SalaryForTakeHome(line.month, wages, wages.salary);
+        const auto salary = year_->SalaryForTakeHome(line.month, wages, wages.salary, plan_);
         if (!salary) {
             report.problem = LineProblem::kNoSalaryLeaves;
             report.field = YearField::kSalary;
             return report;
         }
         wages.salary = *salary;
+        if (plan_ != nullptr) wages.special += plan_->Of(*salary);
     }
     previous_ = line.month;
     out = year_->Next(line.month, wages);

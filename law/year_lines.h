@@ -113,9 +113,11 @@ public:
     // hired: the month of hire, where the payroll gives it: the months
     // from it (or from January, for one hired before the year) must all be
     // there.
+    // plan: with take_home, each month's contributions follow the salary
+    // found (added to the line's special); kept by the caller.
     explicit YearReader(DeductionCount count, bool take_home = false,
-                        std::optional<Date> hired = std::nullopt) noexcept
-        : count_(count), take_home_(take_home), hired_(hired) {}
+                        std::optional<Date> hired = std::nullopt, const ContributionPlan* plan = nullptr) noexcept
+        : count_(count), take_home_(take_home), hired_(hired), plan_(plan) {}
 
     // The month's withholding, or the problem with the line.
     LineReport Accept(const YearLine& line, WithholdingMonth& out) noexcept;
@@ -127,6 +129,7 @@ private:
     DeductionCount count_;
     bool take_home_;
     std::optional<Date> hired_;
+    const ContributionPlan* plan_;
     std::optional<TaxYear> year_;
     Date previous_;
 };

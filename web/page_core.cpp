@@ -71,6 +71,31 @@ bool AllDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The lower and upper limits of a contribution base ("" for none) and one
+// rate a line in the items' order, each a percent with at most two
+// decimals (read as an amount: its hundredths of a percent are the
+// amount's fen); false with the problem in g_answer.
+bool ReadContributionFields(const char* lower, const char* upper, const char* rate_lines,
+                            answers::Language words, std::optional<law::Fen>& lower_fen,
+                            std::optional<law::Fen>& upper_fen, std::vector<int>& rates) {
+    // An empty field is none; true when it could be read.
+    const auto amount = [&](std::string_view text, std::optional<law::Fen>& out) {
+        if (text.empty()) return true;
+        out = ReadAmount(text, words);
+        return out.has_value();
+    };
+    if (!amount(lower, lower_fen) || !amount(upper, upper_fen)) return false;
+    std::string_view text(rate_lines);
+    while (!text.empty()) {
+        const std::string_view line = input::TakeLine(text);
+        std::optional<law::Fen> rate;
+        if (!amount(line, rate)) return false;
+        constexpr law::Fen kWholeRate = 10000;  // 100 %
+        rates.push_back(static_cast<int>(std::min(rate.value_or(0), kWholeRate + 1)));
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -134,8 +159,12 @@ EMSCRIPTEN_KEEPALIVE int tax_amount_problem(const char* text, int language) {
 //
 // With take_home, each line's SALARY is the take-home pay wanted and each
 // month is answered for the smallest salary leaving it (taxcalc year
-// --gross), "salary" first.
+// --gross), "salary" first; with rates too (the limits and rates of the
+// contributions' helper, as tax_contributions reads them), each month's
+// social insurance and housing fund follow the salary being found, within
+// the limits, added to the line's SPECIAL.
 EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const char* bonus, int take_home,
+                                  const char* lower, const char* upper, const char* rate_lines,
                                   int language) {
     g_answer.class_name.clear();
     g_answer.text.clear();
@@ -144,6 +173,20 @@ EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const cha
         bonus_fen = ReadAmount(bonus, WordsIn(language));
         if (!bonus_fen) return 0;
     }
+    std::optional<law::ContributionPlan> plan;
+    if (take_home != 0 && *rate_lines != '\0') {
+        std::optional<law::Fen> lower_fen;
+        std::optional<law::Fen> upper_fen;
+        std::vector<int> rates;
+        if (!ReadContributionFields(lower, upper, rate_lines, WordsIn(language), lower_fen, upper_fen, rates))
+            return 0;
+        const law::Contributions checked =
+            law::MakeContributionPlan(lower_fen, upper_fen, rates, plan.emplace());
+        if (checked.problem != law::ContributionProblem::kNone) {
+            g_answer.text = answers::ContributionProblemMessage(checked, WordsIn(language));
+            return 0;
+        }
+    }
     answers::YearRunSettings settings;
     settings.form = answers::AnswerForm::kJson;
     settings.language = WordsIn(language);
@@ -151,6 +194,7 @@ EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const cha
         from_january != 0 ? law::DeductionCount::kFromJanuary : law::DeductionCount::kFromFirstMonth;
     settings.bonus = bonus_fen;
     settings.take_home = take_home != 0;
+    settings.contributions = plan;
     answers::YearRun run(settings);
     std::string written;
     std::string_view text(lines);
@@ -226,35 +270,22 @@ EMSCRIPTEN_KEEPALIVE int tax_contribution_items(int language) {
 }
 
 // A month's contributions: the base (the salary, or the person's own), the
-// lower and upper limits of the base ("" for none) and one rate a line in
-// the items' order, each a percent with at most two decimals. Returns 1
-// with the answer as JSON (answers/law_json.h); 0 with the problem in the
-// page's language.
+// lower and upper limits of the base and the rates as
+// ReadContributionFields reads them. Returns 1 with the answer as JSON
+// (answers/law_json.h); 0 with the problem in the page's language.
 EMSCRIPTEN_KEEPALIVE int tax_contributions(const char* base, const char* lower, const char* upper,
                                            const char* rate_lines, int language) {
     g_answer.class_name.clear();
     const answers::Language words = WordsIn(language);
-    // An empty field is none; true when it could be read.
-    const auto amount = [&](std::string_view text, std::optional<law::Fen>& out) {
-        if (text.empty()) return true;
-        out = ReadAmount(text, words);
-        return out.has_value();
-    };
     std::optional<law::Fen> base_fen;
+    if (*base != '\0') {
+        base_fen = ReadAmount(base, words);
+        if (!base_fen) return 0;
+    }
     std::optional<law::Fen> lower_fen;
     std::optional<law::Fen> upper_fen;
-    if (!amount(base, base_fen) || !amount(lower, lower_fen) || !amount(upper, upper_fen)) return 0;
-    // A rate is read as an amount: its hundredths of a percent are the
-    // amount's fen.
     std::vector<int> rates;
-    std::string_view text(rate_lines);
-    while (!text.empty()) {
-        const std::string_view line = input::TakeLine(text);
-        std::optional<law::Fen> rate;
-        if (!amount(line, rate)) return 0;
-        constexpr law::Fen kWholeRate = 10000;  // 100 %
-        rates.push_back(static_cast<int>(std::min(rate.value_or(0), kWholeRate + 1)));
-    }
+    if (!ReadContributionFields(lower, upper, rate_lines, words, lower_fen, upper_fen, rates)) return 0;
     const law::Contributions contributions =
         law::ContributionsOf(base_fen.value_or(0), lower_fen, upper_fen, rates);
     if (contributions.problem != law::ContributionProblem::kNone) {

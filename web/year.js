@@ -438,20 +438,52 @@
         }
         contributionItems = items;
     }
+    // From a take-home pay with no base of one's own, the contributions are
+    // no figure yet: they follow the salary being found, within the base's
+    // limits, and the core searches with them (the take-home pay as the
+    // base would count too little). Said so, and 社保公积金 is theirs then.
+    let contributionsFollow = false;
+    const followsSalary = () => byId('YearByTakeHome').checked && amountText(byId('ContributionBase')) === '';
+    const specialFields = () => [byId('YearSpecial'), ...monthCells.map((cells) => cells[1])];
+    function setFollow(on) {
+        if (on === contributionsFollow) return;
+        contributionsFollow = on;
+        for (const field of specialFields()) {
+            if (field.dataset.placeholder === undefined) field.dataset.placeholder = field.placeholder;
+            if (on) field.value = '';
+            field.disabled = on;
+            field.placeholder = on ? say('specialFollows') : field.dataset.placeholder;
+        }
+        byId('YearResult').classList.add('stale');
+    }
+    const contributionRates = () => contributionItems.map((item) => amountText(byId('Contribution-' + item.id))).join('\n') + '\n';
     function contribute() {
         if (!core || contributionItems.length === 0) return;
-        const base = amountText(byId('ContributionBase')) || amountText(byId('YearSalary'));
-        const rates = contributionItems.map((item) => amountText(byId('Contribution-' + item.id))).join('\n') + '\n';
+        const follow = followsSalary();
+        if (!follow) setFollow(false);
+        const base = follow ? '' : amountText(byId('ContributionBase')) || amountText(byId('YearSalary'));
         const ok = withCoreText(base, (b) => withCoreText(amountText(byId('ContributionLower')), (lower) =>
-            withCoreText(amountText(byId('ContributionUpper')), (upper) => withCoreText(rates, (r) =>
+            withCoreText(amountText(byId('ContributionUpper')), (upper) => withCoreText(contributionRates(), (r) =>
                 core._tax_contributions(b, lower, upper, r, coreLanguage())))));
         const text = coreText();
         const apply = byId('ContributionApply');
         if (!ok) {
             contributionSum = null;
             apply.hidden = true;
+            setFollow(false);
             byId('ContributionNote').textContent = text;
             byId('ContributionSum').textContent = text;
+            return;
+        }
+        if (follow) {
+            contributionSum = null;
+            const list = contributionItems.map((item) => say('contributionRateSaid', {label: item.label,
+                rate: amountText(byId('Contribution-' + item.id)) || '0'})).join(say('listSeparator'));
+            const note = say(contributionsFollow ? 'contributionsFollowing' : 'contributionsWouldFollow', {list});
+            byId('ContributionNote').textContent = note;
+            byId('ContributionSum').textContent = note;
+            apply.textContent = say('contributionFollowApply');
+            apply.hidden = contributionsFollow;
             return;
         }
         const answer = JSON.parse(text);
@@ -467,8 +499,12 @@
         byId(id).addEventListener('input', contribute);
     }
     byId('YearContributions').addEventListener('toggle', contribute);
+    byId('YearByTakeHome').addEventListener('change', contribute);
     byId('ContributionApply').addEventListener('click', () => {
-        if (contributionSum !== null) {
+        if (followsSalary()) {
+            setFollow(true);
+            contribute();
+        } else if (contributionSum !== null) {
             fillFromHelper('YearSpecial', contributionSum, 'ContributionApply', 'ContributionNote',
                            ['contributionApplied', 'contributionAppliedReplacing']);
             showMonths();
@@ -605,8 +641,12 @@
         const fromJanuary = byId('YearFromJanuary').checked ? 1 : 0;
         const bonus = amountText(byId('YearBonus'));
         const byTakeHome = byId('YearByTakeHome').checked ? 1 : 0;
-        const ok = withCoreText(yearLines(), (lines) => withCoreText(bonus, (b) =>
-            core._tax_year(lines, fromJanuary, b, byTakeHome, coreLanguage())));
+        // Contributions that follow the salary found: the helper's limits and rates.
+        const [lower, upper, rates] = contributionsFollow && byTakeHome
+            ? [amountText(byId('ContributionLower')), amountText(byId('ContributionUpper')), contributionRates()] : ['', '', ''];
+        const ok = withCoreText(yearLines(), (lines) => withCoreText(bonus, (b) => withCoreText(lower, (lo) =>
+            withCoreText(upper, (up) => withCoreText(rates, (r) =>
+                core._tax_year(lines, fromJanuary, b, byTakeHome, lo, up, r, coreLanguage()))))));
         const answer = coreText();
         if (!ok) {
             byId('YearResult').classList.add('stale');
@@ -686,6 +726,17 @@
         cell(sum, say('year'), true);
         figures(sum, total);
 
+        // From a take-home pay: the one monthly salary to ask for, the
+        // highest month's, and the months that need less.
+        const askFor = byId('YearAskFor');
+        askFor.hidden = !salaryShown;
+        if (salaryShown) {
+            const highest = months.reduce((a, m) => (Number(m.salary) > Number(a) ? m.salary : a), months[0].salary);
+            const lower = months.filter((m) => m.salary !== highest)
+                .map((m) => say('askForMonth', {month: monthName(Number(m.month.slice(5))), salary: m.salary}));
+            askFor.textContent = lower.length === 0 ? say('askFor', {salary: highest})
+                : say('askForDiffering', {salary: highest, list: lower.join(say('listSeparator'))});
+        }
         drawChart(months);
         showBonus(bonus);
         sayInputs(months);

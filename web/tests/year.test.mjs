@@ -291,6 +291,48 @@ describe('year view', () => {
         await page.close();
     });
 
+    it('has the helper\'s contributions follow the salary being found from a take-home pay, not the take-home pay', async () => {
+        const page = await openYear();
+        await choose(page, '年度', 2025);
+        await (await field(page, '按想要的到手工资倒推税前月薪', 'checkbox')).click();
+        await type(page, '到手工资', '12000');
+        await page.click('#YearContributions summary');
+        await type(page, '失业保险比例', '0.5');
+        await type(page, '基数上限', '15000');
+        // No base of one's own: no figure from the take-home pay, a way to have them follow.
+        assert.match(await page.$eval('#ContributionNote', (e) => e.textContent), /^到手工资倒推时，缴费基数就是要求的税前月薪/);
+        await page.click('#ContributionApply');
+        assert.deepEqual(await page.$eval('#YearSpecial', (e) => [e.disabled, e.placeholder]), [true, '随税前月薪计算']);
+        await page.focus('#YearSalary');
+        await press(page, 'Enter');
+        await page.waitForFunction(() => !document.querySelector('#YearResult').hidden || document.querySelector('#YearProblem').textContent !== '');
+        assert.equal(await page.$eval('#YearProblem', (e) => e.textContent), '');
+        await page.waitForSelector('#YearResult:not([hidden])');
+        const rows = (await resultRows(page)).slice(0, 12);
+        // Each month as taxcalc withholds it with the salary found and its
+        // contributions: 8 % + 2 % + 0.5 % + 12 % of the salary up to 15000,
+        // item by item half up.
+        const fen = (text) => Math.round(Number(text) * 100);
+        const contributions = (salary) => [800, 200, 50, 1200].reduce((sum, rate) =>
+            sum + Math.floor((Math.min(salary, 1500000) * rate + 5000) / 10000), 0);
+        const yuan = (f) => `${Math.floor(f / 100)}.${String(f % 100).padStart(2, '0')}`;
+        const lines = rows.map((r, i) => `2025-${String(i + 1).padStart(2, '0')} ${r[1]} ${yuan(contributions(fen(r[1])))}\n`);
+        const expected = expectedRows(taxcalcYear(lines.join(''))).slice(0, 12);
+        assert.deepEqual(rows.map((r) => [r[0], ...r.slice(2, 6)]), expected.map((r) => r.slice(0, 5)));
+        for (const row of rows) assert.ok(fen(row[3]) >= 1200000, row.join(' '));
+        // January's salary is the smallest that leaves 12000: a fen less does not.
+        const less = fen(rows[0][1]) - 1;
+        const short = expectedRows(taxcalcYear(`2025-01 ${yuan(less)} ${yuan(contributions(less))}\n`))[0];
+        assert.ok(fen(short[2]) < 1200000, short.join(' '));
+        // One salary to ask for: the highest month's.
+        const highest = rows.reduce((a, r) => (fen(r[1]) > fen(a) ? r[1] : a), rows[0][1]);
+        assert.match(await page.$eval('#YearAskFor', (e) => e.textContent), new RegExp(`^应谈的税前月薪：${highest} 元（各月中最高的`));
+        // A base of one's own makes it a figure again.
+        await type(page, '缴费基数', '10000');
+        assert.equal(await page.$eval('#YearSpecial', (e) => e.disabled), false);
+        await page.close();
+    });
+
     it('works out social insurance and housing fund from the base and the rates, and fills them in when asked', async () => {
         const page = await openYear();
         await page.click('#YearContributions summary');
