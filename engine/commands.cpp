@@ -1,6 +1,9 @@
 #include "engine/commands.h"
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
+#include <vector>
 
 #include "answers/json_object.h"
 #include "answers/law_answers.h"
@@ -11,6 +14,7 @@
 #include "engine/words.h"
 #include "law/bonus.h"
 #include "law/business.h"
+#include "law/contributions.h"
 #include "law/incomes.h"
 #include "law/lump_sums.h"
 #include "law/monthly.h"
@@ -236,7 +240,30 @@ bool AnswerYear(const Values& v, std::string& out, Problem& problem) {
                                       : v.Flag("low_earner") ? law::DeductionCount::kLowEarner
                                                              : law::DeductionCount::kFromFirstMonth;
     const bool take_home = v.Flag("gross");
-    law::YearReader reader(count, take_home);
+    // Contributions that follow the salary found from a take-home pay.
+    std::optional<law::ContributionPlan> plan;
+    if (v.Has("contribution_rates")) {
+        if (!take_home)
+            return Refuse(problem, kRequestClass, words::Needs("contribution_rates", "gross", language),
+                          "contribution_rates");
+        std::vector<int> rates;
+        for (const law::Fen rate : v.Amounts("contribution_rates")) {
+            constexpr law::Fen kWholeRate = 10000;  // 100 %, in hundredths of a percent
+            rates.push_back(static_cast<int>(std::min(rate, kWholeRate + 1)));
+        }
+        const law::Contributions checked = law::MakeContributionPlan(
+            v.Amount("contribution_lower"), v.Amount("contribution_upper"), rates, plan.emplace());
+        if (checked.problem != law::ContributionProblem::kNone)
+            return Refuse(problem, kRequestClass, answers::ContributionProblemMessage(checked, language),
+                          "contribution_rates");
+    } else {
+        for (const std::string_view limit : {"contribution_lower", "contribution_upper"}) {
+            if (v.Has(limit))
+                return Refuse(problem, kRequestClass, words::Needs(limit, "contribution_rates", language),
+                              limit);
+        }
+    }
+    law::YearReader reader(count, take_home, {}, plan ? &*plan : nullptr);
     std::string months = "[";
     std::size_t number = 0;
     for (const Values& item : v.Items("months")) {
@@ -494,6 +521,7 @@ constexpr InputRow kYearMonthInputs[] = {
     {"other", InputKind::kAmount, "other deductions", false, "0.00"},
 };
 constexpr InputRow kPaymentItem[] = {{"", InputKind::kAmount, "one payment, withheld on as it was paid"}};
+constexpr InputRow kRateItem[] = {{"", InputKind::kAmount, "a rate in percent (\"0.5\" as text)"}};
 constexpr InputRow kYearInputs[] = {
     {"months",
      InputKind::kList,
@@ -509,6 +537,21 @@ constexpr InputRow kYearInputs[] = {
     {"low_earner", InputKind::kFlag, "the low earners' rule (a whole previous year with the employer)", false,
      "false"},
     {"gross", InputKind::kFlag, "each salary is the take-home pay wanted", false, "false"},
+    {"contribution_rates",
+     InputKind::kList,
+     "with gross: the social insurance and housing fund's rates, one an item in the order pension, medical, "
+     "unemployment, housing_fund; each month's contributions follow the salary found",
+     false,
+     "none",
+     0,
+     0,
+     {},
+     kRateItem,
+     8},
+    {"contribution_lower", InputKind::kAmount, "with contribution_rates: the base's lower limit", false,
+     "none"},
+    {"contribution_upper", InputKind::kAmount, "with contribution_rates: the base's upper limit", false,
+     "none"},
     {"bonus", InputKind::kAmount, "an annual bonus: the choice of its taxation", false, "none"},
     {"settle", InputKind::kFlag, "the year's settlement after it", false, "false"},
     {"labour", InputKind::kList, "payments for services", false, "none", 0, 0, {}, kPaymentItem, 1000},

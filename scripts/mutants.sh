@@ -144,6 +144,8 @@ housing at 20 %            | law/incomes.cpp | t.rate_percent = t.home->rate_per
 held a month inclusive no  | law/incomes.cpp | *in.held_days <= share.held_days_at_most) break; | *in.held_days < share.held_days_at_most) break;
 halving on the whole       | law/business.cpp | t.within_limit = taxable < rule->limit ? taxable : rule->limit; | t.within_limit = taxable;
 split year answered        | law/business.cpp | if (at_start != at_end) { | if (false) {
+rounding's dips not sought | law/withholding.cpp | std::max(least, found - reach); salary < found | std::max(found, found - reach); salary < found
+contributions on take-home | law/year_lines.cpp | if (plan_ != nullptr) wages.special += plan_->Of(*salary); | (void)0;
 TABLE
 
 work=$(mktemp -d /tmp/tax-mutants-XXXXXX)

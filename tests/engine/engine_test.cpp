@@ -82,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
             R"("percent":"50"},"reduction":"317250.00","payable":"492250.00"})"},
         Answered{R"({"command":"business","taxable":"300000","year":2020,"individual_business":true})",
                  R"("halving":null,"reduction":"0.00","payable":"49500.00")"},
+        // From a take-home pay, contributions following the salary found:
+        // 14845.36 - 3340.21 (8 + 2 + 0.5 + 12 %, item by item) - 3 % of
+        // (14845.36 - 5000 - 3340.21) = 11310.00.
+        Answered{R"({"command":"year","months":[{"month":"2025-01","salary":"11310"}],"gross":true,)"
+                 R"("contribution_rates":[8,2,"0.5",12]})",
+                 R"({"month":"2025-01","salary":"14845.36","withheld":"195.15","take_home":"11310.00")"},
         // A member given as null is as if not given.
         Answered{
             R"({"command":"pay","kind":"royalty","amount":"100000","on":"2024-01-01","non_resident":null})",
@@ -169,6 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
                 0, "2019-01-01"},
         Refused{R"({"command":"business","taxable":"1","year":2018})", "ENoRule", "year", 0, "2018-10-01"},
         Refused{R"({"command":"business","taxable":"1"})", "ERequest", "year", 0, "is required"},
+        Refused{R"({"command":"year","months":[{"month":"2025-01","salary":"1"}],"contribution_rates":[8]})",
+                "ERequest", "contribution_rates", 0, "gross"},
+        Refused{R"({"command":"year","months":[{"month":"2025-01","salary":"1"}],"gross":true,)"
+                R"("contribution_rates":[8,2,"0.5",13]})",
+                "ERequest", "contribution_rates", 0, "12"},
         Refused{R"({"command":"pay","kind":"labour","amount":"1","language":"fr"})", "ERequest", "language",
                 0, "zh"}));
 

@@ -713,6 +713,71 @@ def check_take_home(taxcalc, rng, count):
     return True
 
 
+def check_take_home_with_contributions(taxcalc, rng, count):
+    """Years from the take-home pay wanted with the social insurance and
+    housing fund following the salary found (each item of the salary, held
+    within the limits, half up): the same checks, through taxcalc answer."""
+    def contributions(salary, rates, lower, upper):
+        base = max(salary, lower) if lower is not None else salary
+        base = min(base, upper) if upper is not None else base
+        return sum(half_up(base * rate / 100) for rate in rates)
+
+    cases = []
+    for _ in range(count):
+        wanted = random_year(rng)
+        rates = [Fraction(8), Fraction(2), rng.choice([Fraction(0), Fraction(1, 2)]), Fraction(rng.choice([0, 5, 7, 11, 12]))]
+        lower = rng.choice([None, Fraction(4000)])
+        upper = rng.choice([None, Fraction(30000), Fraction(rng.randrange(8000, 40000))])
+        request = {"command": "year", "gross": True,
+                   "months": [{"month": f"{y}-{m:02d}", "salary": yuan(net), "special": yuan(sp), "additional": yuan(ad),
+                               "other": yuan(ot)} for y, m, net, sp, ad, ot in wanted],
+                   "contribution_rates": [yuan(r) for r in rates]}
+        if lower is not None:
+            request["contribution_lower"] = yuan(lower)
+        if upper is not None:
+            request["contribution_upper"] = yuan(upper)
+        cases.append((request, (wanted, rates, lower, upper)))
+    # Every take-home pay of a stretch, by rates whose items' rounding can
+    # make a fen more salary leave less: the smallest salary lies below
+    # where a plain halving ends now and then.
+    rates = [Fraction(8), Fraction(2), Fraction(1, 2), Fraction(11)]
+    for fen in range(776000, 776000 + 5 * count):
+        net = Fraction(fen, 100)
+        request = {"command": "year", "gross": True, "months": [{"month": "2025-01", "salary": yuan(net)}],
+                   "contribution_rates": [yuan(r) for r in rates]}
+        cases.append((request, ([(2025, 1, net, Fraction(0), Fraction(0), Fraction(0))], rates, None, None)))
+    lines = "".join(json.dumps(request) + "\n" for request, _ in cases)
+    result = subprocess.run([taxcalc, "answer"], input=lines, capture_output=True, text=True, check=False)
+    answers = [json.loads(line) for line in result.stdout.splitlines()]
+    if len(answers) != len(cases):
+        print(f"yearref: taxcalc answer gave {len(answers)} answers for {len(cases)}: {result.stderr}", file=sys.stderr)
+        return False
+    for (request, (wanted, rates, lower, upper)), answer in zip(cases, answers):
+        months = answer.get("months", [])
+        salaries = [Fraction(m["salary"]) for m in months]
+        found = [(y, m, g, sp + contributions(g, rates, lower, upper), ad, ot)
+                 for (y, m, _, sp, ad, ot), g in zip(wanted, salaries)]
+        problem = len(months) != len(wanted)
+        pays = [Fraction(line.split("\t")[3]) for line in year_lines("", found)[:-1]]
+        for i, (month, pay) in enumerate(zip(months, pays)):
+            net = wanted[i][2]
+            problem = problem or pay != Fraction(month["take_home"]) or pay < net
+            # A fen less leaves less; for the stretch of single months, no
+            # salary up to 64 fen less either.
+            for fen in range(1, 65 if len(wanted) == 1 else 2):
+                less = salaries[i] - fen * CENT
+                if less < 0:
+                    break
+                earlier = found[:i] + [(found[i][0], found[i][1], less,
+                                        wanted[i][3] + contributions(less, rates, lower, upper)) + found[i][4:]]
+                problem = problem or Fraction(year_lines("", earlier)[i].split("\t")[3]) >= net
+        if problem:
+            print(f"yearref: {json.dumps(request)}\ngave {answer}", file=sys.stderr)
+            return False
+    print(f"yearref: {count} years from the take-home pay with contributions following the salary agree")
+    return True
+
+
 # A header's names for each column, in Chinese and in English.
 NAMES = {
     "key": (["工号", "员工编号"], ["Employee ID", "id"]),
@@ -988,6 +1053,7 @@ def main():
     ok = ok and check_settlements(args.check, rng, args.settlements)
     ok = ok and check_lump_sums(args.check, rng, args.settlements)
     ok = ok and check_take_home(args.check, rng, args.take_home)
+    ok = ok and check_take_home_with_contributions(args.check, rng, args.take_home)
     ok = ok and check_incomes(args.check, rng, args.incomes)
     ok = ok and check_payroll_files(args.check, rng, args.payroll_files, not args.without_workbooks)
     return 0 if ok else 1
