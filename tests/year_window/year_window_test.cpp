@@ -108,6 +108,7 @@ private slots:
     void bad_input_marks_its_field_and_keeps_the_rest_data();
     void bad_input_marks_its_field_and_keeps_the_rest();
     void a_bad_month_cell_is_named();
+    void a_problem_of_the_whole_year_is_said_below_the_button();
     void rules_not_yet_law_cannot_be_chosen();
     void chooser_fills_only_when_accepted();
     void chooser_refuses_a_share_above_the_cap();
@@ -440,6 +441,24 @@ void YearWindowTest::a_bad_month_cell_is_named() {
     QCOMPARE(months->item(6, 1)->text(), QStringLiteral("5OO"));
     QVERIFY(months->item(6, 1)->background().color() != QColor());
     QCOMPARE(Child<QTableWidget>(w, "resultTable")->rowCount(), 0);
+}
+
+// What the law refuses of the year as a whole is said below 计算全年, where
+// the person pressed it (two labels once shared its name, and it showed
+// under the year instead).
+void YearWindowTest::a_problem_of_the_whole_year_is_said_below_the_button() {
+    QWidget* w = window_.get();
+    Choose(w, "yearBox", 2024);
+    Choose(w, "firstMonthBox", 3);
+    Child<QCheckBox>(w, "lowEarnerCheck")->setChecked(true);
+    Type(w, "salaryEdit", QStringLiteral("20000"));
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    auto* problem = Child<QLabel>(w, "yearProblem");
+    QVERIFY(problem->isVisible());
+    QVERIFY(problem->text().contains(QStringLiteral("2024-03")));
+    auto* button = Child<QPushButton>(w, "computeButton");
+    QVERIFY(problem->mapTo(w, QPoint()).y() > button->mapTo(w, QPoint()).y());
+    QCOMPARE(w->findChildren<QLabel*>(QStringLiteral("yearProblem")).size(), 1);
 }
 
 // A way of counting the basic deduction that the chosen year does not have
