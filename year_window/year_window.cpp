@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
@@ -695,15 +697,22 @@ bool YearWindow::SavePdf(const QString& path, QString& error) const {
     return true;
 }
 
+// A save dialog starts in the folder saved to last, else in the documents
+// folder (or the home folder), not wherever the program was started from.
 QString YearWindow::AskSavePath(const QString& title, const QString& suffix, const QString& filter) {
-    return QFileDialog::getSaveFileName(
-        this, title, QStringLiteral("个税全年预扣-%1.%2").arg(ui_->yearBox->currentText(), suffix), filter);
+    QString folder = QSettings().value("save_folder").toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    const QString name = QStringLiteral("个税全年预扣-%1.%2").arg(ui_->yearBox->currentText(), suffix);
+    return QFileDialog::getSaveFileName(this, title, QDir(folder).filePath(name), filter);
 }
 
 void YearWindow::Saved(const QString& path, bool saved, const QString& error) {
-    if (saved)
+    if (saved) {
+        QSettings().setValue("save_folder", QFileInfo(path).absolutePath());
         statusBar()->showMessage(QStringLiteral("已保存 %1").arg(path));
-    else
+    } else
         QMessageBox::warning(this, windowTitle(), QStringLiteral("不能保存 %1：%2").arg(path, error));
 }
 

@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -19,6 +22,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -115,6 +119,7 @@ private slots:
     void inputs_are_kept_between_runs_and_forgotten();
     void csv_text_and_pdf_are_what_the_window_shows();
     void a_file_that_cannot_be_written_says_why();
+    void saving_starts_in_the_documents_and_then_the_last_folder();
     void every_field_and_button_has_its_name();
     void a_change_leaves_the_results_out_of_date_data();
     void a_change_leaves_the_results_out_of_date();
@@ -504,7 +509,7 @@ void YearWindowTest::chooser_fills_only_when_accepted() {
             }
             QVERIFY(dialog->Monthly().has_value());
             if (accept)
-                dialog->accept();
+                static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, by its base
             else
                 dialog->reject();
         });
@@ -621,6 +626,38 @@ void YearWindowTest::a_file_that_cannot_be_written_says_why() {
     error.clear();
     QVERIFY(!window_->SavePdf(dir.filePath(QStringLiteral("no/such/folder/year.pdf")), error));
     QVERIFY(!error.isEmpty());
+}
+
+// The save dialog proposes the year's file in the documents folder, then
+// in the folder saved to last; never where the program happened to start.
+void YearWindowTest::saving_starts_in_the_documents_and_then_the_last_folder() {
+    QWidget* w = window_.get();
+    Choose(w, "yearBox", 2024);
+    Type(w, "salaryEdit", QStringLiteral("30000"));
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    QVERIFY(window_->ResultsCurrent());
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    // What the dialog proposes when it opens, and the file chosen in it.
+    const auto save_through_the_dialog = [&](const QString& chosen) {
+        QString proposed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            proposed = QDir(dialog->directory()).filePath(dialog->selectedFiles().value(0).section('/', -1));
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, by its base
+        });
+        Child<QAction>(w, "saveCsvAction")->trigger();
+        return proposed;
+    };
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir()) documents = QDir::homePath();
+    QCOMPARE(save_through_the_dialog(elsewhere.filePath("a.csv")),
+             QDir(documents).filePath(QStringLiteral("个税全年预扣-2024.csv")));
+    QVERIFY(QFileInfo(elsewhere.filePath("a.csv")).isFile());
+    QCOMPARE(save_through_the_dialog(elsewhere.filePath("b.csv")),
+             QDir(elsewhere.path()).filePath(QStringLiteral("个税全年预扣-2024.csv")));
 }
 
 // What a screen reader finds: every field and button by the name the page's
