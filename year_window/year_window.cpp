@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
@@ -137,6 +138,13 @@ bool InstallToolkitTranslations(QCoreApplication& application) {
 
 YearWindow::YearWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::YearWindow>()) {
     ui_->setupUi(this);
+    // A field's label shows its Alt key as "(Y)"; a screen reader, which
+    // names a list by its label, hears the label's words without it.
+    static const QRegularExpression kShownKey(QStringLiteral("\\(&.\\)$"));
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr && label->text().contains(kShownKey))
+            label->setAccessibleName(QString(label->text()).remove(kShownKey));
+    }
     FillYears();
     for (int m = 1; m <= year_window::kMonthsInYear; ++m)
         ui_->firstMonthBox->addItem(QStringLiteral("%1月").arg(m), m);

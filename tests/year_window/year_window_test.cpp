@@ -120,6 +120,8 @@ private slots:
     void csv_text_and_pdf_are_what_the_window_shows();
     void a_file_that_cannot_be_written_says_why();
     void saving_starts_in_the_documents_and_then_the_last_folder();
+    void alt_and_a_letter_goes_to_each_field_data();
+    void alt_and_a_letter_goes_to_each_field();
     void every_field_and_button_has_its_name();
     void a_change_leaves_the_results_out_of_date_data();
     void a_change_leaves_the_results_out_of_date();
@@ -626,6 +628,29 @@ void YearWindowTest::a_file_that_cannot_be_written_says_why() {
     error.clear();
     QVERIFY(!window_->SavePdf(dir.filePath(QStringLiteral("no/such/folder/year.pdf")), error));
     QVERIFY(!error.isEmpty());
+}
+
+// Each field is reached by Alt and the letter its label shows.
+void YearWindowTest::alt_and_a_letter_goes_to_each_field_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("年度") << int(Qt::Key_Y) << "yearBox";
+    QTest::newRow("起始月份") << int(Qt::Key_T) << "firstMonthBox";
+    QTest::newRow("月薪") << int(Qt::Key_W) << "salaryEdit";
+    QTest::newRow("社保公积金") << int(Qt::Key_I) << "specialEdit";
+    QTest::newRow("专项附加扣除") << int(Qt::Key_A) << "additionalEdit";
+    QTest::newRow("其他扣除") << int(Qt::Key_O) << "otherEdit";
+    QTest::newRow("年终奖") << int(Qt::Key_B) << "bonusEdit";
+    QTest::newRow("每月不同") << int(Qt::Key_M) << "monthTable";
+}
+
+void YearWindowTest::alt_and_a_letter_goes_to_each_field() {
+    QFETCH(int, key);
+    QFETCH(QString, field);
+    QWidget* w = window_.get();
+    Child<QPushButton>(w, "computeButton")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), field);
 }
 
 // The save dialog proposes the year's file in the documents folder, then
