@@ -18,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
@@ -842,6 +843,15 @@ void YearWindow::Forget() {
     ClearProblems();
     statusBar()->showMessage(QStringLiteral("已清空，并忘记了上次的输入。"));
     ui_->salaryEdit->setFocus();
+}
+
+void YearWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The form's and the results' widths side by side, in logical pixels:
+    // below them each pane would scroll sideways.
+    constexpr int kSideBySide = 960;
+    const Qt::Orientation wanted = width() < kSideBySide ? Qt::Vertical : Qt::Horizontal;
+    if (ui_->splitter->orientation() != wanted) ui_->splitter->setOrientation(wanted);
 }
 
 void YearWindow::closeEvent(QCloseEvent* event) {

@@ -66,6 +66,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Narrower than the form and the results side by side need (a small or
+    // scaled screen), the window lays them out one above the other.
+    void resizeEvent(QResizeEvent* event) override;
     // Enter in the year's and first month's lists, the check boxes and the
     // month table computes, as in the fields.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -120,6 +120,7 @@ private slots:
     void csv_text_and_pdf_are_what_the_window_shows();
     void a_file_that_cannot_be_written_says_why();
     void saving_starts_in_the_documents_and_then_the_last_folder();
+    void a_narrow_window_lays_out_in_one_column();
     void alt_and_a_letter_goes_to_each_field_data();
     void alt_and_a_letter_goes_to_each_field();
     void every_field_and_button_has_its_name();
@@ -651,6 +652,20 @@ void YearWindowTest::alt_and_a_letter_goes_to_each_field() {
     Child<QPushButton>(w, "computeButton")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::AltModifier);
     QTRY_COMPARE(QApplication::focusWidget()->objectName(), field);
+}
+
+// On a narrow or scaled screen (1920 at 200 % leaves 960 logical pixels)
+// the form and the results stand one above the other, each its full width;
+// wide again, side by side.
+void YearWindowTest::a_narrow_window_lays_out_in_one_column() {
+    QWidget* w = window_.get();
+    auto* form = Child<QWidget>(w, "inputArea");
+    auto* results = Child<QWidget>(w, "resultArea");
+    w->resize(860, 480);
+    QTRY_VERIFY(form->mapTo(w, QPoint()).y() + form->height() <= results->mapTo(w, QPoint()).y());
+    QVERIFY(results->width() > w->width() * 3 / 4);
+    w->resize(1100, 720);
+    QTRY_VERIFY(form->mapTo(w, QPoint()).x() + form->width() <= results->mapTo(w, QPoint()).x());
 }
 
 // The save dialog proposes the year's file in the documents folder, then
