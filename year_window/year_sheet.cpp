@@ -125,6 +125,10 @@ SheetAnswer AnswerSheet(const SheetInput& input) {
         answer.take_home_with_bonus = answer.totals.take_home + answer.bonus_choice.after_tax;
     }
     answer.settlement_input = law::SettlementOfYear(answer.totals, payments, bonus);
+    answer.withheld_on_payments =
+        law::SettlementOfYear(answer.totals, payments).withheld - answer.totals.withheld;
+    answer.withheld_on_bonus =
+        answer.settlement_input.withheld - answer.totals.withheld - answer.withheld_on_payments;
     answer.settlement = law::Settle(answer.settlement_input);
     if (answer.settlement.problem != law::SettlementProblem::kNone) {
         answer.settlement_problem =

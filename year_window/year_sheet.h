@@ -59,6 +59,10 @@ struct SheetAnswer {
     law::Fen take_home_with_bonus = 0;  // the year's take-home pay and the bonus after tax
     // The year carried into its settlement, as taxcalc year --settle does.
     law::SettlementInput settlement_input;
+    // Of its tax withheld: on the payments when paid, and on the bonus
+    // taxed on its own when paid (the rest on the wages).
+    law::Fen withheld_on_payments = 0;
+    law::Fen withheld_on_bonus = 0;
     law::Settlement settlement;
     std::string settlement_problem;  // why the year cannot be settled, if so
 

@@ -35,6 +35,7 @@
 
 #include "answers/law_answers.h"
 #include "law/date.h"
+#include "law/payments.h"
 #include "ui_year_window.h"
 #include "year_window/deduction_dialog.h"
 
@@ -563,6 +564,33 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
                       .arg(s.way.rate_percent)
                       .arg(Yuan(s.way.quick_deduction))
                << QStringLiteral("全年应纳税额 %1 元，已预扣 %2 元").arg(Yuan(s.way.tax), Yuan(s.withheld));
+        // What the lines hold that the inputs do not show as such.
+        if (s.way.payments != 0) {
+            const law::PaymentRule* rule =
+                law::RuleInForce(law::PaymentRules(), law::Date{answer.settlement_input.year, 12, 31});
+            QString shares;
+            if (rule != nullptr) {
+                const int kept = 100 - rule->expense_percent;
+                for (const law::PaymentKind& kind : rule->kinds) {
+                    if (!shares.isEmpty()) shares += QStringLiteral("，");
+                    shares += QStringLiteral("%1按 %2%")
+                                  .arg(Text(std::string(kind.label)))
+                                  .arg(kept * kind.counted_percent / 100);
+                }
+            }
+            settle << QStringLiteral("收入中含劳务报酬等按税法计入的 %1 元（%2）")
+                          .arg(Yuan(s.way.payments), shares);
+        }
+        if (answer.withheld_on_payments != 0 || answer.withheld_on_bonus != 0) {
+            QStringList parts{QStringLiteral("工资 %1 元").arg(Yuan(answer.totals.withheld))};
+            if (answer.withheld_on_payments != 0)
+                parts << QStringLiteral("劳务报酬等支付时预扣 %1 元").arg(Yuan(answer.withheld_on_payments));
+            if (answer.withheld_on_bonus != 0)
+                parts << QStringLiteral("年终奖发放时单独预扣 %1 元").arg(Yuan(answer.withheld_on_bonus));
+            settle << QStringLiteral("已预扣中含：%1").arg(parts.join(QStringLiteral("，")));
+        }
+        if (s.way.bonus_tax != 0)
+            settle << QStringLiteral("全年应纳税额中含年终奖单独计税的 %1 元").arg(Yuan(s.way.bonus_tax));
         if (s.combined) {
             settle << QStringLiteral("年终奖按较省的方式：%1").arg(CheaperText(s.cheaper));
         }

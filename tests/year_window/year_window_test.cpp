@@ -311,6 +311,18 @@ void YearWindowTest::bonus_and_settlement_equal_taxcalc() {
     const QString shown = Child<QLabel>(w, "settlementText")->text();
     QVERIFY2(shown.startsWith(QStringLiteral("年度汇算：") + words),
              qPrintable(shown + " / " + settled.join(' ')));
+    // The lines say what they hold: the withheld tax's parts, each as
+    // taxcalc gives it, and the payment as counted.
+    QStringList parts{QStringLiteral("工资 %1 元").arg(named["total"][0])};
+    if (!labour.isEmpty())
+        parts << QStringLiteral("劳务报酬等支付时预扣 %1 元")
+                     .arg(Yuan(withheld - fen(named["total"][0]) -
+                               (bonus.isEmpty() ? 0 : fen(named["bonus_tax"][0]))));
+    if (!bonus.isEmpty()) parts << QStringLiteral("年终奖发放时单独预扣 %1 元").arg(named["bonus_tax"][0]);
+    QCOMPARE(shown.contains(QStringLiteral("已预扣中含：") + parts.join(QStringLiteral("，"))),
+             !labour.isEmpty() || !bonus.isEmpty());
+    QCOMPARE(shown.contains(QStringLiteral("（劳务报酬按 80%，稿酬按 56%，特许权使用费按 80%）")),
+             !labour.isEmpty());
 }
 
 // A month's own figure typed into the table by keys replaces the common one
