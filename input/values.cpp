@@ -233,6 +233,69 @@ law::AmountRead ReadCellAmount(const Cell& cell) noexcept {
     return law::ReadYuan(plain);
 }
 
+law::AmountRead ReadTypedAmount(std::string_view typed) {
+    const std::string folded = FoldFullWidth(typed);
+    std::string_view text = folded;
+    const auto trim = [&text] {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    };
+    const auto drop_prefix = [&text](std::string_view mark) {
+        if (!text.starts_with(mark)) return false;
+        text.remove_prefix(mark.size());
+        return true;
+    };
+    const auto drop_suffix = [&text](std::string_view mark) {
+        if (!text.ends_with(mark)) return false;
+        text.remove_suffix(mark.size());
+        return true;
+    };
+    trim();
+    if (drop_prefix("\u00A5") || drop_prefix("\uFFE5")) trim();  // ¥ ￥
+    if (drop_suffix("\u5143")) trim();                           // 元
+    const bool wan = drop_suffix("\u4E07");                      // 万
+    if (wan) trim();
+    std::string plain;
+    if (text.find(',') != std::string_view::npos) {
+        // A grouped amount is short; one too long to be an amount is
+        // refused as it stands.
+        constexpr std::size_t kLongestGrouped = 32;
+        if (text.size() > kLongestGrouped) return {law::AmountProblem::kTooLarge, 0};
+        if (!Ungroup(text, plain)) return {law::AmountProblem::kComma, 0};
+        text = plain;
+    }
+    if (!wan) return law::ReadYuan(text);
+    // Ten thousand yuan: the point moves four places, so six decimals
+    // before 万 are still whole fen.
+    constexpr int kWanDecimals = 6;
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || !digits(whole) || !digits(decimals) ||
+        (point != std::string_view::npos && decimals.empty())) {
+        // Not digits: the problem as an amount without 万 would have it
+        // ("-1万" is negative), else simply not an amount.
+        const law::AmountRead read = law::ReadYuan(text);
+        return read.problem != law::AmountProblem::kNone
+                   ? read
+                   : law::AmountRead{law::AmountProblem::kNotAnAmount, 0};
+    }
+    if (decimals.size() > kWanDecimals) return {law::AmountProblem::kTooManyDecimals, 0};
+    // As yuan with two decimals: the whole part and four decimals make the
+    // yuan, the two after them the fen.
+    std::string yuan(whole);
+    std::string rest(decimals);
+    rest.append(kWanDecimals - rest.size(), '0');
+    yuan += rest.substr(0, 4);
+    yuan += '.';
+    yuan += rest.substr(4);
+    return law::ReadYuan(yuan);
+}
+
 std::string FoldFullWidth(std::string_view text) {
     std::string folded;
     folded.reserve(text.size());

@@ -34,6 +34,14 @@ law::AmountRead ReadCellAmount(const Cell& cell) noexcept;
 //   "３０，０００．５０" -> "30,000.50"
 std::string FoldFullWidth(std::string_view text);
 
+// An amount as people type or paste it into a form: full-width forms
+// folded, blanks around it, a yuan sign before it (¥, ￥) or 元 after it,
+// thousands grouped by commas, and 万 for ten thousand yuan after it (with
+// up to six decimals before it, so that it is still whole fen):
+//   "30,000" "３０，０００" "30000元" "¥30000" "1.5万" -> 15000.00 and 30000.00
+//   "1.2345678万" -> kTooManyDecimals   "1,5" -> kComma
+law::AmountRead ReadTypedAmount(std::string_view text);
+
 // The month a cell names (its first day), or none.
 std::optional<law::Date> ReadCellMonth(const Cell& cell) noexcept;
 

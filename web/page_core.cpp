@@ -23,6 +23,7 @@
 #include "calc/tax.h"
 #include "engine/engine.h"
 #include "input/cells.h"
+#include "input/values.h"
 #include "law/bonus.h"
 #include "law/money.h"
 #include "law/monthly.h"
@@ -60,8 +61,10 @@ bool AnswerFor(std::string_view salary, std::string_view base, char separator) {
 
 // An amount of today's law read, or none with what is wrong with it in
 // g_answer, in the page's language.
+// An amount as typed into the page: grouped, with ¥ or 元, in 万
+// (input::ReadTypedAmount); the problem in g_answer when it cannot be read.
 std::optional<law::Fen> ReadAmount(std::string_view text, answers::Language words) {
-    const law::AmountRead read = law::ReadYuan(text);
+    const law::AmountRead read = input::ReadTypedAmount(text);
     if (read.problem == law::AmountProblem::kNone) return read.fen;
     g_answer.text = answers::AmountProblemMessage(read.problem, text, words);
     return std::nullopt;
@@ -143,12 +146,16 @@ answers::Language WordsIn(int language) {
     return language == 1 ? answers::Language::kChinese : answers::Language::kEnglish;
 }
 
-// Whether an amount of today's law (yuan, at most two decimals) can be read:
-// 1, or 0 with what is wrong with it in tax_text(), in the page's language.
+// Whether an amount of today's law as typed can be read: 1 with its reading
+// in tax_text() ("1.5万" -> "15000.00"), or 0 with what is wrong with it
+// there, in the page's language.
 EMSCRIPTEN_KEEPALIVE int tax_amount_problem(const char* text, int language) {
     g_answer.class_name.clear();
     g_answer.text.clear();
-    return ReadAmount(text, WordsIn(language)) ? 1 : 0;
+    const auto fen = ReadAmount(text, WordsIn(language));
+    if (!fen) return 0;
+    g_answer.text = law::WriteYuan(*fen);
+    return 1;
 }
 
 // A person's tax year of cumulative withholding from its lines, as taxcalc

@@ -60,7 +60,17 @@
     const chineseWords = new Map();
     // An amount as typed, with full-width digits and point (２００００．５)
     // read as the digits they are.
-    const amountText = (input) => input.value.normalize('NFKC').trim();
+    // An amount field's figure as the core reads it ("1.5万", "¥30,000" as
+    // 15000.00 and 30000.00), or as typed where it cannot be read (or the
+    // core is not there yet), for its problem to name it.
+    // (Plain yuan stays as typed.)
+    const typedText = (input) => input.value.normalize('NFKC').trim();
+    const plainAmount = /^\d+(\.\d{1,2})?$/;
+    const amountText = (input) => {
+        const typed = typedText(input);
+        if (typed === '' || plainAmount.test(typed) || !core) return typed;
+        return withCoreText(typed, (t) => core._tax_amount_problem(t, coreLanguage())) ? coreText() : typed;
+    };
 
     // --- the two views ---------------------------------------------------------
 
@@ -519,6 +529,7 @@
     const amountProblem = (text) => (withCoreText(text, (t) => core._tax_amount_problem(t, coreLanguage())) ? '' : coreText());
 
     function markField(field, problemElement, problem) {
+        problemElement?.classList.remove('reading');
         if (problem === '') field.removeAttribute('aria-invalid');
         else field.setAttribute('aria-invalid', 'true');
         if (problemElement) {
@@ -581,7 +592,16 @@
         let ok = true;
         for (const field of fields) {
             const problem = amountText(field) === '' ? '' : amountProblem(amountText(field));
-            markField(field, byId(field.id + 'Problem'), problem);
+            const problemElement = byId(field.id + 'Problem');
+            markField(field, problemElement, problem);
+            // An amount typed in another form than plain yuan says how it was read.
+            const typed = typedText(field);
+            const reading = problem === '' && typed !== '' && !plainAmount.test(typed) ? amountText(field) : null;
+            problemElement?.classList.toggle('reading', reading !== null);
+            if (reading !== null) {
+                problemElement.replaceChildren(say('readAs', {amount: reading}));
+                problemElement.lang = language;
+            }
             ok = ok && problem === '';
         }
         return ok;

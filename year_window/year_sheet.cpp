@@ -41,9 +41,8 @@ std::optional<law::Fen> ReadOptional(const std::string& text, Field field, int m
 }  // namespace
 
 law::AmountRead ReadFieldAmount(const std::string& text) {
-    // A field may group thousands with commas, as a quoted cell may, and be
-    // typed in full width.
-    return input::ReadCellAmount(input::Cell{Trimmed(input::FoldFullWidth(text)), true, true});
+    // As the page reads a field: grouped, in full width, with ¥ or 元, in 万.
+    return input::ReadTypedAmount(text);
 }
 
 int FirstTaxYear() {

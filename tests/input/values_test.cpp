@@ -106,3 +106,43 @@ TEST(FullWidth, DigitsCommaPointAndSpaceFolded) {
 }
 
 }  // namespace
+
+namespace {
+
+// An amount as typed or pasted into a form, and what it reads as.
+struct Typed {
+    const char* text;
+    law::AmountProblem problem;
+    law::Fen fen;
+};
+
+class TypedAmount : public testing::TestWithParam<Typed> {};
+
+TEST_P(TypedAmount, ReadsWhatPeopleTypeAndRefusesTheRest) {
+    const law::AmountRead read = input::ReadTypedAmount(GetParam().text);
+    EXPECT_EQ(read.problem, GetParam().problem) << GetParam().text;
+    EXPECT_EQ(read.fen, GetParam().fen) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TypedAmount,
+                         testing::Values(Typed{"30,000", law::AmountProblem::kNone, 3000000},
+                                         Typed{"３０，０００．５０", law::AmountProblem::kNone, 3000050},
+                                         Typed{" 30000元 ", law::AmountProblem::kNone, 3000000},
+                                         Typed{"¥30000", law::AmountProblem::kNone, 3000000},
+                                         Typed{"￥ 30,000.5 元", law::AmountProblem::kNone, 3000050},
+                                         Typed{"1.5万", law::AmountProblem::kNone, 1500000},
+                                         Typed{"1.234567万", law::AmountProblem::kNone, 1234567},
+                                         Typed{"2万元", law::AmountProblem::kNone, 2000000},
+                                         Typed{"0.0001万", law::AmountProblem::kNone, 100},
+                                         Typed{"1.2345678万", law::AmountProblem::kTooManyDecimals, 0},
+                                         Typed{"99999999万", law::AmountProblem::kNone, 99999999000000},
+                                         Typed{"100000000万", law::AmountProblem::kTooLarge, 0},
+                                         Typed{"1,5", law::AmountProblem::kComma, 0},
+                                         Typed{"-1万", law::AmountProblem::kNegative, 0},
+                                         Typed{"万", law::AmountProblem::kEmpty, 0},
+                                         Typed{"1.万", law::AmountProblem::kNotAnAmount, 0},
+                                         Typed{"1万5", law::AmountProblem::kNotAnAmount, 0},
+                                         Typed{"30000.123", law::AmountProblem::kTooManyDecimals, 0},
+                                         Typed{"元", law::AmountProblem::kEmpty, 0}));
+
+}  // namespace

@@ -903,6 +903,12 @@ void YearWindowTest::full_width_digits_are_read() {
     QVERIFY(window_->ResultsCurrent());
     // The 2018 example without the special additional deduction: 30000 - 4500 - 5000 at 3 %.
     QVERIFY(TableRow(w, 0).join(QLatin1Char(',')).startsWith(QStringLiteral("1月,615.00,")));
+    // As people also type them: in 万, with ¥ or 元.
+    Type(w, "salaryEdit", QStringLiteral("3万"));
+    Type(w, "specialEdit", QStringLiteral("¥4,500元"));
+    QTest::keyClick(Child<QLineEdit>(w, "specialEdit"), Qt::Key_Return);
+    QVERIFY(window_->ResultsCurrent());
+    QVERIFY(TableRow(w, 0).join(QLatin1Char(',')).startsWith(QStringLiteral("1月,615.00,")));
 }
 
 // Under a Chinese locale the toolkit's own texts (the save dialog's and the

@@ -149,6 +149,23 @@ describe('year view', () => {
         await page.waitForFunction(() => document.querySelector('#YearStatus').textContent.startsWith('2024'));
         const lines = Array.from({length: 12}, (_, i) => `2024-${String(i + 1).padStart(2, '0')} 20000.5`);
         assert.deepEqual(await resultRows(page), expectedRows(taxcalcYear(lines.join('\n') + '\n')));
+        // As people type and paste amounts: in 万, grouped, with ¥ and 元; the reading said beside them.
+        await type(page, '月薪', '1.5万');
+        await type(page, '社保公积金', '¥1,500元');
+        await press(page, 'Enter');
+        await page.waitForFunction(() => document.querySelector('#YearStatus').textContent.startsWith('2024')
+            && !document.querySelector('#YearResult').classList.contains('stale'));
+        const typed = Array.from({length: 12}, (_, i) => `2024-${String(i + 1).padStart(2, '0')} 15000 1500`);
+        assert.deepEqual(await resultRows(page), expectedRows(taxcalcYear(typed.join('\n') + '\n')));
+        assert.deepEqual(await page.$eval('#YearSalaryProblem', (e) => [e.textContent, e.className]),
+                         ['读作 15000.00 元', 'problem reading']);
+        assert.equal(await page.$eval('#YearSpecialProblem', (e) => e.textContent), '读作 1500.00 元');
+        assert.equal(await page.$eval('#YearSalary', (e) => e.getAttribute('aria-invalid')), null);
+        // What cannot be read is still a problem, in red.
+        await type(page, '月薪', '1.5万5');
+        await press(page, 'Enter');
+        await page.waitForFunction(() => document.querySelector('#YearSalary').getAttribute('aria-invalid') === 'true');
+        assert.equal(await page.$eval('#YearSalaryProblem', (e) => e.className), 'problem');
         await page.close();
     });
 
