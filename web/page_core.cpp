@@ -159,7 +159,9 @@ EMSCRIPTEN_KEEPALIVE int tax_amount_problem(const char* text, int language) {
 }
 
 // A person's tax year of cumulative withholding from its lines, as taxcalc
-// --year reads them, with the bonus's choice when bonus is not empty.
+// --year reads them, with the bonus's choice when bonus is not empty; count
+// is how the basic deduction is counted: 0 from the first month, 1 from
+// January (--from-january), 2 the low earners' year (--low-earner).
 // Returns 1 with the answer in tax_text(), exactly as taxcalc --year prints
 // it; 0 with the problem there in the page's language, naming the month (the
 // page's fields, not the lines it made of them).
@@ -170,7 +172,7 @@ EMSCRIPTEN_KEEPALIVE int tax_amount_problem(const char* text, int language) {
 // contributions' helper, as tax_contributions reads them), each month's
 // social insurance and housing fund follow the salary being found, within
 // the limits, added to the line's SPECIAL.
-EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const char* bonus, int take_home,
+EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int count, const char* bonus, int take_home,
                                   const char* lower, const char* upper, const char* rate_lines,
                                   int language) {
     g_answer.class_name.clear();
@@ -197,8 +199,9 @@ EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int from_january, const cha
     answers::YearRunSettings settings;
     settings.form = answers::AnswerForm::kJson;
     settings.language = WordsIn(language);
-    settings.count =
-        from_january != 0 ? law::DeductionCount::kFromJanuary : law::DeductionCount::kFromFirstMonth;
+    settings.count = count == 2   ? law::DeductionCount::kLowEarner
+                     : count == 1 ? law::DeductionCount::kFromJanuary
+                                  : law::DeductionCount::kFromFirstMonth;
     settings.bonus = bonus_fen;
     settings.take_home = take_home != 0;
     settings.contributions = plan;
@@ -341,15 +344,17 @@ EMSCRIPTEN_KEEPALIVE int tax_sum(const char* lines, int language) {
 EMSCRIPTEN_KEEPALIVE int tax_year_rules() {
     g_answer.class_name.clear();
     const law::LawTable* first = law::FirstTable(law::Method::kCumulative);
-    std::string since = "null";
-    for (const law::LawTable& table : law::Tables()) {
-        if (table.method == law::Method::kCumulative && table.from_january_since != law::kNoEnd) {
-            since = "\"" + law::DateText(table.from_january_since) + "\"";
-            break;
+    // The first day each way of counting the basic deduction applies, or null.
+    const auto since = [](law::Date law::LawTable::*when) {
+        for (const law::LawTable& table : law::Tables()) {
+            if (table.method == law::Method::kCumulative && table.*when != law::kNoEnd)
+                return "\"" + law::DateText(table.*when) + "\"";
         }
-    }
-    g_answer.text =
-        "{\"first_year\":" + std::to_string(first->from.year) + ",\"from_january_since\":" + since + "}";
+        return std::string("null");
+    };
+    g_answer.text = "{\"first_year\":" + std::to_string(first->from.year) +
+                    ",\"from_january_since\":" + since(&law::LawTable::from_january_since) +
+                    ",\"low_earner_since\":" + since(&law::LawTable::low_earner_since) + "}";
     return 1;
 }
 

@@ -151,6 +151,7 @@
         yearRules = rules;
         sayRules();
         fromJanuarySince = rules.from_january_since;
+        lowEarnerSince = rules.low_earner_since;
         allowFromJanuary();
     }
     let yearRules = null;
@@ -161,17 +162,33 @@
             const [year, month] = yearRules.from_january_since.split('-').map(Number);
             byId('FromJanuarySince').textContent = say('fromJanuarySince', {year, month});
         }
+        if (yearRules.low_earner_since) {
+            const [year, month] = yearRules.low_earner_since.split('-').map(Number);
+            byId('LowEarnerSince').textContent = say('fromJanuarySince', {year, month});
+        }
     }
     // Counting from January applies to first wages from the rule's day on:
     // before it the box cannot be ticked, and its label says since when.
+    // The low earners' rule likewise applies to tax years from its day on;
+    // the two exclude each other.
     let fromJanuarySince = null;
+    let lowEarnerSince = null;
     function allowFromJanuary() {
-        const box = byId('YearFromJanuary');
         const first = `${byId('YearYear').value}-${String(byId('YearStart').value).padStart(2, '0')}-01`;
-        const allowed = fromJanuarySince !== null && first >= fromJanuarySince;
-        box.disabled = !allowed;
-        if (!allowed) box.checked = false;
+        for (const [id, since, day] of [['YearFromJanuary', fromJanuarySince, first],
+                                        ['YearLowEarner', lowEarnerSince, `${byId('YearYear').value}-01-01`]]) {
+            const box = byId(id);
+            const allowed = since !== null && day >= since;
+            box.disabled = !allowed;
+            if (!allowed) box.checked = false;
+        }
     }
+    byId('YearFromJanuary').addEventListener('change', () => {
+        if (byId('YearFromJanuary').checked) byId('YearLowEarner').checked = false;
+    });
+    byId('YearLowEarner').addEventListener('change', () => {
+        if (byId('YearLowEarner').checked) byId('YearFromJanuary').checked = false;
+    });
     byId('YearYear').addEventListener('change', () => allowFromJanuary());
     byId('YearStart').addEventListener('change', () => allowFromJanuary());
     for (let m = 1; m <= 12; ++m) byId('YearStart').add(new Option(monthName(m), String(m)));
@@ -658,7 +675,7 @@
             status.textContent = say('toMend', {fields: [...new Set(marked)].join(say('fieldsSeparator'))});
             return;
         }
-        const fromJanuary = byId('YearFromJanuary').checked ? 1 : 0;
+        const count = byId('YearLowEarner').checked ? 2 : byId('YearFromJanuary').checked ? 1 : 0;
         const bonus = amountText(byId('YearBonus'));
         const byTakeHome = byId('YearByTakeHome').checked ? 1 : 0;
         // Contributions that follow the salary found: the helper's limits and rates.
@@ -666,7 +683,7 @@
             ? [amountText(byId('ContributionLower')), amountText(byId('ContributionUpper')), contributionRates()] : ['', '', ''];
         const ok = withCoreText(yearLines(), (lines) => withCoreText(bonus, (b) => withCoreText(lower, (lo) =>
             withCoreText(upper, (up) => withCoreText(rates, (r) =>
-                core._tax_year(lines, fromJanuary, b, byTakeHome, lo, up, r, coreLanguage()))))));
+                core._tax_year(lines, count, b, byTakeHome, lo, up, r, coreLanguage()))))));
         const answer = coreText();
         if (!ok) {
             byId('YearResult').classList.add('stale');
@@ -829,7 +846,8 @@
         if (amountText(byId('YearBonus')) !== '') parts.push(say('inputBonus', {value: amountText(byId('YearBonus'))}));
         const ownMonths = monthCells.some((cells, m) => m + 1 >= first && cells.some((c) => amountText(c) !== ''));
         byId('YearInputsSaid').textContent = say('inputs', {year: byId('YearYear').value, first, list: parts.join(say('listSeparator'))}) +
-            (ownMonths ? say('inputsOwnMonths') : '') + (byId('YearFromJanuary').checked ? say('inputsFromJanuary') : '') + say('end');
+            (ownMonths ? say('inputsOwnMonths') : '') + (byId('YearFromJanuary').checked ? say('inputsFromJanuary') : '') +
+            (byId('YearLowEarner').checked ? say('inputsLowEarner') : '') + say('end');
     }
 
     function showBonus(bonus) {
@@ -877,6 +895,7 @@
         amountFields.forEach((field, i) => { if (field.value.trim() !== '') params.set(columnKeys[i], field.value.trim()); });
         if (byId('YearBonus').value.trim() !== '') params.set('b', byId('YearBonus').value.trim());
         if (byId('YearFromJanuary').checked) params.set('j', '1');
+        if (byId('YearLowEarner').checked) params.set('l', '1');
         if (byId('YearByTakeHome').checked) params.set('t', '1');
         monthCells.forEach((cells, m) => cells.forEach((cell, i) => {
             if (cell.value.trim() !== '') params.set(columnKeys[i] + (m + 1), cell.value.trim());
@@ -908,6 +927,7 @@
         amountFields.forEach((field, i) => { field.value = params.get(columnKeys[i]) ?? ''; });
         byId('YearBonus').value = params.get('b') ?? '';
         byId('YearFromJanuary').checked = params.get('j') === '1';
+        byId('YearLowEarner').checked = params.get('l') === '1';
         byId('YearByTakeHome').checked = params.get('t') === '1';
         // Once the words are in place, the salary field's follow the box.
         if (chineseWords.size > 0) {

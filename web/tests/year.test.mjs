@@ -405,6 +405,28 @@ describe('year view', () => {
         await page.close();
     });
 
+    it('offers the low earners\' rule from its year, withholding as taxcalc year --low-earner does', async () => {
+        const page = await openYear();
+        const disabled = async () => page.$eval('#YearLowEarner', (e) => e.disabled);
+        await choose(page, '年度', 2020);
+        assert.equal(await disabled(), true);
+        assert.match(await page.$eval('label[for=YearLowEarner]', (e) => e.textContent), /2021 年 1 月起/);
+        await choose(page, '年度', 2024);
+        assert.equal(await disabled(), false);
+        await page.click('#YearLowEarner');
+        await type(page, '月薪', '7000');
+        await press(page, 'Enter');
+        await page.waitForSelector('#YearResult:not([hidden])');
+        const lines = Array.from({length: 12}, (_, i) => `2024-${String(i + 1).padStart(2, '0')} 7000`).join('\n') + '\n';
+        const answer = execFileSync(taxcalc, ['year', '--low-earner', '--json'], {input: lines, encoding: 'utf8'});
+        assert.deepEqual(await resultRows(page), expectedRows(answer));
+        assert.match(await page.$eval('#YearInputsSaid', (e) => e.textContent), /按上年全年在本单位领薪且收入不高的规则/);
+        // The two ways of counting from January exclude each other.
+        await page.click('#YearFromJanuary');
+        assert.equal(await page.$eval('#YearLowEarner', (e) => e.checked), false);
+        await page.close();
+    });
+
     it('computes by the keyboard alone and announces the result', async () => {
         const page = await openYear();
         await choose(page, '年度', 2019);
