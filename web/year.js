@@ -763,6 +763,17 @@
         cell(sum, say('year'), true);
         figures(sum, total);
 
+        // The headline: this month's withholding where the year is this
+        // year's, December's (the year's last), and the year's figures.
+        const now = new Date();
+        const thisMonth = Number(byId('YearYear').value) === now.getFullYear()
+            ? months.find((m) => Number(m.month.slice(5)) === now.getMonth() + 1) : undefined;
+        const last = months[months.length - 1];
+        byId('YearHeadline').textContent =
+            (thisMonth && thisMonth !== last
+                ? say('headlineThisMonth', {month: monthName(Number(thisMonth.month.slice(5))), withheld: thisMonth.withheld}) : '') +
+            say('headlineMonth', {month: monthName(Number(last.month.slice(5))), withheld: last.withheld}) +
+            say('headline', {withheld: total.withheld, take_home: total.take_home});
         // From a take-home pay: the one monthly salary to ask for, the
         // highest month's, and the months that need less.
         const askFor = byId('YearAskFor');
@@ -777,7 +788,6 @@
         drawChart(months);
         showBonus(bonus);
         sayInputs(months);
-        const now = new Date();
         answeredOn = `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`;
         byId('YearResult').hidden = false;
         if (quietly) return;

@@ -440,6 +440,9 @@ describe('year view', () => {
         const rows = await resultRows(page);
         assert.deepEqual(rows.slice(0, 3).map((r) => r[1]), ['555.00', '625.00', '1850.00']);
         assert.equal(await page.$eval('#YearStatus', (e) => e.textContent), '2019 年全年预扣 27480.00 元，到手 278520.00 元。');
+        // The same in a headline above the table: December's and the year's.
+        assert.equal(await page.$eval('#YearHeadline', (e) => e.textContent),
+                     `12月预扣 ${rows[11][1]} 元；全年预扣 27480.00 元，到手 278520.00 元`);
         // The chart says in words what its bars show.
         assert.ok((await page.$eval('#YearChartCaption', (e) => e.textContent)).startsWith('每月预扣税额（元）：1月 555.00，2月 625.00'));
         await page.close();
