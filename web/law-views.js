@@ -271,9 +271,17 @@
     };
     byId('PayDate').value = today();
     // Back from the pay after tax: for wages alone.
+    // Lump sums taxed on their own by the annual table: a resident's, with
+    // the exempt limit or the years they need.
+    const lumpSums = ['severance', 'early-retirement', 'equity'];
     const allowGross = () => {
-        byId('PayGross').disabled = byId('PayKind').value !== 'wages';
+        const kind = byId('PayKind').value;
+        byId('PayGross').disabled = kind !== 'wages';
         if (byId('PayGross').disabled) byId('PayGross').checked = false;
+        byId('PayNonResident').disabled = lumpSums.includes(kind);
+        if (byId('PayNonResident').disabled) byId('PayNonResident').checked = false;
+        byId('PayExemptField').hidden = kind !== 'severance';
+        byId('PayYearsField').hidden = kind !== 'early-retirement';
     };
     byId('PayKind').addEventListener('change', allowGross);
 
@@ -286,8 +294,18 @@
             markField(amountField, byId('PayAmountProblem'), say('payAmountMissing'));
             return;
         }
-        if (!markAmounts([amountField])) return;
         const kind = byId('PayKind').value;
+        if (kind === 'severance' && amountText(byId('PayExempt')) === '') {
+            markField(byId('PayExempt'), byId('PayExemptProblem'), say('payExemptMissing'));
+            return;
+        }
+        if (!markAmounts(kind === 'severance' ? [amountField, byId('PayExempt')] : [amountField])) return;
+        const years = byId('PayYears').value.normalize('NFKC').trim();
+        if (kind === 'early-retirement' && !/^\d{1,2}$/.test(years)) {
+            showProblem('PayProblem', say('payYearsMissing'));
+            byId('PayStatus').textContent = say('payYearsMissing');
+            return;
+        }
         const nonResident = byId('PayNonResident').checked;
         // A resident's wages are withheld cumulatively: the year view.
         if (kind === 'wages' && !nonResident) {
@@ -298,7 +316,10 @@
         const day = byId('PayDate').value || today();
         const amount = amountText(amountField);
         // A non-resident's wages: the month's by the monthly table then in force.
-        const request = kind !== 'wages' ? {command: 'pay', kind, amount, on: day, non_resident: nonResident}
+        const request = kind === 'severance' ? {command: kind, amount, exempt: amountText(byId('PayExempt')), on: day}
+            : kind === 'early-retirement' ? {command: kind, amount, years: Number(years), on: day}
+            : kind === 'equity' ? {command: kind, amount, on: day}
+            : kind !== 'wages' ? {command: 'pay', kind, amount, on: day, non_resident: nonResident}
             : byId('PayGross').checked ? {command: 'month', net: amount, on: day} : {command: 'month', salary: amount, on: day};
         const answer = ask(request);
         if (answer.error) {
@@ -319,7 +340,7 @@
     function showPayment({kind, gross, answer: p, nonResident, on}) {
         // The kind by the name the form's list gives it.
         const kindName = [...byId('PayKind').options].find((o) => o.value === kind)?.textContent ?? kind;
-        sayAsked('PayInputsSaid', {on}, [kindName, say('payAmountItem', {value: gross ? p.after_tax_pay : (p.payment ?? p.salary)}),
+        sayAsked('PayInputsSaid', {on}, [kindName, say('payAmountItem', {value: gross ? p.after_tax_pay : (p.payment ?? p.salary ?? p.amount)}),
                                           say('payDayItem', {day: p.date}), say(nonResident ? 'nonResidentItem' : 'residentItem')]);
         if (kind === 'wages') {
             byId('PayAddToList').hidden = true;
@@ -332,6 +353,18 @@
             return;
         }
         byId('PayOutcome').textContent = say('payOutcome', {tax: p.tax, after: p.after_tax});
+        if (lumpSums.includes(kind)) {
+            // Taxed on its own, outside the year's comprehensive income: not for the list.
+            byId('PayAddToList').hidden = true;
+            const steps = [[say('stepPayment'), yuan(p.amount)]];
+            if (p.exempt !== undefined) steps.push([say('stepExempt'), yuan(p.exempt)]);
+            if (p.years !== undefined) steps.push([say('stepYears'), p.years]);
+            steps.push([say('stepTaxable'), yuan(p.taxable)], [say('stepRate'), p.rate_percent + '%'],
+                       [say('stepQuick'), yuan(p.quick_deduction)], [say('stepPayTax'), yuan(p.tax)],
+                       [say('stepAfterTax'), yuan(p.after_tax)]);
+            fillSteps(byId('PaySteps'), steps);
+            return;
+        }
         // The year's list holds a resident's payments, of the payment's year.
         byId('PayAddToList').hidden = !p.resident;
         byId('PayAddToList').textContent = say('payAddToList', {year: p.date.slice(0, 4)});
@@ -431,6 +464,8 @@
         stored.remove(listKey);
         showList();
         byId('PayAmount').value = '';
+        byId('PayExempt').value = '';
+        byId('PayYears').value = '';
         byId('PayNonResident').checked = false;
         byId('PayGross').checked = false;
         byId('PayKind').selectedIndex = 0;
@@ -478,8 +513,9 @@
     }
     const views = {
         settle: [settleItems.map(([name]) => name), settleFields, byId('SettleYear'), settleForm],
-        pay: [['kind', 'amount', 'day', 'non_resident', 'gross'],
-              [byId('PayKind'), byId('PayAmount'), byId('PayDate'), byId('PayNonResident'), byId('PayGross')], null, payForm],
+        pay: [['kind', 'amount', 'exempt', 'years', 'day', 'non_resident', 'gross'],
+              [byId('PayKind'), byId('PayAmount'), byId('PayExempt'), byId('PayYears'), byId('PayDate'), byId('PayNonResident'),
+               byId('PayGross')], null, payForm],
     };
     // What is typed is kept as it is typed, computed or not.
     for (const [view, [names, fields, year, form]] of Object.entries(views)) {

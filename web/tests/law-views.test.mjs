@@ -173,6 +173,37 @@ describe('a payment', () => {
         await page.close();
     });
 
+    it('taxes severance, an early retirement\'s lump sum and equity incentives as taxcalc does, each on its own', async () => {
+        const page = await open('#pay');
+        for (const [kind, income, extra, args] of [
+            ['severance', '300000', ['免税限额', '180000'], ['severance', '300000', '--exempt', '180000']],
+            ['early-retirement', '300000', ['距法定退休年龄', '3'], ['early-retirement', '300000', '--years', '3']],
+            ['equity', '500000', null, ['equity', '500000']],
+        ]) {
+            await (await field(page, '所得类型', 'combobox')).select(kind);
+            assert.equal(await page.$eval('#PayNonResident', (e) => e.disabled), true);
+            await type(page, '收入', income);
+            if (extra) await type(page, ...extra);
+            await page.$eval('#PayDate', (e) => { e.value = '2024-06-15'; });
+            await (await field(page, '计算', 'button')).click();
+            const expected = JSON.parse(execFileSync(taxcalc, [...args, '--on', '2024-06-15', '--json'], {encoding: 'utf8'}));
+            await page.waitForFunction((tax, rest) => document.querySelector('#PayOutcome').textContent === `预扣税额 ${tax} 元，税后 ${rest} 元`,
+                                       {}, expected.tax, expected.after_tax);
+            const shown = Object.fromEntries(await steps(page, 'PaySteps'));
+            assert.equal(shown['应纳税所得额'], `${expected.taxable} 元`, kind);
+            assert.equal(shown['税率'], `${expected.rate_percent}%`, kind);
+            if (kind === 'severance') assert.equal(shown['免税部分'], `${expected.exempt} 元`);
+            if (kind === 'early-retirement') assert.equal(shown['分摊年数'], '3');
+            assert.equal(await page.$eval('#PayAddToList', (e) => e.hidden), true);
+        }
+        // Severance needs its exempt limit.
+        await (await field(page, '所得类型', 'combobox')).select('severance');
+        await type(page, '免税限额', '');
+        await (await field(page, '计算', 'button')).click();
+        await page.waitForFunction(() => document.querySelector('#PayExemptProblem').textContent !== '');
+        await page.close();
+    });
+
     it('finds a non-resident\'s wages before tax from the pay after tax, as taxcalc --gross --on does', async () => {
         const page = await open('#pay');
         await (await field(page, '所得类型', 'combobox')).select('wages');
