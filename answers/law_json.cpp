@@ -85,7 +85,8 @@ std::string LumpSumJson(law::Date paid, const law::LumpSumTax& t) {
         .Done();
 }
 
-std::string IncomeJson(law::Date paid, const law::IncomeTax& t) {
+std::string IncomeJson(law::Date paid, const law::IncomeTax& income) {
+    const law::IncomeTax& t = income;
     JsonObject json;
     json.Text("date", law::DateText(paid)).Text("kind", t.kind->kind).Yuan("amount", t.amount);
     const std::string_view kind = t.kind->kind;
@@ -109,7 +110,8 @@ std::string IncomeJson(law::Date paid, const law::IncomeTax& t) {
         .Done();
 }
 
-std::string BusinessJson(const law::BusinessTax& t) {
+std::string BusinessJson(const law::BusinessTax& business) {
+    const law::BusinessTax& t = business;
     JsonObject json;
     json.Number("year", t.year)
         .Text("table_from", law::DateText(t.table->from))

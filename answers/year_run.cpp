@@ -19,7 +19,9 @@ constexpr std::size_t kEmployeesAtFirst = 4096;
 }  // namespace
 
 YearRun::YearRun(YearRunSettings settings)
-    : settings_(settings), reader_(settings.employees), person_(settings_.count, settings_.take_home, {}, Plan()) {}
+    : settings_(settings),
+      reader_(settings.employees),
+      person_(settings_.count, settings_.take_home, {}, Plan()) {}
 
 const law::ContributionPlan* YearRun::Plan() const noexcept {
     return settings_.take_home && settings_.contributions ? &*settings_.contributions : nullptr;

@@ -557,7 +557,8 @@ std::string LumpSumAnswer(law::Date paid, const law::LumpSumTax& t, MonthForm fo
     return out;
 }
 
-std::string IncomeAnswer(law::Date paid, const law::IncomeTax& t, MonthForm form) {
+std::string IncomeAnswer(law::Date paid, const law::IncomeTax& income, MonthForm form) {
+    const law::IncomeTax& t = income;
     if (form == MonthForm::kResult) return law::WriteYuan(t.tax) + "\n";
     if (form == MonthForm::kJson) return answers::IncomeJson(paid, t) + "\n";
     const std::string_view kind = t.kind->kind;
@@ -612,7 +613,8 @@ std::string IncomeAnswer(law::Date paid, const law::IncomeTax& t, MonthForm form
     return out;
 }
 
-std::string BusinessAnswer(const law::BusinessTax& t, MonthForm form) {
+std::string BusinessAnswer(const law::BusinessTax& business, MonthForm form) {
+    const law::BusinessTax& t = business;
     if (form == MonthForm::kResult) return law::WriteYuan(t.payable) + "\n";
     if (form == MonthForm::kJson) return answers::BusinessJson(t) + "\n";
     std::string out = LabelledLine("year:", std::to_string(t.year));

@@ -40,7 +40,7 @@ std::string FoldFullWidth(std::string_view text);
 // up to six decimals before it, so that it is still whole fen):
 //   "30,000" "３０，０００" "30000元" "¥30000" "1.5万" -> 15000.00 and 30000.00
 //   "1.2345678万" -> kTooManyDecimals   "1,5" -> kComma
-law::AmountRead ReadTypedAmount(std::string_view text);
+law::AmountRead ReadTypedAmount(std::string_view typed);
 
 // The month a cell names (its first day), or none.
 std::optional<law::Date> ReadCellMonth(const Cell& cell) noexcept;

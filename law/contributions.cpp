@@ -58,8 +58,8 @@ int ContributionPlan::Sum() const noexcept {
     return sum;
 }
 
-Contributions MakeContributionPlan(std::optional<Fen> lower, std::optional<Fen> upper, std::span<const int> rates,
-                                   ContributionPlan& plan) noexcept {
+Contributions MakeContributionPlan(std::optional<Fen> lower, std::optional<Fen> upper,
+                                   std::span<const int> rates, ContributionPlan& plan) noexcept {
     Contributions checked = ContributionsOf(lower.value_or(0), lower, upper, rates);
     if (checked.problem != ContributionProblem::kNone) return checked;
     plan = ContributionPlan{lower, upper, {}, rates.size()};

@@ -74,7 +74,7 @@ struct ContributionPlan {
 // The plan of rates and limits, checked as ContributionsOf checks them; and
 // refused (kRatesTooHigh) where the rates add up to 100 % or more, as a
 // higher salary would then never leave more pay.
-Contributions MakeContributionPlan(std::optional<Fen> lower, std::optional<Fen> upper, std::span<const int> rates,
-                                   ContributionPlan& plan) noexcept;
+Contributions MakeContributionPlan(std::optional<Fen> lower, std::optional<Fen> upper,
+                                   std::span<const int> rates, ContributionPlan& plan) noexcept;
 
 }  // namespace law

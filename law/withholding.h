@@ -21,8 +21,8 @@
 
 #include <optional>
 
-#include "law/date.h"
 #include "law/contributions.h"
+#include "law/date.h"
 #include "law/money.h"
 #include "law/tables.h"
 

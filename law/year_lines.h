@@ -116,7 +116,8 @@ public:
     // plan: with take_home, each month's contributions follow the salary
     // found (added to the line's special); kept by the caller.
     explicit YearReader(DeductionCount count, bool take_home = false,
-                        std::optional<Date> hired = std::nullopt, const ContributionPlan* plan = nullptr) noexcept
+                        std::optional<Date> hired = std::nullopt,
+                        const ContributionPlan* plan = nullptr) noexcept
         : count_(count), take_home_(take_home), hired_(hired), plan_(plan) {}
 
     // The month's withholding, or the problem with the line.

@@ -693,13 +693,16 @@ void YearWindowTest::saving_starts_in_the_documents_and_then_the_last_folder() {
     // What the dialog proposes when it opens, and the file chosen in it.
     const auto save_through_the_dialog = [&](const QString& chosen) {
         QString proposed;
-        QTimer::singleShot(0, [&] {
+        QTimer soon;
+        soon.setSingleShot(true);
+        QObject::connect(&soon, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog != nullptr);
             proposed = QDir(dialog->directory()).filePath(dialog->selectedFiles().value(0).section('/', -1));
             dialog->selectFile(chosen);
             static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, by its base
         });
+        soon.start(0);
         Child<QAction>(w, "saveCsvAction")->trigger();
         return proposed;
     };
