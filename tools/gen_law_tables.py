@@ -175,6 +175,17 @@ def bracket_rows(brackets, where):
     return rows
 
 
+def each_kind(kinds, where):
+    """A rule's kinds with their index and place, each kind given once."""
+    seen = set()
+    for j, kind in enumerate(kinds):
+        place = f"{where}: kind {j + 1}"
+        if kind["kind"] in seen:
+            raise DataError(f"{place}: \"{kind['kind']}\" is given twice")
+        seen.add(kind["kind"])
+        yield j, kind, place
+
+
 def payments(path, data):
     """Each rule's kinds as tables of their own (no deduction: the expenses
     are the rule's), for the same bracket arithmetic as every table."""
@@ -185,12 +196,8 @@ def payments(path, data):
         to = "kNoEnd" if rule["in_force_to"] is None else date(rule["in_force_to"], where + ".in_force_to")
         lines.append(f"inline constexpr Source kPaymentSources{i}[] = {{\n    "
                      + ",\n    ".join(sources(rule["sources"], where)) + "};")
-        kinds, seen = [], set()
-        for j, kind in enumerate(rule["kinds"]):
-            place = f"{where}: kind {j + 1}"
-            if kind["kind"] in seen:
-                raise DataError(f"{place}: \"{kind['kind']}\" is given twice")
-            seen.add(kind["kind"])
+        kinds = []
+        for j, kind, place in each_kind(rule["kinds"], where):
             lines.append(f"inline constexpr LawBracket kPaymentBrackets{i}_{j}[] = {{\n    "
                          + ",\n    ".join(bracket_rows(kind["brackets"], place)) + "};")
             kinds.append('{.kind = "%s", .label = "%s", .counted_percent = %s, .table = {.from = %s, .to = %s, '
@@ -303,12 +310,8 @@ def classified_incomes(path, data):
         where = f"{path.name}: rule {i + 1}"
         start, to = span_of(rule, where)
         lines.append(source_list(f"kClassifiedSources{i}", rule["sources"], where))
-        kinds, seen = [], set()
-        for j, kind in enumerate(rule["kinds"]):
-            place = f"{where}: kind {j + 1}"
-            if kind["kind"] in seen:
-                raise DataError(f"{place}: \"{kind['kind']}\" is given twice")
-            seen.add(kind["kind"])
+        kinds = []
+        for _, kind, place in each_kind(rule["kinds"], where):
             kinds.append('{"%s", "%s", "%s"}' % (kind["kind"], text(kind["label"], place),
                                                  text(kind["label_en"], place)))
         lines.append(f"inline constexpr ClassifiedKind kClassifiedKinds{i}[] = {{\n    " + ",\n    ".join(kinds) + "};")
