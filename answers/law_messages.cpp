@@ -216,8 +216,8 @@ Words ChoiceWords(law::ChoiceProblem problem, bool per_child) {
         case law::ChoiceProblem::kShareNotAllowed:
             return {"{label}: has no agreed share", "{label}：没有约定分摊的份额"};
         case law::ChoiceProblem::kShareAboveCap:
-            return {"{label}: the agreed share is at most the amount in force",
-                    "{label}：约定分摊的份额最多为当年的标准"};
+            return {"{label}: the agreed share is at most the amount in force, {cap} yuan a month",
+                    "{label}：约定分摊的份额最多为当年的标准，每月 {cap} 元"};
         case law::ChoiceProblem::kGroupTwice:
             return {"{label}: one item of its kind at a time", "{label}：同一类只能选一项"};
         case law::ChoiceProblem::kNone:
@@ -306,7 +306,7 @@ std::string ChoiceProblemMessage(const law::DeductionSum& sum, Language language
                                                                     : items[sum.item].label;
     const std::string most = std::to_string(law::kMaxChildren);
     return Fill(ChoiceWords(sum.problem, known && items[sum.item].per_child), language,
-                {{"label", label}, {"most", most}});
+                {{"label", label}, {"most", most}, {"cap", law::WriteYuan(sum.cap)}});
 }
 
 std::string SettlementProblemMessage(const law::Settlement& s, int year, Language language) {

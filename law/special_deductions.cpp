@@ -37,7 +37,11 @@ DeductionSum MonthlySpecialDeductions(std::span<const ItemChoice> choices, Date 
         }
         const Fen monthly = MonthlyDeduction(item, date).value_or(0);
         if (choice.share) {
-            if (*choice.share > monthly) return refuse(ChoiceProblem::kShareAboveCap, i);
+            if (*choice.share > monthly) {
+                refuse(ChoiceProblem::kShareAboveCap, i);
+                sum.cap = monthly;
+                return sum;
+            }
             sum.monthly += *choice.share;
             continue;
         }

@@ -80,6 +80,7 @@ struct DeductionSum {
     ChoiceProblem problem = ChoiceProblem::kNone;
     std::size_t item = 0;  // the item the problem is with
     Fen monthly = 0;
+    Fen cap = 0;  // kShareAboveCap: the most the share may be, a month
 };
 
 // The month's special additional deductions on the date: for each chosen

@@ -392,6 +392,7 @@
             }
             if (!used) {
                 byId(ids.note).textContent = say('standards', {year: y, list: worth});
+                byId(ids.note).classList.remove('problem-note');
                 return;
             }
             const ok = withCoreText(choiceLines(), (lines) => core._tax_special_deductions(y, lines, months, coreLanguage()));
@@ -402,6 +403,7 @@
             apply.hidden = !ok || byId(ids.field).value.trim() === text;
             apply.textContent = say('apply' + each, {amount: text});
             byId(ids.note).textContent = ok ? say('chosen' + each, {amount: text, year: y, list: worth}) : text;
+            byId(ids.note).classList.toggle('problem-note', !ok);
             // A screen reader hears the sum, not the year's standards again.
             byId(ids.sum).textContent = ok ? say(months === 1 ? 'monthlyAmount' : 'yearlyAmount', {amount: text}) : text;
         }

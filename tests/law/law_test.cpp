@@ -403,11 +403,9 @@ TEST(SpecialDeductions, AChooserReadsTheItemsAndSendsAChoice) {
     const law::DeductionSum refused = Sum("2023-01-01", {{"elderly_support_shared", 1, 0, 150001}});
     EXPECT_EQ(answers::ChoiceProblemMessage(refused),
               "Not an only child (the agreed or designated share): the agreed share is at most the amount in "
-              "force");
+              "force, 1500.00 yuan a month");
     EXPECT_EQ(answers::ChoiceProblemMessage(refused, answers::Language::kChinese),
-              "非独生子女（约定或指定分摊的份额）：约定分摊的份额最多为当年的标准");
-    EXPECT_EQ(answers::ChoiceProblemMessage(refused, answers::Language::kChinese),
-              "非独生子女（约定或指定分摊的份额）：约定分摊的份额最多为当年的标准");
+              "非独生子女（约定或指定分摊的份额）：约定分摊的份额最多为当年的标准，每月 1500.00 元");
 }
 
 TEST(SpecialDeductions, EveryItemIsInTheDataWithContiguousDatesAndSources) {

@@ -892,7 +892,9 @@ describe('the special additional deductions chooser', () => {
         assert.equal(await apply(page), '6100.00');
         // Entered again, the field's figure is replaced by what is typed.
         await page.type('#Choose-elderly_support_shared-share', '6000');
-        assert.match(await page.$eval('#ChooserNote', (e) => e.textContent), /约定分摊的份额最多为当年的标准/);
+        // Said as a problem, with the cap.
+        assert.match(await page.$eval('#ChooserNote', (e) => e.textContent), /约定分摊的份额最多为当年的标准，每月 1500\.00 元/);
+        assert.equal(await page.$eval('#ChooserNote', (e) => e.classList.contains('problem-note')), true);
         assert.equal(await page.$eval('#ChooserApply', (e) => e.hidden), true);
         assert.equal(await valueOf(page, 'YearAdditional'), '6100.00');
         await page.close();
