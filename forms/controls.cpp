@@ -1,5 +1,6 @@
 #include "forms/controls.h"
 
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 
 #include "forms/appearance.h"
 #include "forms/errors.h"
+#include "forms/form.h"
 
 namespace forms {
 namespace {
@@ -30,11 +32,34 @@ bool IsArrow(int key) {
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// What the designed window's own kinds of widget are to a screen reader: the
+// form a window (a top-level frame), a group box a grouping, a picture a
+// graphic; as plain widgets they would all be fillers.
+QAccessibleInterface* AccessibleFor(const QString& class_name, QObject* object) {
+    if (object == nullptr || !object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    const auto is = [&class_name](const QMetaObject& kind) {
+        return class_name == QLatin1String(kind.className());
+    };
+    if (is(TForm::staticMetaObject)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (is(TGroupBox::staticMetaObject)) return new QAccessibleWidget(widget, QAccessible::Grouping);
+    if (is(TImage::staticMetaObject)) return new QAccessibleWidget(widget, QAccessible::Graphic);
+    return nullptr;
+}
+
 }  // namespace
 
 // --- TGroupBox --------------------------------------------------------------
 
-TGroupBox::TGroupBox(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+void InstallAccessibleRoles() {
+    static const bool kInstalled = (QAccessible::installFactory(AccessibleFor), true);
+    (void)kInstalled;
+}
+
+TGroupBox::TGroupBox(QWidget* parent) : QWidget(parent) {
+    InstallAccessibleRoles();
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void TGroupBox::setTitle(const QString& title) {
     title_ = title;
@@ -233,7 +258,10 @@ void TLabel::paintEvent(QPaintEvent*) {
 
 // --- TImage -----------------------------------------------------------------
 
-TImage::TImage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    InstallAccessibleRoles();
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void TImage::LoadPicture() {
     if (picture_data_.isEmpty()) {

@@ -12,6 +12,10 @@
 
 namespace forms {
 
+// Makes the designed window's own widgets known to screen readers by what
+// they are (TForm a window, TGroupBox a grouping, TImage a graphic); once.
+void InstallAccessibleRoles();
+
 // A framed group. Flat (Ctl3D false), the frame is a one-pixel outline in
 // the window-frame colour whose top line runs through the middle of the
 // caption's text height; the caption, 8 pixels in, interrupts it.

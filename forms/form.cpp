@@ -35,6 +35,7 @@ void ForEachControl(QWidget* parent, const Visit& visit) {
 }  // namespace
 
 TForm::TForm(QWidget* owner) : QWidget(owner) {
+    InstallAccessibleRoles();
     focus_connection_ = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     // Puts the window back from a state the window manager forced on it,

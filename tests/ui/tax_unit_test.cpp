@@ -191,6 +191,17 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Name), name);
     }
 
+    // The window is a frame to a screen reader, the group a grouping, the
+    // logo a graphic: none a filler.
+    void theWindowsOwnWidgetsHaveTheirRoles() {
+        TForm1& form = ShowForm();
+        const auto role = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->role(); };
+        QCOMPARE(role(&form), QAccessible::Window);
+        QCOMPARE(role(Control("GroupBox1")), QAccessible::Grouping);
+        QCOMPARE(role(Control("Image1")), QAccessible::Graphic);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&form)->text(QAccessible::Name), form.windowTitle());
+    }
+
     // --- the picture -------------------------------------------------------
 
     void pictureIsDecodedAndItsBottomRowClipped() {
