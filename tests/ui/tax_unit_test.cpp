@@ -195,7 +195,9 @@ private slots:
     // logo a graphic: none a filler.
     void theWindowsOwnWidgetsHaveTheirRoles() {
         TForm1& form = ShowForm();
-        const auto role = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->role(); };
+        const auto role = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->role();
+        };
         QCOMPARE(role(&form), QAccessible::Window);
         QCOMPARE(role(Control("GroupBox1")), QAccessible::Grouping);
         QCOMPARE(role(Control("Image1")), QAccessible::Graphic);
