@@ -49,7 +49,7 @@ BonusChoice ChooseBonusTaxation(int year, Fen wages, Fen deductions, Fen bonus) 
     }
     const auto annual_tax = [annual](Fen taxable) {
         if (taxable < 0) taxable = 0;
-        return TaxByBracket(*annual, BracketOf(*annual, taxable), taxable);
+        return TaxOf(*annual, taxable);
     };
     const Fen taxable = wages - annual->deduction * kMonthsInYear - deductions;
     choice.taxable_wages = taxable > 0 ? taxable : 0;

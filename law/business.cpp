@@ -21,17 +21,14 @@ BusinessTax TaxBusiness(int year, Fen taxable, bool individual_business, Fen oth
         return t;
     }
     t.table = at_start;
-    t.bracket = BracketOf(*t.table, taxable);
-    t.rate_percent = t.table->brackets[t.bracket].rate_percent;
-    t.quick_deduction = QuickDeduction(*t.table, t.bracket);
-    t.tax = TaxByBracket(*t.table, t.bracket, taxable);
+    TaxInBracket(*t.table, taxable, t);
     if (individual_business) {
         // The halving counts only where it covers the whole year.
         const HalvingRule* rule = RuleInForce(HalvingRules(), first);
         if (rule != nullptr && rule == RuleInForce(HalvingRules(), last)) {
             t.halving = rule;
             t.within_limit = taxable < rule->limit ? taxable : rule->limit;
-            t.tax_within_limit = TaxByBracket(*t.table, BracketOf(*t.table, t.within_limit), t.within_limit);
+            t.tax_within_limit = TaxOf(*t.table, t.within_limit);
             if (taxable > 0) {
                 // (tax within - other x within / taxable) x percent / 100,
                 // exactly: amounts to 10^14 fen multiply beyond 64 bits.

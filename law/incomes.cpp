@@ -19,9 +19,6 @@ std::string_view Misplaced(const IncomeInput& in) noexcept {
     return {};
 }
 
-// amount x percent / 100, half up to the fen.
-Fen PercentOf(Fen amount, int percent) noexcept { return RoundHalfUpToFen(amount * percent); }
-
 Fen Above(Fen amount, Fen less) noexcept { return amount > less ? amount - less : 0; }
 
 void Rent(const IncomeInput& in, IncomeTax& t) noexcept {

@@ -19,13 +19,6 @@ LumpSumTax Start(std::string_view kind, Fen amount, Date paid) noexcept {
     return t;
 }
 
-void ByTheAnnualTable(LumpSumTax& t) noexcept {
-    t.bracket = BracketOf(*t.table, t.taxable);
-    t.rate_percent = t.table->brackets[t.bracket].rate_percent;
-    t.quick_deduction = QuickDeduction(*t.table, t.bracket);
-    t.tax = TaxByBracket(*t.table, t.bracket, t.taxable);
-}
-
 }  // namespace
 
 LumpSumTax TaxSeverance(Fen amount, Fen exempt_limit, Date paid) noexcept {
@@ -33,7 +26,7 @@ LumpSumTax TaxSeverance(Fen amount, Fen exempt_limit, Date paid) noexcept {
     if (t.problem != LumpSumProblem::kNone) return t;
     t.exempt = amount < exempt_limit ? amount : exempt_limit;
     t.taxable = amount - t.exempt;
-    ByTheAnnualTable(t);
+    TaxInBracket(*t.table, t.taxable, t);
     return t;
 }
 
@@ -57,7 +50,7 @@ LumpSumTax TaxEquity(Fen amount, Date paid) noexcept {
     LumpSumTax t = Start("equity", amount, paid);
     if (t.problem != LumpSumProblem::kNone) return t;
     t.taxable = amount;
-    ByTheAnnualTable(t);
+    TaxInBracket(*t.table, t.taxable, t);
     return t;
 }
 

@@ -57,6 +57,9 @@ constexpr Fen RoundHalfUpToFen(std::int64_t hundredths) noexcept {
     return shifted >= 0 ? shifted / 100 : -((-shifted + 99) / 100);
 }
 
+// amount x percent / 100, half up to the fen.
+constexpr Fen PercentOf(Fen amount, int percent) noexcept { return RoundHalfUpToFen(amount * percent); }
+
 // An amount in ten-thousandths of a fen (an amount in fen times a rate in
 // hundredths of a percent, or times two rates in percent) rounded half up
 // to the fen; the amount is not negative.

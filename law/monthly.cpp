@@ -9,10 +9,7 @@ MonthlyTax TaxMonth(const LawTable& table, Fen salary, Fen deduction) noexcept {
     m.salary = salary;
     m.deduction = deduction;
     m.taxable = salary > deduction ? salary - deduction : 0;
-    m.bracket = BracketOf(table, m.taxable);
-    m.rate_percent = table.brackets[m.bracket].rate_percent;
-    m.quick_deduction = QuickDeduction(table, m.bracket);
-    m.tax = TaxByBracket(table, m.bracket, m.taxable);
+    TaxInBracket(table, m.taxable, m);
     m.after_tax = salary - m.tax;
     return m;
 }

@@ -1,13 +1,6 @@
 #include "law/payments.h"
 
 namespace law {
-namespace {
-
-// amount x percent / 100, half up to the fen.
-Fen PercentOf(Fen amount, int percent) noexcept { return RoundHalfUpToFen(amount * percent); }
-
-}  // namespace
-
 Fen CountedIncome(const PaymentRule& rule, const PaymentKind& kind, Fen amount) noexcept {
     // A year's payment (below 10^14 fen) times 10^4 stays within 64 bits.
     return RoundHalfUpFromTenThousandths(amount * (100 - rule.expense_percent) * kind.counted_percent);
@@ -54,10 +47,7 @@ PaymentTax TaxPayment(std::string_view kind, Fen payment, Date paid, Residence r
         result.expenses = payment - PercentOf(payment, share);
         result.taxable = RoundHalfUpFromTenThousandths(payment * share * kind_percent);
     }
-    result.bracket = BracketOf(*result.table, result.taxable);
-    result.rate_percent = result.table->brackets[result.bracket].rate_percent;
-    result.quick_deduction = QuickDeduction(*result.table, result.bracket);
-    result.tax = TaxByBracket(*result.table, result.bracket, result.taxable);
+    TaxInBracket(*result.table, result.taxable, result);
     return result;
 }
 

@@ -84,4 +84,8 @@ Fen TaxByBracket(const LawTable& table, std::size_t bracket, Fen amount) noexcep
     return hundredths <= 0 ? 0 : RoundHalfUpToFen(hundredths);
 }
 
+Fen TaxOf(const LawTable& table, Fen amount) noexcept {
+    return TaxByBracket(table, BracketOf(table, amount), amount);
+}
+
 }  // namespace law

@@ -95,4 +95,18 @@ Fen QuickDeduction(const LawTable& table, std::size_t bracket) noexcept;
 // and never below zero.
 Fen TaxByBracket(const LawTable& table, std::size_t bracket, Fen amount) noexcept;
 
+// The tax of an amount by the table, in the bracket that holds it.
+Fen TaxOf(const LawTable& table, Fen amount) noexcept;
+
+// The bracket that holds amount, its rate and quick deduction, and the tax,
+// into a result that names them bracket, rate_percent, quick_deduction and
+// tax (a month's, a payment's, a lump sum's, a business's).
+template <typename Result>
+void TaxInBracket(const LawTable& table, Fen amount, Result& result) noexcept {
+    result.bracket = BracketOf(table, amount);
+    result.rate_percent = table.brackets[result.bracket].rate_percent;
+    result.quick_deduction = QuickDeduction(table, result.bracket);
+    result.tax = TaxByBracket(table, result.bracket, amount);
+}
+
 }  // namespace law
