@@ -236,6 +236,16 @@ std::string_view In(const Words& words, Language language) {
     return language == Language::kChinese ? words.chinese : words.english;
 }
 
+// A KIND the rule does not have, with the kinds it has (a payment's, a
+// classified income's).
+template <typename Kinds>
+std::string NotAKindMessage(std::string_view kind, const Kinds& kinds, Language language) {
+    std::string names;
+    for (const auto& k : kinds) names += (names.empty() ? "" : ", ") + std::string(k.kind);
+    return Fill({"'{kind}' is not a KIND: give one of {kinds}", "“{kind}”不是所得类型：应为 {kinds}"},
+                language, {{"kind", kind}, {"kinds", names}});
+}
+
 }  // namespace
 
 std::string AmountProblemMessage(law::AmountProblem problem, std::string_view text, Language language) {
@@ -338,15 +348,8 @@ std::string SettlementProblemMessage(const law::Settlement& s, int year, Languag
 std::string PaymentProblemMessage(const law::PaymentTax& payment, law::Date paid, std::string_view kind,
                                   Language language) {
     switch (payment.problem) {
-        case law::PaymentProblem::kUnknownKind: {
-            std::string kinds;
-            if (payment.rule != nullptr) {
-                for (const law::PaymentKind& k : payment.rule->kinds)
-                    kinds += (kinds.empty() ? "" : ", ") + std::string(k.kind);
-            }
-            return Fill({"'{kind}' is not a KIND: give one of {kinds}", "“{kind}”不是所得类型：应为 {kinds}"},
-                        language, {{"kind", kind}, {"kinds", kinds}});
-        }
+        case law::PaymentProblem::kUnknownKind:
+            return NotAKindMessage(kind, payment.rule->kinds, language);
         case law::PaymentProblem::kNoRule:
         case law::PaymentProblem::kNoTable: {
             const auto rules = law::PaymentRules();
@@ -365,13 +368,8 @@ std::string IncomeProblemMessage(const law::IncomeTax& income, law::Date paid, s
                                  Language language) {
     const std::string date = law::DateText(paid);
     switch (income.problem) {
-        case law::IncomeProblem::kUnknownKind: {
-            std::string kinds;
-            for (const law::ClassifiedKind& k : income.rule->kinds)
-                kinds += (kinds.empty() ? "" : ", ") + std::string(k.kind);
-            return Fill({"'{kind}' is not a KIND: give one of {kinds}", "“{kind}”不是所得类型：应为 {kinds}"},
-                        language, {{"kind", kind}, {"kinds", kinds}});
-        }
+        case law::IncomeProblem::kUnknownKind:
+            return NotAKindMessage(kind, income.rule->kinds, language);
         case law::IncomeProblem::kNoRule:
             return Fill({"no rule for classified incomes on {date}: the rules here begin on {first}",
                          "{date} 没有分类所得的规则：此处的规则自 {first} 起"},
@@ -389,11 +387,7 @@ std::string IncomeProblemMessage(const law::IncomeTax& income, law::Date paid, s
                 language,
                 {{"date", date}, {"first", law::DateText(law::ListedDividendRules().front().from)}});
         case law::IncomeProblem::kNotForKind:
-            for (const law::IncomeInputKind& input : law::IncomeInputs()) {
-                if (input.input == income.misplaced)
-                    return NotForKindMessage(input.input, input.kind, language);
-            }
-            break;
+            return NotForKindMessage(income.misplaced->input, income.misplaced->kind, language);
         case law::IncomeProblem::kNone:
             break;
     }

@@ -583,20 +583,13 @@ std::string IncomeAnswer(law::Date paid, const law::IncomeTax& income, MonthForm
         out += LabelledLine("cost:", law::WriteYuan(t.cost));
         taxable += " (amount - cost, not below zero)";
     } else if (t.listed != nullptr) {
-        // The holding period the days fall in, as the rule bounds it.
-        long long above = 0;
-        std::string period;
-        for (const law::HoldingShare& share : t.listed->holding) {
-            if (share.held_days_at_most >= 0 && t.held_days > share.held_days_at_most) {
-                above = share.held_days_at_most;
-                continue;
-            }
-            period = share.held_days_at_most < 0
-                         ? "more than " + std::to_string(above) + " days"
-                         : (above == 0 ? "" : "more than " + std::to_string(above) + ", ") + "at most " +
-                               std::to_string(share.held_days_at_most) + " days";
-            break;
-        }
+        // The holding period the days fall in, bounded by the one before it.
+        const law::HoldingShare& share = *t.holding;
+        const long long above = &share == t.listed->holding.data() ? 0 : (&share - 1)->held_days_at_most;
+        const std::string period = share.held_days_at_most < 0
+                                       ? "more than " + std::to_string(above) + " days"
+                                       : (above == 0 ? "" : "more than " + std::to_string(above) + ", ") +
+                                             "at most " + std::to_string(share.held_days_at_most) + " days";
         out += LabelledLine("held:", std::to_string(t.held_days) + " days, listed shares (" + period + ": " +
                                          std::to_string(t.counted_percent) + "% counted, from " +
                                          law::DateText(t.listed->from) + ")");

@@ -1116,6 +1116,14 @@ law::Date Today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+// How one answer is printed: the figure alone, --explain's steps, or
+// --json's object (which carries the steps too).
+cli::MonthForm FormOf(const Options& options) {
+    return options.Has("--json")      ? cli::MonthForm::kJson
+           : options.Has("--explain") ? cli::MonthForm::kExplain
+                                      : cli::MonthForm::kResult;
+}
+
 // The day of a payment: --on's, or today; or the usage error's exit status.
 std::optional<law::Date> DayOfPayment(const Options& options, int& status) {
     const auto on_text = options.Value("--on");
@@ -1142,10 +1150,7 @@ int RunPay(const Options& options) {
         case law::PaymentProblem::kNone:
             break;
     }
-    const cli::MonthForm form = options.Has("--json")      ? cli::MonthForm::kJson
-                                : options.Has("--explain") ? cli::MonthForm::kExplain
-                                                           : cli::MonthForm::kResult;
-    return PrintResult(cli::PaymentAnswer(paid, tax, form));
+    return PrintResult(cli::PaymentAnswer(paid, tax, FormOf(options)));
 }
 
 // A whole number from least to most, or the usage error's exit status.
@@ -1196,12 +1201,9 @@ int RunIncome(const Options& options) {
         case law::IncomeProblem::kUnknownKind:
             return UsageError(answers::IncomeProblemMessage(tax, in.paid, in.kind));
         case law::IncomeProblem::kNotForKind:
-            for (const law::IncomeInputKind& input : law::IncomeInputs()) {
-                if (input.input == tax.misplaced)
-                    return UsageError(
-                        answers::NotForKindMessage("--" + std::string(input.input), input.kind));
-            }
-            return UsageError(answers::IncomeProblemMessage(tax, in.paid, in.kind));
+            // Named as the option is.
+            return UsageError(
+                answers::NotForKindMessage("--" + std::string(tax.misplaced->input), tax.misplaced->kind));
         case law::IncomeProblem::kNoRule:
         case law::IncomeProblem::kNoHomeRule:
         case law::IncomeProblem::kNoListedRule:
@@ -1209,10 +1211,7 @@ int RunIncome(const Options& options) {
         case law::IncomeProblem::kNone:
             break;
     }
-    const cli::MonthForm form = options.Has("--json")      ? cli::MonthForm::kJson
-                                : options.Has("--explain") ? cli::MonthForm::kExplain
-                                                           : cli::MonthForm::kResult;
-    return PrintResult(cli::IncomeAnswer(in.paid, tax, form));
+    return PrintResult(cli::IncomeAnswer(in.paid, tax, FormOf(options)));
 }
 
 int RunBusiness(const Options& options) {
@@ -1236,10 +1235,7 @@ int RunBusiness(const Options& options) {
         law::TaxBusiness(static_cast<int>(*year), *taxable, options.Has("--individual-business"), other);
     if (tax.problem != law::BusinessProblem::kNone)
         return UsageError(answers::BusinessProblemMessage(tax), kNoRuleClass);
-    const cli::MonthForm form = options.Has("--json")      ? cli::MonthForm::kJson
-                                : options.Has("--explain") ? cli::MonthForm::kExplain
-                                                           : cli::MonthForm::kResult;
-    return PrintResult(cli::BusinessAnswer(tax, form));
+    return PrintResult(cli::BusinessAnswer(tax, FormOf(options)));
 }
 
 // All of a small input, or the failure's exit status.
@@ -1323,16 +1319,11 @@ int RunLumpSum(const Options& options, Mode mode) {
         if (!years_text)
             return UsageError(
                 "an early retirement's lump sum needs the years to the statutory age: --years N");
-        constexpr int kMostYears = 60;
-        int years = 0;
-        const auto [end, error] =
-            std::from_chars(years_text->data(), years_text->data() + years_text->size(), years);
-        if (error != std::errc{} || end != years_text->data() + years_text->size() || years < 1 ||
-            years > kMostYears) {
-            return UsageError("--years: '" + std::string(*years_text) +
-                              "' is not a whole number of years from 1 to " + std::to_string(kMostYears));
-        }
-        tax = law::TaxEarlyRetirement(*amount, years, paid);
+        constexpr long long kMostYears = 60;
+        const auto years =
+            ReadWholeOption("--years", *years_text, 1, kMostYears, "a whole number of years", status);
+        if (!years) return status;
+        tax = law::TaxEarlyRetirement(*amount, static_cast<int>(*years), paid);
     } else {
         tax = law::TaxEquity(*amount, paid);
     }
@@ -1342,10 +1333,7 @@ int RunLumpSum(const Options& options, Mode mode) {
         std::replace(kind.begin(), kind.end(), '-', '_');
         return UsageError(answers::LumpSumRuleMessage(shown, kind, paid), kNoRuleClass);
     }
-    const cli::MonthForm form = options.Has("--json")      ? cli::MonthForm::kJson
-                                : options.Has("--explain") ? cli::MonthForm::kExplain
-                                                           : cli::MonthForm::kResult;
-    return PrintResult(cli::LumpSumAnswer(paid, tax, form));
+    return PrintResult(cli::LumpSumAnswer(paid, tax, FormOf(options)));
 }
 
 // Requests as JSON Lines, each answered by a line of JSON.

@@ -1,6 +1,5 @@
 #include "engine/commands.h"
 
-#include <algorithm>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -131,7 +130,7 @@ bool AnswerIncome(const Values& v, std::string& out, Problem& problem) {
         case law::IncomeProblem::kNotForKind:
             return Refuse(problem, kRequestClass,
                           answers::IncomeProblemMessage(tax, in.paid, in.kind, language),
-                          tax.misplaced.empty() ? std::string_view("kind") : tax.misplaced);
+                          tax.misplaced == nullptr ? std::string_view("kind") : tax.misplaced->input);
         default:
             return Refuse(problem, kNoRuleClass,
                           answers::IncomeProblemMessage(tax, in.paid, in.kind, language), "on");
@@ -247,10 +246,7 @@ bool AnswerYear(const Values& v, std::string& out, Problem& problem) {
             return Refuse(problem, kRequestClass, words::Needs("contribution_rates", "gross", language),
                           "contribution_rates");
         std::vector<int> rates;
-        for (const law::Fen rate : v.Amounts("contribution_rates")) {
-            constexpr law::Fen kWholeRate = 10000;  // 100 %, in hundredths of a percent
-            rates.push_back(static_cast<int>(std::min(rate, kWholeRate + 1)));
-        }
+        for (const law::Fen rate : v.Amounts("contribution_rates")) rates.push_back(law::RateOfAmount(rate));
         const law::Contributions checked = law::MakeContributionPlan(
             v.Amount("contribution_lower"), v.Amount("contribution_upper"), rates, plan.emplace());
         if (checked.problem != law::ContributionProblem::kNone)

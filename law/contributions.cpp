@@ -16,6 +16,11 @@ std::string WritePercent(int hundredths) {
     return text;
 }
 
+int RateOfAmount(Fen amount) noexcept {
+    constexpr Fen kWholeRate = 100 * 100;
+    return static_cast<int>(std::min(amount, kWholeRate + 1));
+}
+
 Contributions ContributionsOf(Fen base, std::optional<Fen> lower, std::optional<Fen> upper,
                               std::span<const int> rates) noexcept {
     Contributions c;

@@ -52,6 +52,11 @@ struct Contributions {
 // A rate in hundredths of a percent as a percent: 50 -> "0.5", 800 -> "8".
 std::string WritePercent(int hundredths);
 
+// A rate read as an amount, its fen the rate's hundredths of a percent
+// ("0.5" is 50), held at just above 100 % so that any amount fits an int
+// and one beyond 100 % stays outside every item's range.
+int RateOfAmount(Fen amount) noexcept;
+
 // rates: one an item, in hundredths of a percent; 0 for an item not paid,
 // any other within the item's range.
 Contributions ContributionsOf(Fen base, std::optional<Fen> lower, std::optional<Fen> upper,

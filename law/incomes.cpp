@@ -10,13 +10,13 @@ constexpr IncomeInputKind kIncomeInputs[] = {
 };
 
 // The first input given that the kind does not take, or none.
-std::string_view Misplaced(const IncomeInput& in) noexcept {
+const IncomeInputKind* Misplaced(const IncomeInput& in) noexcept {
     const bool given[] = {in.taxes.has_value(), in.repairs.has_value(), in.home, in.held_days.has_value(),
                           in.cost.has_value()};
     for (std::size_t i = 0; i < std::size(kIncomeInputs); ++i) {
-        if (given[i] && kIncomeInputs[i].kind != in.kind) return kIncomeInputs[i].input;
+        if (given[i] && kIncomeInputs[i].kind != in.kind) return &kIncomeInputs[i];
     }
-    return {};
+    return nullptr;
 }
 
 Fen Above(Fen amount, Fen less) noexcept { return amount > less ? amount - less : 0; }
@@ -40,8 +40,6 @@ void Rent(const IncomeInput& in, IncomeTax& t) noexcept {
 
 }  // namespace
 
-std::span<const IncomeInputKind> IncomeInputs() noexcept { return kIncomeInputs; }
-
 IncomeTax TaxIncome(const IncomeInput& in) noexcept {
     IncomeTax t;
     t.amount = in.amount;
@@ -58,7 +56,7 @@ IncomeTax TaxIncome(const IncomeInput& in) noexcept {
         return t;
     }
     t.misplaced = Misplaced(in);
-    if (!t.misplaced.empty()) {
+    if (t.misplaced != nullptr) {
         t.problem = IncomeProblem::kNotForKind;
         return t;
     }
@@ -85,9 +83,10 @@ IncomeTax TaxIncome(const IncomeInput& in) noexcept {
         }
         t.held_days = *in.held_days;
         for (const HoldingShare& share : t.listed->holding) {
-            t.counted_percent = share.counted_percent;
+            t.holding = &share;
             if (share.held_days_at_most < 0 || *in.held_days <= share.held_days_at_most) break;
         }
+        t.counted_percent = t.holding->counted_percent;
         t.taxable = PercentOf(in.amount, t.counted_percent);
     } else {
         t.taxable = in.amount;

@@ -80,7 +80,7 @@ std::span<const ListedDividendRule> ListedDividendRules() noexcept;
 
 // What a payment of a kind is taxed on; the inputs of one kind are left
 // out for the others (an input given for a kind that does not take it is
-// a problem, named as IncomeInputs() names it).
+// a problem, named as IncomeInputKind names it).
 struct IncomeInput {
     std::string_view kind;
     Fen amount = 0;
@@ -92,14 +92,13 @@ struct IncomeInput {
     std::optional<Fen> cost;             // transfer: the original value and reasonable costs
 };
 
-// Each kind's own inputs, by the names requests and options give them:
+// An input of one kind's own, by the name requests and options give it:
 // taxes, repairs and housing for rent; held for a dividend; cost for a
 // transfer.
 struct IncomeInputKind {
     std::string_view input;
     std::string_view kind;
 };
-std::span<const IncomeInputKind> IncomeInputs() noexcept;
 
 enum class IncomeProblem {
     kNone,
@@ -116,15 +115,16 @@ struct IncomeTax {
     const ClassifiedKind* kind = nullptr;
     const HomeRentRule* home = nullptr;          // a home's rent
     const ListedDividendRule* listed = nullptr;  // listed shares' dividend
-    std::string_view misplaced;                  // kNotForKind: the input, as IncomeInputs() names it
+    const IncomeInputKind* misplaced = nullptr;  // kNotForKind: the input, and the kind it goes with
     Fen amount = 0;
-    Fen taxes = 0;              // rent: as given
-    Fen repairs = 0;            // rent: as counted, within the cap
-    Fen left = 0;               // rent: amount - taxes - repairs, not below zero
-    Fen expenses = 0;           // rent: the fixed expense or the share of what is left
-    Fen cost = 0;               // transfer
-    long long held_days = -1;   // listed shares' dividend: the days held
-    int counted_percent = 100;  // ... and the share of it counted
+    Fen taxes = 0;                          // rent: as given
+    Fen repairs = 0;                        // rent: as counted, within the cap
+    Fen left = 0;                           // rent: amount - taxes - repairs, not below zero
+    Fen expenses = 0;                       // rent: the fixed expense or the share of what is left
+    Fen cost = 0;                           // transfer
+    long long held_days = -1;               // listed shares' dividend: the days held,
+    const HoldingShare* holding = nullptr;  // ... the holding period they fall in
+    int counted_percent = 100;              // ... and the share of it counted
     Fen taxable = 0;
     int rate_percent = 0;
     Fen tax = 0;

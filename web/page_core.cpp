@@ -93,8 +93,7 @@ bool ReadContributionFields(const char* lower, const char* upper, const char* ra
         const std::string_view line = input::TakeLine(text);
         std::optional<law::Fen> rate;
         if (!amount(line, rate)) return false;
-        constexpr law::Fen kWholeRate = 10000;  // 100 %
-        rates.push_back(static_cast<int>(std::min(rate.value_or(0), kWholeRate + 1)));
+        rates.push_back(law::RateOfAmount(rate.value_or(0)));
     }
     return true;
 }
