@@ -31,6 +31,19 @@ bool Ungroup(std::string_view text, std::string& out) {
     return true;
 }
 
+// An amount whose commas group thousands, without them: text is moved onto
+// plain, which holds the digits; the problem where a comma groups nothing.
+// A grouped amount is short; one too long to be an amount is refused as it
+// stands.
+law::AmountProblem WithoutGrouping(std::string_view& text, std::string& plain) {
+    if (text.find(',') == std::string_view::npos) return law::AmountProblem::kNone;
+    constexpr std::size_t kLongestGrouped = 32;
+    if (text.size() > kLongestGrouped) return law::AmountProblem::kTooLarge;
+    if (!Ungroup(text, plain)) return law::AmountProblem::kComma;
+    text = plain;
+    return law::AmountProblem::kNone;
+}
+
 // A spreadsheet keeps a number in binary and shows at most 15 significant
 // digits of it; that is what its user typed.
 constexpr int kShownDigits = 15;
@@ -216,21 +229,17 @@ std::optional<law::Date> TextMonth(std::string_view text) noexcept {
 }  // namespace
 
 law::AmountRead ReadCellAmount(const Cell& cell) noexcept {
-    const std::string_view text = cell.text;
+    std::string_view text = cell.text;
     if (cell.kind == CellKind::kNumber) {
         const std::string shown = ShownNumber(text);
         if (shown.empty()) return {law::AmountProblem::kNotAnAmount, 0};
         return law::ReadYuan(shown);
     }
-    if (text.find(',') == std::string_view::npos) return law::ReadYuan(text);
-    if (!cell.grouping) return {law::AmountProblem::kComma, 0};
-    // A grouped amount is short; one too long to be an amount is refused
-    // as it stands.
-    constexpr std::size_t kLongestGrouped = 32;
-    if (text.size() > kLongestGrouped) return {law::AmountProblem::kTooLarge, 0};
+    if (!cell.grouping && text.find(',') != std::string_view::npos) return {law::AmountProblem::kComma, 0};
     std::string plain;
-    if (!Ungroup(text, plain)) return {law::AmountProblem::kComma, 0};
-    return law::ReadYuan(plain);
+    if (const law::AmountProblem problem = WithoutGrouping(text, plain); problem != law::AmountProblem::kNone)
+        return {problem, 0};
+    return law::ReadYuan(text);
 }
 
 law::AmountRead ReadTypedAmount(std::string_view typed) {
@@ -256,14 +265,8 @@ law::AmountRead ReadTypedAmount(std::string_view typed) {
     const bool wan = drop_suffix("\u4E07");                      // 万
     if (wan) trim();
     std::string plain;
-    if (text.find(',') != std::string_view::npos) {
-        // A grouped amount is short; one too long to be an amount is
-        // refused as it stands.
-        constexpr std::size_t kLongestGrouped = 32;
-        if (text.size() > kLongestGrouped) return {law::AmountProblem::kTooLarge, 0};
-        if (!Ungroup(text, plain)) return {law::AmountProblem::kComma, 0};
-        text = plain;
-    }
+    if (const law::AmountProblem problem = WithoutGrouping(text, plain); problem != law::AmountProblem::kNone)
+        return {problem, 0};
     if (!wan) return law::ReadYuan(text);
     // Ten thousand yuan: the point moves four places, so six decimals
     // before 万 are still whole fen.
