@@ -3,12 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
 #include "app/error_display.h"
+#include "app/platform.h"
 #include "app/title.h"
 #include "calc/fpu.h"
 #include "forms/event_errors.h"
@@ -33,12 +32,8 @@ TApplication::TApplication(int& argc, char** argv)
         icon.addFile(file.filePath());
     setWindowIcon(icon);
     // The toolkit's own texts (the edits' menu, the error box's button) in
-    // the user's language, from the toolkit's translations; the window's own
-    // texts are as designed.
-    if (toolkit_texts_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        installTranslator(&toolkit_texts_);
-    }
+    // the user's language; the window's own texts are as designed.
+    app::InstallToolkitTranslations(*this);
     setStyle(QStringLiteral("Windows"));
     forms::SetEventExceptionHandler([this](const std::exception_ptr& error) { ShowException(error); });
 }

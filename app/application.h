@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QString>
-#include <QTranslator>
 #include <exception>
 
 #include "calc/number_format.h"
@@ -52,7 +51,6 @@ signals:
 private:
     QString title_;
     calc::NumberFormat number_format_;
-    QTranslator toolkit_texts_;
 };
 
 }  // namespace app

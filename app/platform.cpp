@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -172,6 +174,15 @@ void QuitOnSessionEnd(QCoreApplication& application) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+}
+
+bool InstallToolkitTranslations(QCoreApplication& application) {
+    // Kept for the application's life: a translator is used while installed.
+    static QTranslator toolkit_texts;
+    if (!toolkit_texts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return application.installTranslator(&toolkit_texts);
 }
 
 }  // namespace app

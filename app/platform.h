@@ -7,6 +7,11 @@ class QCoreApplication;
 
 namespace app {
 
+// The toolkit's own texts (its dialogs', menus' and buttons' words) in the
+// user's language, from the toolkit's translations, for the application's
+// life; whether a translation was found. A program's own texts are its own.
+bool InstallToolkitTranslations(QCoreApplication& application);
+
 // Which platform the toolkit will use, and whether its display can be
 // reached, tried before the toolkit starts (which aborts the process when it
 // cannot connect). QT_QPA_PLATFORM, when set, is the user's choice (a list

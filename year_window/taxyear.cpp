@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("taxyear"));
     QApplication::setApplicationVersion(QStringLiteral(TAX_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAX_YEAR_APP_ID));
-    InstallToolkitTranslations(application);
+    app::InstallToolkitTranslations(application);
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("个人所得税全年预扣 — a resident's tax year by today's law"));

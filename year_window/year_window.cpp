@@ -11,8 +11,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -27,7 +25,6 @@
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QTranslator>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -128,15 +125,6 @@ QString MonthsKey(int column) {
 }
 
 }  // namespace
-
-bool InstallToolkitTranslations(QCoreApplication& application) {
-    // Kept for the application's life: a translator is used while installed.
-    static QTranslator toolkit_texts;
-    if (!toolkit_texts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return false;
-    return application.installTranslator(&toolkit_texts);
-}
 
 YearWindow::YearWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::YearWindow>()) {
     ui_->setupUi(this);

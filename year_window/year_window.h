@@ -12,7 +12,6 @@
 
 #include "year_window/year_sheet.h"
 
-class QCoreApplication;
 class QLineEdit;
 class QLabel;
 class QPrinter;
@@ -21,11 +20,6 @@ class QTextDocument;
 namespace Ui {
 class YearWindow;
 }
-
-// The toolkit's own texts (file and print dialogs, the buttons of a
-// question) in the user's language, from the toolkit's translations, as the
-// calculator window has them; whether a translation was found.
-bool InstallToolkitTranslations(QCoreApplication& application);
 
 class YearWindow : public QMainWindow {
     Q_OBJECT

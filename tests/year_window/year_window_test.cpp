@@ -31,6 +31,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/platform.h"
 #include "year_window/deduction_dialog.h"
 #include "year_window/year_chart.h"
 #include "year_window/year_sheet.h"
@@ -919,7 +920,7 @@ void YearWindowTest::full_width_digits_are_read() {
 void YearWindowTest::the_toolkits_dialogs_speak_chinese() {
     const QLocale before;
     QLocale::setDefault(QLocale(QStringLiteral("zh_CN")));
-    const bool installed = InstallToolkitTranslations(*QCoreApplication::instance());
+    const bool installed = app::InstallToolkitTranslations(*QCoreApplication::instance());
     QLocale::setDefault(before);
     QVERIFY(installed);
     QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
