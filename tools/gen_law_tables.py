@@ -68,6 +68,17 @@ def sources(value, where):
             for i, source in enumerate(value)]
 
 
+def span_of(rule, where):
+    """A rule's first and last day (kNoEnd while in force) as C++."""
+    to = "kNoEnd" if rule["in_force_to"] is None else date(rule["in_force_to"], where + ".in_force_to")
+    return date(rule["in_force_from"], where + ".in_force_from"), to
+
+
+def source_list(name, value, where):
+    """A rule's sources as the C++ array name."""
+    return f"inline constexpr Source {name}[] = {{\n    " + ",\n    ".join(sources(value, where)) + "};"
+
+
 def table(path, data, index):
     where = path.name
     deduction = whole_yuan(data, "deduction", where)
@@ -89,8 +100,7 @@ def table(path, data, index):
     low = data.get("low_earner_since")
     lines = [
         f"inline constexpr LawBracket kBrackets{index}[] = {{\n    " + ",\n    ".join(rows) + "};",
-        f"inline constexpr Source kSources{index}[] = {{\n    "
-        + ",\n    ".join(sources(data["sources"], where + ".sources")) + "};",
+        source_list(f"kSources{index}", data["sources"], where + ".sources"),
     ]
     entry = ("{.from = %s, .to = %s, .from_january_since = %s, .low_earner_since = %s, .method = %s, "
              ".deduction = %s00, "
@@ -108,8 +118,7 @@ def bonus(path, data):
     lines, entries = [], []
     for i, rule in enumerate(data["annual_bonus"]):
         where = f"{path.name}: rule {i + 1}"
-        lines.append(f"inline constexpr Source kBonusSources{i}[] = {{\n    "
-                     + ",\n    ".join(sources(rule["sources"], where)) + "};")
+        lines.append(source_list(f"kBonusSources{i}", rule["sources"], where))
         entries.append("{%s, %s, %s, kBonusSources%d}" % (
             date(rule["in_force_from"], where), date(rule["in_force_to"], where),
             "true" if rule["shortfall_first"] else "false", i))
@@ -151,8 +160,7 @@ def special_deductions(path, data):
             rows.append("{%s, %s, %s00}" % (date(start, place + ".in_force_from"),
                                            "kNoEnd" if to is None else date(to, place + ".in_force_to"), monthly))
         lines.append(f"inline constexpr DeductionAmount kDeductionAmounts{i}[] = {{\n    " + ",\n    ".join(rows) + "};")
-        lines.append(f"inline constexpr Source kDeductionSources{i}[] = {{\n    "
-                     + ",\n    ".join(sources(item["sources"], where)) + "};")
+        lines.append(source_list(f"kDeductionSources{i}", item["sources"], where))
         entries.append(
             '{.id = "%s", .label = "%s", .label_english = "%s", .group = "%s", .per_child = %s, .half_share = %s, .agreed_share = %s, '
             ".amounts = kDeductionAmounts%d, .sources = kDeductionSources%d}" % (
@@ -192,10 +200,8 @@ def payments(path, data):
     lines, entries = [], []
     for i, rule in enumerate(data["payments"]):
         where = f"{path.name}: rule {i + 1}"
-        start = date(rule["in_force_from"], where + ".in_force_from")
-        to = "kNoEnd" if rule["in_force_to"] is None else date(rule["in_force_to"], where + ".in_force_to")
-        lines.append(f"inline constexpr Source kPaymentSources{i}[] = {{\n    "
-                     + ",\n    ".join(sources(rule["sources"], where)) + "};")
+        start, to = span_of(rule, where)
+        lines.append(source_list(f"kPaymentSources{i}", rule["sources"], where))
         kinds = []
         for j, kind, place in each_kind(rule["kinds"], where):
             lines.append(f"inline constexpr LawBracket kPaymentBrackets{i}_{j}[] = {{\n    "
@@ -220,27 +226,24 @@ def settlement(path, data):
     dates (of the tax year's last day)."""
     rules = data["settlement"]
     lines = []
-    def span(rule, where):
-        to = "kNoEnd" if rule["in_force_to"] is None else date(rule["in_force_to"], where)
-        return date(rule["in_force_from"], where), to
     caps, donations, exemptions = [], [], []
     for i, cap in enumerate(rules["caps"]):
         where = f"{path.name}: cap {i + 1}"
-        lines.append(f"inline constexpr Source kCapSources{i}[] = {{\n    " + ",\n    ".join(sources(cap["sources"], where)) + "};")
-        start, to = span(cap, where)
+        lines.append(source_list(f"kCapSources{i}", cap["sources"], where))
+        start, to = span_of(cap, where)
         caps.append('{.item = "%s", .from = %s, .to = %s, .cap = %s00, .sources = kCapSources%d}' % (
             cap["item"], start, to, whole_yuan(cap, "cap", where), i))
     for i, rule in enumerate(rules["donation"]):
         where = f"{path.name}: donation {i + 1}"
-        lines.append(f"inline constexpr Source kDonationSources{i}[] = {{\n    " + ",\n    ".join(sources(rule["sources"], where)) + "};")
-        start, to = span(rule, where)
+        lines.append(source_list(f"kDonationSources{i}", rule["sources"], where))
+        start, to = span_of(rule, where)
         separately = "true" if rule.get("separately_taxed_take_donations", False) else "false"
         donations.append("{.from = %s, .to = %s, .percent = %s, .separately_taxed = %s, .sources = kDonationSources%d}" % (
             start, to, rule["percent"], separately, i))
     for i, rule in enumerate(rules["exemption"]):
         where = f"{path.name}: exemption {i + 1}"
-        lines.append(f"inline constexpr Source kExemptionSources{i}[] = {{\n    " + ",\n    ".join(sources(rule["sources"], where)) + "};")
-        start, to = span(rule, where)
+        lines.append(source_list(f"kExemptionSources{i}", rule["sources"], where))
+        start, to = span_of(rule, where)
         exemptions.append("{.from = %s, .to = %s, .income_at_most = %s00, .balance_at_most = %s00, .sources = kExemptionSources%d}" % (
             start, to, whole_yuan(rule, "income_at_most", where), whole_yuan(rule, "balance_at_most", where), i))
     lines.append("inline constexpr SettlementCap kSettlementCaps[] = {\n    " + ",\n    ".join(caps) + "};")
@@ -253,10 +256,10 @@ def lump_sums(path, data):
     lines, entries = [], []
     for i, rule in enumerate(data["lump_sums"]):
         where = f"{path.name}: rule {i + 1}"
-        lines.append(f"inline constexpr Source kLumpSumSources{i}[] = {{\n    " + ",\n    ".join(sources(rule["sources"], where)) + "};")
-        to = "kNoEnd" if rule["in_force_to"] is None else date(rule["in_force_to"], where)
+        lines.append(source_list(f"kLumpSumSources{i}", rule["sources"], where))
+        start, to = span_of(rule, where)
         entries.append('{.kind = "%s", .from = %s, .to = %s, .sources = kLumpSumSources%d}' % (
-            rule["kind"], date(rule["in_force_from"], where), to, i))
+            rule["kind"], start, to, i))
     lines.append("inline constexpr LumpSumRule kLumpSumRules[] = {\n    " + ",\n    ".join(entries) + "};")
     return lines
 
@@ -282,23 +285,13 @@ def social_insurance(path, data):
         most = hundredths(item.get("percent_most", "100"), where)
         if least > most or (rate >= 0 and not least <= rate <= most):
             raise DataError(f"{where}: the percent lies within percent_least and percent_most")
-        lines.append(f"inline constexpr Source kContributionSources{i}[] = {{\n    "
-                     + ",\n    ".join(sources(item["sources"], where)) + "};")
+        lines.append(source_list(f"kContributionSources{i}", item["sources"], where))
         entries.append('{.id = "%s", .label = "%s", .label_english = "%s", .rate = %d, .least = %d, .most = %d, '
                        ".sources = kContributionSources%d}" % (
                            item["item"], text(item["label"], where), text(item["label_en"], where), rate, least,
                            most, i))
     lines.append("inline constexpr ContributionItem kContributionItems[] = {\n    " + ",\n    ".join(entries) + "};")
     return lines
-
-
-def span_of(rule, where):
-    to = "kNoEnd" if rule["in_force_to"] is None else date(rule["in_force_to"], where + ".in_force_to")
-    return date(rule["in_force_from"], where + ".in_force_from"), to
-
-
-def source_list(name, value, where):
-    return f"inline constexpr Source {name}[] = {{\n    " + ",\n    ".join(sources(value, where)) + "};"
 
 
 def classified_incomes(path, data):
@@ -377,23 +370,19 @@ def business(path, data):
     return lines
 
 
+# A data file's kind by the key that holds its rules; a file with none of
+# them is a table.
+KINDS = {"classified_incomes": "classified_incomes", "business": "business",
+         "social_insurance": "social_insurance", "lump_sums": "lump_sums", "settlement": "settlement",
+         "payments": "payments", "annual_bonus": "bonus_rules",
+         "special_additional_deductions": "special_deductions"}
+
+
 def kind_of(data):
-    if isinstance(data, dict) and "classified_incomes" in data:
-        return "classified_incomes"
-    if isinstance(data, dict) and "business" in data:
-        return "business"
-    if isinstance(data, dict) and "social_insurance" in data:
-        return "social_insurance"
-    if isinstance(data, dict) and "lump_sums" in data:
-        return "lump_sums"
-    if isinstance(data, dict) and "settlement" in data:
-        return "settlement"
-    if isinstance(data, dict) and "payments" in data:
-        return "payments"
-    if isinstance(data, dict) and "annual_bonus" in data:
-        return "bonus_rules"
-    if isinstance(data, dict) and "special_additional_deductions" in data:
-        return "special_deductions"
+    if isinstance(data, dict):
+        for key, kind in KINDS.items():
+            if key in data:
+                return kind
     return "table"
 
 
