@@ -7,7 +7,7 @@
 (function () {
     const byId = (id) => document.getElementById(id);
     const shared = window.taxLawViews;
-    const {say, amountText, markField, markAmounts, showProblem, stored, withCoreText, coreText} = shared;
+    const {say, amountText, markField, markAmounts, showProblem, stored, withCoreText, coreText, today} = shared;
     let core = null;
 
     // A figure with its unit, as the page words money.
@@ -264,11 +264,6 @@
     shared.selectOnEntry(payForm);
     shared.submitOnEnter(payForm);
     shared.staleOnInput(payForm, byId('PayResult'));
-    // Today, as the date field writes a day.
-    const today = () => {
-        const now = new Date();
-        return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`;
-    };
     byId('PayDate').value = today();
     // Back from the pay after tax: for wages alone.
     // Lump sums taxed on their own by the annual table: a resident's, with

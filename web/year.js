@@ -790,7 +790,7 @@
         drawChart(months);
         showBonus(bonus);
         sayInputs(months);
-        answeredOn = `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`;
+        answeredOn = today(now);
         byId('YearResult').hidden = false;
         if (quietly) return;
         byId('YearResult').classList.remove('stale');
@@ -1010,6 +1010,10 @@
     // First what the table answers, a cell a line (the inputs and the day
     // it was worked out), an empty line, then the table.
     let answeredOn = '';
+    // A day as the date field writes it (today unless given).
+    function today(now = new Date()) {
+        return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`;
+    }
     function tableCsv() {
         const quoted = (text) => (/[",\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text);
         const heading = [byId('YearInputsSaid').textContent, say('workedOutOn', {day: answeredOn}), ''].map(quoted);
@@ -1177,7 +1181,7 @@
 
     // What the other views of today's law share with this one.
     window.taxLawViews = {
-        say, monthName, coreReady, withCoreText, coreText, amountText, amountProblem, markField, markAmounts,
+        say, monthName, coreReady, withCoreText, coreText, amountText, amountProblem, markField, markAmounts, today,
         selectOnEntry, submitOnEnter, staleOnInput, showProblem, bringIntoView, stored, inputsKey, keepParams,
         language: () => language,
         coreLanguage,
