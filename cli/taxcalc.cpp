@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1108,14 +1107,6 @@ int RunBonus(const Options& options) {
     return PrintResult(cli::BonusAnswer(*paid, tax, form));
 }
 
-// Today, the date a payment without --on is made on.
-law::Date Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
 // How one answer is printed: the figure alone, --explain's steps, or
 // --json's object (which carries the steps too).
 cli::MonthForm FormOf(const Options& options) {
@@ -1127,7 +1118,7 @@ cli::MonthForm FormOf(const Options& options) {
 // The day of a payment: --on's, or today; or the usage error's exit status.
 std::optional<law::Date> DayOfPayment(const Options& options, int& status) {
     const auto on_text = options.Value("--on");
-    return on_text ? ReadOnDate(*on_text, status) : Today();
+    return on_text ? ReadOnDate(*on_text, status) : law::Today();
 }
 
 int RunPay(const Options& options) {

@@ -1,6 +1,5 @@
 #include "engine/commands.h"
 
-#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -35,17 +34,10 @@ bool Refuse(Problem& problem, std::string_view class_name, std::string message, 
     return false;
 }
 
-// The day a payment without "on" is made: today, on this machine's clock.
-law::Date Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
 law::Date DayOf(const Values& values) {
     const auto on = values.Date("on");
-    return on ? *on : Today();
+    // A payment without "on" is made today.
+    return on ? *on : law::Today();
 }
 
 // --- month: a month's wages under the table in force on a date ----------

@@ -1,5 +1,7 @@
 #include "law/date.h"
 
+#include <ctime>
+
 namespace law {
 namespace {
 
@@ -65,6 +67,13 @@ std::string DateText(Date date) {
     std::string out;
     AppendDate(date, out);
     return out;
+}
+
+Date Today() noexcept {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 }  // namespace law

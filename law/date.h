@@ -43,6 +43,10 @@ const Rule* RuleInForce(std::span<const Rule> rules, Date date) noexcept {
     return nullptr;
 }
 
+// Today on this machine's clock, in its time zone: the day a payment is
+// made when none is given.
+Date Today() noexcept;
+
 void AppendDate(Date date, std::string& out);   // YYYY-MM-DD
 void AppendMonth(Date date, std::string& out);  // YYYY-MM
 std::string DateText(Date date);
