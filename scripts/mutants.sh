@@ -79,9 +79,9 @@ long lines kept whole      | cli/io.cpp | if (length > room) skipping_ = true; |
 year bracket by the month | law/withholding.cpp | BracketOf(*table_, m.cumulative_taxable); | BracketOf(*table_, wages.salary - own_deductions - table_->deduction);
 negative month refunded   | law/withholding.cpp | m.withheld = due > 0 ? due : 0; | m.withheld = due;
 fen rounded down          | law/money.h | const std::int64_t shifted = hundredths + 50; | const std::int64_t shifted = hundredths;
-new starter from January  | law/withholding.cpp | first_counted_month_(count == DeductionCount::kFromJanuary ? 1 : first.month) | first_counted_month_(1)
+new starter from January  | law/withholding.cpp | first_counted_month_(count == DeductionCount::kFromFirstMonth ? first.month : 1) | first_counted_month_(1)
 monthly table for a year  | law/year_lines.cpp | TableInForce(line.month, Method::kCumulative); | TableInForce(line.month, Method::kMonthly);
-deduction half ignored    | law/special_deductions.cpp | return monthly * count / (half ? 2 : 1); | return monthly * count;
+deduction half ignored    | law/special_deductions.cpp | monthly * (choice.count - choice.halves) + monthly * choice.halves / 2 | monthly * choice.count
 rule by its last end      | law/date.h | if (rule.from <= date && date <= rule.to) return &rule; | if (date <= rule.to) return &rule;
 bonus rate by the whole   | law/bonus.cpp | BracketOf(table, result.taxed, kMonthsInYear); | BracketOf(table, result.taxed);
 choice with one month off | law/bonus.cpp | wages - annual->deduction * kMonthsInYear - deductions | wages - annual->deduction - deductions
@@ -89,7 +89,7 @@ bonus edge never warned   | law/bonus.cpp | if (edge_after_tax > bonus - choice.
 bonus shortfall ignored   | law/bonus.cpp | result.rule->shortfall_first && salary | false && salary
 quote inside not doubled  | input/cells.cpp | if (at + 1 < line.size() && line[at + 1] == '"') { | if (false) {
 comma in quotes separates | input/cells.cpp | if (quoted) continue; | (void)quoted;
-grouping outside quotes   | input/values.cpp | if (!cell.grouping) return {law::AmountProblem::kComma, 0}; | (void)0;
+grouping outside quotes   | input/values.cpp | if (!cell.grouping && text.find(',') != std::string_view::npos) return {law::AmountProblem::kComma, 0}; | (void)0;
 byte-order mark kept      | input/cells.cpp | line = WithoutByteOrderMark(line); | (void)0;
 payroll restarts by line  | answers/year_run.cpp | if (slot.hash == hash && slot.employee->key == key) return slot.employee; | (void)slot;
 file deduction ignored    | cli/taxcalc.cpp | if (!chosen.deduction.empty()) settings.default_base = chosen.deduction; | (void)0;
@@ -98,7 +98,7 @@ on a date negative again  | law/monthly.cpp | m.taxable = salary > deduction ? s
 gross one fen too high    | law/monthly.cpp | std::clamp<Fen>(net, 0, kMaxAmount) | std::clamp<Fen>(net + 1, 0, kMaxAmount)
 low earner one fen short  | law/withholding.cpp | table_->deduction * kMonthsInYear | table_->deduction * kMonthsInYear - 1
 low earner before its day | law/year_lines.cpp | line.month < table->low_earner_since) { | false) {
-fixed expense above 4000  | law/payments.cpp | result.expenses = payment <= result.rule->expense_threshold | result.expenses = payment <= result.rule->expense_threshold * 2
+fixed expense above 4000  | law/payments.cpp | if (payment <= result.rule->expense_threshold) { | if (payment <= result.rule->expense_threshold * 2) {
 author's share forgotten  | law/payments.cpp | const int kind_percent = result.kind->counted_percent; | const int kind_percent = 100;
 exempt under 400 only     | law/settlement.cpp | s.balance <= s.exemption->balance_at_most | s.balance < s.exemption->balance_at_most
 donation cap on income    | law/settlement.cpp | w.donation_cap = cap_of(before_donation); | w.donation_cap = cap_of(w.income);
@@ -113,7 +113,7 @@ year answer misnamed      | engine/commands.cpp | answer.Raw("months", months + 
 request input unchecked   | engine/request.cpp | if (row == nullptr) return Fail(name, words::UnknownInput(name, command, inputs, language_)); | if (row == nullptr) continue;
 fraction taken as amount  | engine/request.cpp | if (value.kind == JsonKind::kFraction) { | if (false) {
 control byte in a string  | engine/json_reader.cpp | if (c < 0x20) return Fail(); | (void)0;
-take-home a fen high      | law/withholding.cpp | return SmallestReaching( | return 1 + SmallestReaching(
+take-home a fen high      | law/withholding.cpp | Fen found = SmallestReaching( | Fen found = 1 + SmallestReaching(
 take-home search floor    | law/withholding.cpp | std::clamp<Fen>(wanted + wages.special, 0 | std::clamp<Fen>(wanted + wages.special + 100, 0
 bonus after tax whole     | law/bonus.cpp | choice.after_tax = bonus - (cheaper - choice.tax_on_wages); | choice.after_tax = bonus - cheaper;
 halves as all halved      | law/special_deductions.cpp | monthly * (choice.count - choice.halves) + monthly * choice.halves / 2 | monthly * choice.count / (choice.halves > 0 ? 2 : 1)
@@ -125,12 +125,12 @@ own deductions lumped     | law/settlement.cpp | input.additional = totals.addit
 retirement by the whole   | law/lump_sums.cpp | t.bracket = BracketOf(*t.table, t.taxable, years); | t.bracket = BracketOf(*t.table, t.taxable);
 padded row refused        | input/cells.cpp | while (!cells.empty() && cells.back().text.empty() | while (false && cells.back().text.empty()
 tabs merged again         | input/cells.cpp | SplitBy<IsSpace>(line, separator, cells, split); | SplitByBlanks(line, cells, split);
-header's order ignored    | input/payroll.cpp | const Cell& cell = i < cells.size() ? cells[i] : kEmpty; | const auto at = static_cast<std::size_t>(columns_[i]); const Cell& cell = at < cells.size() ? cells[at] : kEmpty;
+header's order ignored    | input/payroll.cpp | const Cell& cell = i < cells.size() ? cells[i] : kNoCell; | const auto at = static_cast<std::size_t>(columns_[i]); const Cell& cell = at < cells.size() ? cells[at] : kNoCell;
 serial date a day off     | input/values.cpp | long z = serial - 25569 + 719468; | long z = serial - 25568 + 719468;
 empty row an employee     | input/payroll.cpp | if (IsEmptyRow(cells)) return Read::kSkipped; | (void)0;
 sum and parts both count  | input/payroll.cpp | columns_[i] = Column::kIgnored; | (void)i;
 low earner hired in March | law/year_lines.cpp | ((line.month.month != 1 && !line.carried) | ((false && !line.carried)
-GBK key escaped by bytes  | answers/year_run.cpp | messages::IsUtf8(key) ? messages::Encoding::kUtf8 : messages::Encoding::kGb18030 | messages::Encoding::kUtf8
+GBK key escaped by bytes  | answers/year_run.cpp | input::IsUtf8(key) ? messages::Encoding::kUtf8 : messages::Encoding::kGb18030 | messages::Encoding::kUtf8
 carried basic forgotten   | law/withholding.cpp | : carried_basic_ + table_->deduction | : table_->deduction
 author's share rounded twice | law/payments.cpp | result.taxable = CountedIncome(*result.rule, *result.kind, payment); | result.taxable = PercentOf(payment - result.expenses, kind_percent);
 donation on bonus forgot  | law/settlement.cpp | ? cap_of(*in.bonus) | ? 0
