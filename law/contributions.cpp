@@ -17,7 +17,7 @@ std::string WritePercent(int hundredths) {
 }
 
 int RateOfAmount(Fen amount) noexcept {
-    constexpr Fen kWholeRate = 100 * 100;
+    constexpr Fen kWholeRate = 10000;  // 100 %, in hundredths of a percent
     return static_cast<int>(std::min(amount, kWholeRate + 1));
 }
 
