@@ -199,11 +199,16 @@ def script_tags(scripts):
 
 def year_words(path):
     """The year view's catalogue of words as a statement that hands it to the
-    view's script, after checking that every phrase is in both languages."""
+    view's script, after checking that every phrase is in both languages.
+    The year window's own part of the catalogue stays out of the page."""
     words = json.load(open(path, encoding="utf-8"))
-    for key, phrase in words["phrases"].items():
+    window = words.pop("window")
+    for key, phrase in list(words["phrases"].items()) + list(window["phrases"].items()):
         if set(phrase) != {"zh-CN", "en"}:
             raise SystemExit("gen_page: %s: the phrase %s is not in zh-CN and en" % (path, key))
+    for entry in window["elements"]:
+        if not entry.get("object") or not entry.get("en") or ("property" in entry) == ("column" in entry):
+            raise SystemExit("gen_page: %s: a window's element needs object, en, and property or column" % path)
     for entry in words["elements"]:
         if not entry.get("select") or not entry.get("en"):
             raise SystemExit("gen_page: %s: an element needs select and en" % path)
@@ -228,6 +233,7 @@ def main():
     parser.add_argument("--ui", required=True)
     parser.add_argument("--core", required=True, help="the core's script, its module (.wasm) beside it")
     parser.add_argument("--web", required=True)
+    parser.add_argument("--words", required=True, help="the year's words in two languages")
     parser.add_argument("--icons", required=True)
     parser.add_argument("--fonts", required=True)
     parser.add_argument("--out", required=True)
@@ -244,7 +250,7 @@ def main():
     markup = views.replace("<!-- the window -->", window_markup)
     css = open(os.path.join(args.web, "page.css"), encoding="utf-8").read()
     behaviour = open(os.path.join(args.web, "page.js"), encoding="utf-8").read()
-    year = (year_words(os.path.join(args.web, "year-words.json")) +
+    year = (year_words(args.words) +
             open(os.path.join(args.web, "year.js"), encoding="utf-8").read())
     law_views = open(os.path.join(args.web, "law-views.js"), encoding="utf-8").read()
     start = open(os.path.join(args.web, "start.js"), encoding="utf-8").read()

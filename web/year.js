@@ -17,7 +17,8 @@
     // The view speaks Chinese or English: the browser's first preference
     // between the two, or what the person chose with the switch. The
     // Chinese words are the markup's own; the English, and the phrases put
-    // together here, are the page's catalogue (year-words.json). The law's
+    // together here, are the catalogue the page shares with the year window
+    // (messages/year-words.json). The law's
     // words come from the core in the same language.
     const words = window.taxYearWords;
     // The browser's storage, which may refuse (a private window, a full

@@ -25,8 +25,9 @@ QString Yuan(law::Fen fen) { return QString::fromStdString(law::WriteYuan(fen));
 
 }  // namespace
 
-DeductionDialog::DeductionDialog(int year, QWidget* parent) : QDialog(parent), year_(year) {
-    setWindowTitle(QStringLiteral("%1 年专项附加扣除").arg(year));
+DeductionDialog::DeductionDialog(int year, YearWords words, QWidget* parent)
+    : QDialog(parent), year_(year), words_(words) {
+    setWindowTitle(words_.Say("chooserTitle", {{"year", QString::number(year)}}));
     auto* layout = new QVBoxLayout(this);
     form_ = new QFormLayout;
     QFormLayout* form = form_;
@@ -40,8 +41,11 @@ DeductionDialog::DeductionDialog(int year, QWidget* parent) : QDialog(parent), y
     // What an item is worth in the year, or that it is not yet law.
     auto worth = [&](const law::SpecialDeduction& item) {
         const std::optional<law::Fen> monthly = law::MonthlyDeduction(item, first_day);
-        return monthly ? QStringLiteral("每月 %1 元").arg(Yuan(*monthly))
-                       : QStringLiteral("%1 年没有").arg(year);
+        return monthly ? words_.Say("monthlyAmount", {{"amount", Yuan(*monthly)}})
+                       : words_.Say("noneInYear", {{"year", QString::number(year)}});
+    };
+    const auto label_of = [&](const auto& entry) {
+        return Text(words_.English() ? entry.label_english : entry.label);
     };
 
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -52,24 +56,27 @@ DeductionDialog::DeductionDialog(int year, QWidget* parent) : QDialog(parent), y
             QComboBox*& list = group_lists[item.group];
             if (list == nullptr) {
                 list = new QComboBox(this);
-                list->addItem(QStringLiteral("无"), QString());
+                list->addItem(words_.Say("noItem"), QString());
                 QString label;
                 for (const law::DeductionGroup& group : groups)
-                    if (group.id == item.group) label = Text(group.label);
+                    if (group.id == item.group) label = label_of(group);
                 list->setAccessibleName(label);
                 form->addRow(label, list);
             }
-            list->addItem(QStringLiteral("%1（%2）").arg(Text(item.label), worth(item)), Text(item.id));
+            list->addItem(words_.Say("itemWorth", {{"label", label_of(item)}, {"worth", worth(item)}}),
+                          Text(item.id));
             own.group = list;
         } else if (item.per_child) {
             own.count = new QSpinBox(this);
             own.count->setRange(0, law::kMaxChildren);
             own.count->setEnabled(in_force);
-            const QString label = QStringLiteral("%1：人数（%2）").arg(Text(item.label), worth(item));
-            own.count->setAccessibleName(Text(item.label));
+            const QString label =
+                words_.Say("childCount", {{"label", label_of(item)}, {"worth", worth(item)}});
+            own.count->setAccessibleName(label_of(item));
             form->addRow(label, own.count);
         } else {
-            own.taken = new QCheckBox(QStringLiteral("%1（%2）").arg(Text(item.label), worth(item)), this);
+            own.taken = new QCheckBox(
+                words_.Say("itemWorth", {{"label", label_of(item)}, {"worth", worth(item)}}), this);
             own.taken->setEnabled(in_force);
             form->addRow(own.taken);
         }
@@ -83,17 +90,17 @@ DeductionDialog::DeductionDialog(int year, QWidget* parent) : QDialog(parent), y
             // many the parents share.
             own.halves = new QSpinBox(this);
             own.halves->setRange(0, 0);
-            const QString label = QStringLiteral("%1：其中由父母双方各扣一半的人数").arg(Text(item.label));
+            const QString label = words_.Say("childHalves", {{"label", label_of(item)}});
             own.halves->setAccessibleName(label);
             form->addRow(label, own.halves);
         } else if (item.half_share) {
-            own.half = new QCheckBox(Text(item.label) + QStringLiteral("由夫妻双方各扣一半"), this);
+            own.half = new QCheckBox(words_.Say("spousesHalf", {{"label", label_of(item)}}), this);
             form->addRow(own.half);
         }
         if (item.agreed_share) {
             own.share = new QLineEdit(this);
-            own.share->setPlaceholderText(QStringLiteral("不填按上限"));
-            const QString label = QStringLiteral("%1：你分摊的每月金额（元）").arg(Text(item.label));
+            own.share->setPlaceholderText(words_.Say("shareEmpty"));
+            const QString label = words_.Say("shareLabel", {{"label", label_of(item)}});
             own.share->setAccessibleName(label);
             form->addRow(label, own.share);
         }
@@ -104,8 +111,8 @@ DeductionDialog::DeductionDialog(int year, QWidget* parent) : QDialog(parent), y
     sum_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(sum_);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons_->button(QDialogButtonBox::Ok)->setText(QStringLiteral("填入"));
-    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons_->button(QDialogButtonBox::Ok)->setText(words_.Say("fillIn"));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(words_.Say("cancel"));
     layout->addWidget(buttons_);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -149,8 +156,8 @@ void DeductionDialog::Update() {
             if (choice.count > 0 && !text.isEmpty()) {
                 const law::AmountRead read = year_window::ReadFieldAmount(text.toStdString());
                 if (read.problem != law::AmountProblem::kNone)
-                    problem = Text(answers::AmountProblemMessage(read.problem, text.toStdString(),
-                                                                 answers::Language::kChinese));
+                    problem = Text(
+                        answers::AmountProblemMessage(read.problem, text.toStdString(), words_.ForAnswers()));
                 else
                     choice.share = read.fen;
             }
@@ -158,8 +165,8 @@ void DeductionDialog::Update() {
     }
     const law::DeductionSum sum = law::MonthlySpecialDeductions(choices, law::Date{year_, 1, 1});
     if (problem.isEmpty() && sum.problem != law::ChoiceProblem::kNone)
-        problem = QString::fromStdString(answers::ChoiceProblemMessage(sum, answers::Language::kChinese));
+        problem = QString::fromStdString(answers::ChoiceProblemMessage(sum, words_.ForAnswers()));
     monthly_ = problem.isEmpty() ? std::optional<law::Fen>(sum.monthly) : std::nullopt;
-    sum_->setText(problem.isEmpty() ? QStringLiteral("每月合计 %1 元").arg(Yuan(sum.monthly)) : problem);
+    sum_->setText(problem.isEmpty() ? words_.Say("monthlySum", {{"amount", Yuan(sum.monthly)}}) : problem);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(monthly_.has_value());
 }

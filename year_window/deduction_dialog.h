@@ -12,6 +12,7 @@
 
 #include "law/money.h"
 #include "law/special_deductions.h"
+#include "year_window/year_words.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,7 +26,7 @@ class DeductionDialog : public QDialog {
     Q_OBJECT
 
 public:
-    DeductionDialog(int year, QWidget* parent = nullptr);
+    DeductionDialog(int year, YearWords words, QWidget* parent = nullptr);
 
     // The monthly sum of the choice, while the law allows it.
     std::optional<law::Fen> Monthly() const { return monthly_; }
@@ -43,6 +44,7 @@ private:
     void Update();
 
     int year_;
+    YearWords words_;
     std::vector<ItemControls> controls_;  // one an item, in the law's order
     QFormLayout* form_ = nullptr;
     QLabel* sum_ = nullptr;

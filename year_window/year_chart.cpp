@@ -41,8 +41,9 @@ void YearChart::SetBars(std::vector<Bar> bars) {
 
 QString YearChart::Description() const {
     QStringList parts;
-    for (const Bar& bar : bars_) parts << QStringLiteral("%1月 %2 元").arg(bar.month).arg(Yuan(bar.amount));
-    return parts.join(QStringLiteral("，"));
+    for (const Bar& bar : bars_)
+        parts << words_.Say("chartBar", {{"month", words_.Month(bar.month)}, {"amount", Yuan(bar.amount)}});
+    return parts.join(words_.Say("listSeparator"));
 }
 
 QSize YearChart::sizeHint() const {
@@ -111,5 +112,5 @@ void YearChart::paintEvent(QPaintEvent* /*event*/) {
         }
     }
     painter.drawText(QRect(plot.left(), plot.bottom() + line, plot.width(), line), Qt::AlignHCenter,
-                     QStringLiteral("月份"));
+                     words_.Say("chartMonths"));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "law/money.h"
+#include "year_window/year_words.h"
 
 class YearChart : public QWidget {
     Q_OBJECT
@@ -20,6 +21,8 @@ public:
 
     explicit YearChart(QWidget* parent = nullptr);
 
+    // The language of the chart's words (Chinese unless set).
+    void SetWords(YearWords words) { words_ = words; }
     void SetBars(std::vector<Bar> bars);
     const std::vector<Bar>& Bars() const { return bars_; }
     // What the chart shows, in words, for a screen reader.
@@ -31,5 +34,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    YearWords words_;
     std::vector<Bar> bars_;
 };

@@ -12,9 +12,6 @@ namespace year_window {
 
 namespace {
 
-// The window speaks Chinese; the law's words are the catalogue's.
-constexpr answers::Language kWords = answers::Language::kChinese;
-
 constexpr std::array<Field, kMonthFields> kMonthFieldOrder = {Field::kSalary, Field::kSpecial,
                                                               Field::kAdditional, Field::kOther};
 
@@ -26,13 +23,12 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // Reads an amount that may be left empty (zero, or none).
-std::optional<law::Fen> ReadOptional(const std::string& text, Field field, int month,
+std::optional<law::Fen> ReadOptional(const std::string& text, Field field, int month, answers::Language words,
                                      std::vector<SheetProblem>& problems) {
     if (Trimmed(input::FoldFullWidth(text)).empty()) return std::nullopt;
     const law::AmountRead read = ReadFieldAmount(text);
     if (read.problem != law::AmountProblem::kNone) {
-        problems.push_back(
-            {field, month, answers::AmountProblemMessage(read.problem, Trimmed(text), kWords)});
+        problems.push_back({field, month, answers::AmountProblemMessage(read.problem, Trimmed(text), words)});
         return std::nullopt;
     }
     return read.fen;
@@ -67,7 +63,8 @@ SheetAnswer AnswerSheet(const SheetInput& input) {
     // The common figures; the salary must be given, above or in every month.
     std::array<law::Fen, kMonthFields> common{};
     for (int i = 0; i < kMonthFields; ++i) {
-        common[i] = ReadOptional(input.common[i], kMonthFieldOrder[i], 0, problems).value_or(0);
+        common[i] =
+            ReadOptional(input.common[i], kMonthFieldOrder[i], 0, input.language, problems).value_or(0);
     }
     const bool common_salary = !Trimmed(input.common[0]).empty();
 
@@ -86,22 +83,25 @@ SheetAnswer AnswerSheet(const SheetInput& input) {
                 if (months_readable)
                     problems.push_back(
                         {Field::kSalary, 0,
-                         answers::AmountProblemMessage(law::AmountProblem::kEmpty, {}, kWords)});
+                         answers::AmountProblemMessage(law::AmountProblem::kEmpty, {}, input.language)});
                 months_readable = false;
                 continue;
             }
             const std::size_t before = problems.size();
-            *figures[i] = ReadOptional(own, kMonthFieldOrder[i], m, problems).value_or(common[i]);
+            *figures[i] =
+                ReadOptional(own, kMonthFieldOrder[i], m, input.language, problems).value_or(common[i]);
             months_readable = months_readable && problems.size() == before;
         }
         lines.push_back(line);
     }
-    const std::optional<law::Fen> bonus = ReadOptional(input.bonus, Field::kBonus, 0, problems);
+    const std::optional<law::Fen> bonus =
+        ReadOptional(input.bonus, Field::kBonus, 0, input.language, problems);
     law::YearPayments payments;
     // The window takes each kind's year as one payment.
-    payments.labour = {ReadOptional(input.labour, Field::kLabour, 0, problems).value_or(0)};
-    payments.author = {ReadOptional(input.author, Field::kAuthor, 0, problems).value_or(0)};
-    payments.royalty = {ReadOptional(input.royalty, Field::kRoyalty, 0, problems).value_or(0)};
+    payments.labour = {ReadOptional(input.labour, Field::kLabour, 0, input.language, problems).value_or(0)};
+    payments.author = {ReadOptional(input.author, Field::kAuthor, 0, input.language, problems).value_or(0)};
+    payments.royalty = {
+        ReadOptional(input.royalty, Field::kRoyalty, 0, input.language, problems).value_or(0)};
     if (!months_readable || !problems.empty()) return answer;
 
     for (const law::YearLine& line : lines) {
@@ -110,7 +110,7 @@ SheetAnswer AnswerSheet(const SheetInput& input) {
             // What the law refuses of a year as a whole (a year before
             // cumulative withholding, a way of counting not yet law) belongs
             // to the year.
-            problems.push_back({Field::kYear, 0, answers::LineProblemMessage(report, false, kWords)});
+            problems.push_back({Field::kYear, 0, answers::LineProblemMessage(report, false, input.language)});
             answer.months.clear();
             return answer;
         }
@@ -131,7 +131,7 @@ SheetAnswer AnswerSheet(const SheetInput& input) {
     answer.settlement = law::Settle(answer.settlement_input);
     if (answer.settlement.problem != law::SettlementProblem::kNone) {
         answer.settlement_problem =
-            answers::SettlementProblemMessage(answer.settlement, input.year, answers::Language::kChinese);
+            answers::SettlementProblemMessage(answer.settlement, input.year, input.language);
     }
     return answer;
 }

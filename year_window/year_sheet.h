@@ -7,14 +7,15 @@
 // A month's figure is its own cell where one was typed, else the common
 // field's (月薪, 社保公积金, 专项附加扣除, 其他扣除); an empty common field is
 // zero, except the salary, which must be given. Every problem names its
-// field (and month) in the core's words (in Chinese), so that the window marks that
-// field and keeps the others.
+// field (and month) in the core's words (in the window's language), so that
+// the window marks that field and keeps the others.
 
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "answers/law_messages.h"
 #include "law/bonus.h"
 #include "law/date.h"
 #include "law/money.h"
@@ -42,6 +43,7 @@ struct SheetInput {
     std::string labour;
     std::string author;
     std::string royalty;
+    answers::Language language = answers::Language::kChinese;  // of the problems' words
 };
 
 struct SheetProblem {

@@ -42,7 +42,6 @@ using year_window::Field;
 
 QString Yuan(law::Fen fen) { return QString::fromStdString(law::WriteYuan(fen)); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
-QString MonthText(law::Date date) { return QStringLiteral("%1月").arg(date.month); }
 
 // The chart's size on paper, in points.
 constexpr QSize kPrintedChart(640, 220);
@@ -69,16 +68,16 @@ QString CsvCell(const QString& text) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString CheaperText(law::Cheaper way) {
+QString CheaperText(const YearWords& words, law::Cheaper way) {
     switch (way) {
         case law::Cheaper::kSeparately:
-            return QStringLiteral("单独计税");
+            return words.Say("cheaper.separately");
         case law::Cheaper::kCombined:
-            return QStringLiteral("并入综合所得");
+            return words.Say("cheaper.combined");
         case law::Cheaper::kEqual:
             break;
     }
-    return QStringLiteral("两种方式一样");
+    return words.Say("cheaper.equal");
 }
 
 // An empty month cell takes the figure above: it shows it, greyed, so
@@ -108,14 +107,6 @@ void SetInvalid(QWidget* widget, bool invalid) {
     widget->update();
 }
 
-// The amount fields' names, as their labels and a screen reader say them.
-const std::array<QString, 8> kFieldNames = {QStringLiteral("月薪"),         QStringLiteral("社保公积金"),
-                                            QStringLiteral("专项附加扣除"), QStringLiteral("其他扣除"),
-                                            QStringLiteral("年终奖"),       QStringLiteral("劳务报酬"),
-                                            QStringLiteral("稿酬"),         QStringLiteral("特许权使用费")};
-
-const QString kOutOfDate = QStringLiteral("输入已改动，下面的结果已过时，请重新计算。");
-
 // The settings' name of a month table column's figures.
 QString MonthsKey(int column) {
     static const std::array<QString, year_window::kMonthFields> kNames = {
@@ -126,18 +117,22 @@ QString MonthsKey(int column) {
 
 }  // namespace
 
-YearWindow::YearWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::YearWindow>()) {
+YearWindow::YearWindow(QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::YearWindow>()), words_(YearWords::ForLocale(QLocale())) {
     ui_->setupUi(this);
+    words_.Apply(this);
+    ui_->chart->SetWords(words_);
     // A field's label shows its Alt key as "(Y)"; a screen reader, which
     // names a list by its label, hears the label's words without it.
     static const QRegularExpression kShownKey(QStringLiteral("\\(&.\\)$"));
     for (QLabel* label : findChildren<QLabel*>()) {
         if (label->buddy() != nullptr && label->text().contains(kShownKey))
             label->setAccessibleName(QString(label->text()).remove(kShownKey));
+        // English labels are longer: they wrap rather than widen the form.
+        if (label->buddy() != nullptr && words_.English()) label->setWordWrap(true);
     }
     FillYears();
-    for (int m = 1; m <= year_window::kMonthsInYear; ++m)
-        ui_->firstMonthBox->addItem(QStringLiteral("%1月").arg(m), m);
+    for (int m = 1; m <= year_window::kMonthsInYear; ++m) ui_->firstMonthBox->addItem(words_.Month(m), m);
     ui_->monthTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ui_->resultTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->resultTable->verticalHeader()->hide();
@@ -194,9 +189,9 @@ YearWindow::YearWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make_uni
         if (kept.Answered()) ShowCurrent(kept);
     }
     // Each field's clear button (×) is named for what it clears.
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        for (QToolButton* button : fields_[i].edit->findChildren<QToolButton*>())
-            button->setAccessibleName(QStringLiteral("清除") + kFieldNames.at(i));
+    for (const FieldWidgets& widgets : fields_) {
+        for (QToolButton* button : widgets.edit->findChildren<QToolButton*>())
+            button->setAccessibleName(words_.Say("clearField", {{"field", widgets.edit->accessibleName()}}));
     }
     // Any change of an input leaves the results shown out of date.
     for (const FieldWidgets& widgets : fields_)
@@ -243,20 +238,19 @@ void YearWindow::ShowRules() {
     const year_window::YearRules rules = year_window::RulesOfYear(year);
     const law::Date last_month{year, 12, 1};
     QStringList notes;
-    const auto allow = [&](QCheckBox* check, law::Date since, const QString& what) {
+    const auto allow = [&](QCheckBox* check, law::Date since, const char* what) {
         const bool allowed = rules.cumulative && !(last_month < since);
         check->setEnabled(allowed);
         if (!allowed) {
             check->setChecked(false);
-            notes << QStringLiteral("%1自 %2 年 %3 月起适用，%4 年不能选。")
-                         .arg(what)
-                         .arg(since.year)
-                         .arg(since.month)
-                         .arg(year);
+            notes << words_.Say("ruleSince", {{"rule", words_.Say(what)},
+                                              {"year", QString::number(since.year)},
+                                              {"month", QString::number(since.month)},
+                                              {"chosen", QString::number(year)}});
         }
     };
-    allow(ui_->fromJanuaryCheck, rules.from_january_since, QStringLiteral("减除费用从 1 月起算"));
-    allow(ui_->lowEarnerCheck, rules.low_earner_since, QStringLiteral("上年低收入者从 1 月起按全年减除"));
+    allow(ui_->fromJanuaryCheck, rules.from_january_since, "rule.fromJanuary");
+    allow(ui_->lowEarnerCheck, rules.low_earner_since, "rule.lowEarner");
     ui_->countNote->setText(notes.join(QLatin1Char('\n')));
     ui_->countNote->setVisible(!notes.isEmpty());
     // Months before the first are not part of the year.
@@ -281,6 +275,7 @@ year_window::SheetInput YearWindow::Inputs() const {
     input.labour = ui_->labourEdit->text().toStdString();
     input.author = ui_->authorEdit->text().toStdString();
     input.royalty = ui_->royaltyEdit->text().toStdString();
+    input.language = words_.ForAnswers();
     return input;
 }
 
@@ -339,7 +334,8 @@ void YearWindow::ShowProblem(const year_window::SheetProblem& problem) {
         cell->setToolTip(message);
         cell->setData(Qt::AccessibleDescriptionRole, message);
         const QString name = ui_->monthTable->horizontalHeaderItem(column)->text();
-        const QString line = QStringLiteral("%1月 %2：%3").arg(problem.month).arg(name, message);
+        const QString line = words_.Say(
+            "monthProblem", {{"month", words_.Month(problem.month)}, {"field", name}, {"problem", message}});
         ui_->monthProblem->setText(
             ui_->monthProblem->text().isEmpty() ? line : ui_->monthProblem->text() + '\n' + line);
         ui_->monthProblem->show();
@@ -372,7 +368,7 @@ void YearWindow::Compute() {
         } else {
             ui_->yearBox->setFocus();
         }
-        statusBar()->showMessage(QStringLiteral("有数字需要改正。"));
+        statusBar()->showMessage(words_.Say("figuresToMend"));
         // What is shown no longer answers the inputs.
         MarkOutOfDate();
         return;
@@ -401,7 +397,7 @@ void YearWindow::MarkOutOfDate() {
          {static_cast<QWidget*>(ui_->resultTable), static_cast<QWidget*>(ui_->chart),
           static_cast<QWidget*>(ui_->bonusText), static_cast<QWidget*>(ui_->settlementText)})
         result->setEnabled(false);
-    ui_->resultSummary->setText(kOutOfDate + QLatin1Char('\n') + ui_->resultSummary->text());
+    ui_->resultSummary->setText(words_.Say("outOfDate") + QLatin1Char('\n') + ui_->resultSummary->text());
     QAccessibleEvent changed(ui_->resultSummary, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
     SetExportsEnabled(false);
@@ -424,29 +420,33 @@ void YearWindow::SetExportsEnabled(bool enabled) {
 }
 
 QString YearWindow::InputsInWords() const {
-    QStringList words{ui_->yearBox->currentText() + QStringLiteral("年度"),
-                      QStringLiteral("起始月份 ") + ui_->firstMonthBox->currentText()};
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const QString text = fields_[i].edit->text().trimmed();
-        if (!text.isEmpty()) words << kFieldNames.at(i) + QLatin1Char(' ') + text;
+    QStringList words{words_.Say("taxYear", {{"year", ui_->yearBox->currentText()}}),
+                      words_.Say("firstMonthItem", {{"month", ui_->firstMonthBox->currentText()}})};
+    for (const FieldWidgets& widgets : fields_) {
+        const QString text = widgets.edit->text().trimmed();
+        if (!text.isEmpty())
+            words << words_.Say("fieldItem", {{"field", widgets.edit->accessibleName()}, {"value", text}});
     }
     for (int m = 0; m < ui_->monthTable->rowCount(); ++m) {
         for (int c = 0; c < ui_->monthTable->columnCount(); ++c) {
             const QTableWidgetItem* cell = ui_->monthTable->item(m, c);
             if (cell == nullptr || cell->text().trimmed().isEmpty()) continue;
-            words << QStringLiteral("%1月%2 %3")
-                         .arg(m + 1)
-                         .arg(ui_->monthTable->horizontalHeaderItem(c)->text(), cell->text().trimmed());
+            words << words_.Say("monthCellItem", {{"month", words_.Month(m + 1)},
+                                                  {"field", ui_->monthTable->horizontalHeaderItem(c)->text()},
+                                                  {"value", cell->text().trimmed()}});
         }
     }
     if (ui_->fromJanuaryCheck->isChecked()) words << ui_->fromJanuaryCheck->text();
     if (ui_->lowEarnerCheck->isChecked()) words << ui_->lowEarnerCheck->text();
-    return words.join(QStringLiteral("，"));
+    return words.join(words_.Say("listSeparator"));
 }
 
 QStringList YearWindow::ExportHeading() const {
-    return {windowTitle() + QStringLiteral("：") + ui_->yearBox->currentText() + QStringLiteral("年度"),
-            QStringLiteral("输入：") + answered_inputs_, QStringLiteral("计算日期：") + answered_on_};
+    return {words_.Say("exportTitle",
+                       {{"title", windowTitle()},
+                        {"taxYear", words_.Say("taxYear", {{"year", ui_->yearBox->currentText()}})}}),
+            words_.Say("exportInputs", {{"inputs", answered_inputs_}}),
+            words_.Say("workedOutOn", {{"day", answered_on_}})};
 }
 
 void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
@@ -468,41 +468,42 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
     };
     std::vector<YearChart::Bar> bars;
     for (const law::WithholdingMonth& month : answer.months) {
-        add_row(MonthText(month.month), Figures(month));
+        add_row(words_.Month(month.month.month), Figures(month));
         bars.push_back({month.month.month, month.withheld});
     }
     // The totals: the year's withholding and take-home pay, and the last
     // month's cumulative figures, which are the year's.
-    add_row(QStringLiteral("全年"), Figures(answers::TotalsAsMonth(answer.totals)));
+    add_row(words_.Say("year"), Figures(answers::TotalsAsMonth(answer.totals)));
     ui_->chart->SetBars(std::move(bars));
 
-    const QString summary = QStringLiteral("%1 年全年预扣 %2 元，到手 %3 元。")
-                                .arg(answer.totals.year)
-                                .arg(Yuan(answer.totals.withheld), Yuan(answer.totals.take_home));
+    const QString summary = words_.Say("said", {{"year", QString::number(answer.totals.year)},
+                                                {"withheld", Yuan(answer.totals.withheld)},
+                                                {"take_home", Yuan(answer.totals.take_home)}});
     ui_->resultSummary->setText(summary);
 
     // The bonus: taxed on its own or added to the year's wages.
     QStringList bonus;
     if (answer.bonus) {
         const law::BonusChoice& choice = answer.bonus_choice;
-        bonus << QStringLiteral("年终奖 %1 元：单独计税还是并入综合所得（按全年工资）")
-                     .arg(Yuan(*answer.bonus));
+        bonus << words_.Say("bonusHeadingWages", {{"amount", Yuan(*answer.bonus)}});
         if (choice.problem == law::BonusProblem::kNone) {
-            bonus << QStringLiteral("单独计税：全年税额 %1 元（工资 %2 元，年终奖 %3 元）")
-                         .arg(Yuan(choice.separately), Yuan(choice.tax_on_wages), Yuan(choice.bonus.tax));
+            bonus << words_.Say("bonusSeparately", {{"tax", Yuan(choice.separately)},
+                                                    {"wages", Yuan(choice.tax_on_wages)},
+                                                    {"bonus", Yuan(choice.bonus.tax)}});
         } else {
-            bonus << QStringLiteral("本年度年终奖不能单独计税，只能并入综合所得。");
+            bonus << words_.Say("bonusNotSeparate");
         }
-        bonus << QStringLiteral("并入综合所得：全年税额 %1 元").arg(Yuan(choice.combined));
+        bonus << words_.Say("bonusCombined", {{"tax", Yuan(choice.combined)}});
         const law::Cheaper way = choice.cheaper;
         if (choice.problem == law::BonusProblem::kNone) {
-            QString cheaper = QStringLiteral("较省：") + CheaperText(way);
-            if (way != law::Cheaper::kEqual) cheaper += QStringLiteral("，省 %1 元").arg(Yuan(choice.saving));
+            QString cheaper = words_.Say("bonusCheaper", {{"way", CheaperText(words_, way)}});
+            if (way != law::Cheaper::kEqual)
+                cheaper += words_.Say("bonusSaving", {{"amount", Yuan(choice.saving)}});
             bonus << cheaper;
         }
-        bonus << QStringLiteral("年终奖税后：%1 元").arg(Yuan(choice.after_tax)) +
-                     (way == law::Cheaper::kEqual ? QString() : QStringLiteral("（按较省的方式）"));
-        bonus << QStringLiteral("全年到手（工资加税后年终奖）：%1 元").arg(Yuan(answer.take_home_with_bonus));
+        bonus << words_.Say("bonusAfterTax", {{"amount", Yuan(choice.after_tax)}}) +
+                     (way == law::Cheaper::kEqual ? QString() : words_.Say("bonusAfterTaxCheaper"));
+        bonus << words_.Say("bonusTakeHome", {{"amount", Yuan(answer.take_home_with_bonus)}});
         // The choice above weighs the wages alone; with payments for
         // services and the like the settlement weighs them too, and may
         // choose the other way: then it is said which one holds.
@@ -510,16 +511,12 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
         const bool payments = year_in.labour != 0 || year_in.author != 0 || year_in.royalty != 0;
         if (payments && answer.settlement_problem.empty() && answer.settlement.combined &&
             answer.settlement.cheaper != choice.cheaper) {
-            bonus << QStringLiteral(
-                         "注意：以上只按全年工资比较。加上劳务报酬等收入，年度汇算中%"
-                         "1更省，以下面的年度汇算为准。")
-                         .arg(CheaperText(answer.settlement.cheaper));
+            bonus << words_.Say("bonusSettlementOtherwise",
+                                {{"way", CheaperText(words_, answer.settlement.cheaper)}});
         }
         if (choice.edge_leaves_more) {
-            bonus << QStringLiteral(
-                         "注意：这笔年终奖刚超过 %1 元的临界点。发 %1 元时税后为 %2 "
-                         "元，比这笔年终奖单独计税后的所得还多。")
-                         .arg(Yuan(choice.edge), Yuan(choice.edge_after_tax));
+            bonus << words_.Say("bonusEdge",
+                                {{"edge", Yuan(choice.edge)}, {"after", Yuan(choice.edge_after_tax)}});
         }
     }
     ui_->bonusText->setText(bonus.join(QLatin1Char('\n')));
@@ -528,30 +525,31 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
     // The year's settlement, with the other incomes and the bonus.
     QStringList settle;
     if (!answer.settlement_problem.empty()) {
-        settle << QStringLiteral("年度汇算：") + Text(answer.settlement_problem);
+        settle << words_.Say("settlement", {{"result", Text(answer.settlement_problem)}});
     } else {
         const law::Settlement& s = answer.settlement;
         QString result;
         switch (s.result) {
             case law::SettlementResult::kRefund:
-                result = QStringLiteral("应退 %1 元").arg(Yuan(s.amount));
+                result = words_.Say("settlementRefund", {{"amount", Yuan(s.amount)}});
                 break;
             case law::SettlementResult::kPay:
-                result = QStringLiteral("应补 %1 元").arg(Yuan(s.amount));
+                result = words_.Say("settlementPay", {{"amount", Yuan(s.amount)}});
                 break;
             case law::SettlementResult::kExempt:
-                result = QStringLiteral("免于补税（应补 %1 元在可免于补税的限额内）").arg(Yuan(s.amount));
+                result = words_.Say("settleExemptWithin", {{"amount", Yuan(s.amount)}});
                 break;
             case law::SettlementResult::kNone:
-                result = QStringLiteral("无需退补");
+                result = words_.Say("settlementNone");
                 break;
         }
-        settle << QStringLiteral("年度汇算：%1").arg(result)
-               << QStringLiteral("收入 %1 元，减除 %2 元，应纳税所得额 %3 元，税率 %4%，速算扣除数 %5 元")
-                      .arg(Yuan(s.way.income), Yuan(s.way.deductions), Yuan(s.way.taxable))
-                      .arg(s.way.rate_percent)
-                      .arg(Yuan(s.way.quick_deduction))
-               << QStringLiteral("全年应纳税额 %1 元，已预扣 %2 元").arg(Yuan(s.way.tax), Yuan(s.withheld));
+        settle << words_.Say("settlement", {{"result", result}})
+               << words_.Say("settlementWay", {{"income", Yuan(s.way.income)},
+                                               {"deductions", Yuan(s.way.deductions)},
+                                               {"taxable", Yuan(s.way.taxable)},
+                                               {"rate", QString::number(s.way.rate_percent)},
+                                               {"quick", Yuan(s.way.quick_deduction)}})
+               << words_.Say("settlementTax", {{"tax", Yuan(s.way.tax)}, {"withheld", Yuan(s.withheld)}});
         // What the lines hold that the inputs do not show as such.
         if (s.way.payments != 0) {
             const law::PaymentRule* rule =
@@ -560,28 +558,27 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
             if (rule != nullptr) {
                 const int kept = 100 - rule->expense_percent;
                 for (const law::PaymentKind& kind : rule->kinds) {
-                    if (!shares.isEmpty()) shares += QStringLiteral("，");
-                    shares += QStringLiteral("%1按 %2%")
-                                  .arg(Text(std::string(kind.label)))
-                                  .arg(kept * kind.counted_percent / 100);
+                    if (!shares.isEmpty()) shares += words_.Say("listSeparator");
+                    const std::string key = "kind." + std::string(kind.kind);
+                    shares += words_.Say("paymentShare",
+                                         {{"kind", words_.Say(key.c_str())},
+                                          {"percent", QString::number(kept * kind.counted_percent / 100)}});
                 }
             }
-            settle << QStringLiteral("收入中含劳务报酬等按税法计入的 %1 元（%2）")
-                          .arg(Yuan(s.way.payments), shares);
+            settle << words_.Say("settlementPayments",
+                                 {{"amount", Yuan(s.way.payments)}, {"shares", shares}});
         }
         if (answer.withheld_on_payments != 0 || answer.withheld_on_bonus != 0) {
-            QStringList parts{QStringLiteral("工资 %1 元").arg(Yuan(answer.totals.withheld))};
+            QStringList parts{words_.Say("withheldOnWages", {{"amount", Yuan(answer.totals.withheld)}})};
             if (answer.withheld_on_payments != 0)
-                parts << QStringLiteral("劳务报酬等支付时预扣 %1 元").arg(Yuan(answer.withheld_on_payments));
+                parts << words_.Say("withheldOnPayments", {{"amount", Yuan(answer.withheld_on_payments)}});
             if (answer.withheld_on_bonus != 0)
-                parts << QStringLiteral("年终奖发放时单独预扣 %1 元").arg(Yuan(answer.withheld_on_bonus));
-            settle << QStringLiteral("已预扣中含：%1").arg(parts.join(QStringLiteral("，")));
+                parts << words_.Say("withheldOnBonus", {{"amount", Yuan(answer.withheld_on_bonus)}});
+            settle << words_.Say("withheldParts", {{"parts", parts.join(words_.Say("listSeparator"))}});
         }
         if (s.way.bonus_tax != 0)
-            settle << QStringLiteral("全年应纳税额中含年终奖单独计税的 %1 元").arg(Yuan(s.way.bonus_tax));
-        if (s.combined) {
-            settle << QStringLiteral("年终奖按较省的方式：%1").arg(CheaperText(s.cheaper));
-        }
+            settle << words_.Say("settlementBonusTax", {{"amount", Yuan(s.way.bonus_tax)}});
+        if (s.combined) settle << words_.Say("settlementCheaper", {{"way", CheaperText(words_, s.cheaper)}});
     }
     ui_->settlementText->setText(settle.join(QLatin1Char('\n')));
     ui_->settlementText->setVisible(true);
@@ -685,6 +682,7 @@ std::unique_ptr<QTextDocument> YearWindow::ResultDocument() const {
     html += QStringLiteral("</table>");
     // The chart drawn for paper at a size of its own, whatever the window's.
     YearChart chart;
+    chart.SetWords(words_);
     chart.SetBars(ui_->chart->Bars());
     chart.resize(kPrintedChart);
     QImage picture(kPrintedChart * 2, QImage::Format_ARGB32_Premultiplied);
@@ -716,7 +714,7 @@ bool YearWindow::SavePdf(const QString& path, QString& error) const {
     PrintTo(printer);
     // A file that cannot be written leaves the printer in its error state.
     if (printer.printerState() == QPrinter::Error || !QFileInfo(path).isFile()) {
-        error = QStringLiteral("不能写入这个文件");
+        error = words_.Say("cannotWrite");
         return false;
     }
     return true;
@@ -729,21 +727,22 @@ QString YearWindow::AskSavePath(const QString& title, const QString& suffix, con
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
-    const QString name = QStringLiteral("个税全年预扣-%1.%2").arg(ui_->yearBox->currentText(), suffix);
+    const QString name =
+        words_.Say("fileName", {{"year", ui_->yearBox->currentText()}}) + QLatin1Char('.') + suffix;
     return QFileDialog::getSaveFileName(this, title, QDir(folder).filePath(name), filter);
 }
 
 void YearWindow::Saved(const QString& path, bool saved, const QString& error) {
     if (saved) {
         QSettings().setValue("save_folder", QFileInfo(path).absolutePath());
-        statusBar()->showMessage(QStringLiteral("已保存 %1").arg(path));
+        statusBar()->showMessage(words_.Say("saved", {{"path", path}}));
     } else
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("不能保存 %1：%2").arg(path, error));
+        QMessageBox::warning(this, windowTitle(), words_.Say("notSaved", {{"path", path}, {"error", error}}));
 }
 
 void YearWindow::SaveCsvAs() {
     const QString path =
-        AskSavePath(QStringLiteral("保存为 CSV"), QStringLiteral("csv"), QStringLiteral("CSV 文件 (*.csv)"));
+        AskSavePath(words_.Say("saveCsvTitle"), QStringLiteral("csv"), words_.Say("csvFilter"));
     if (path.isEmpty()) return;
     QString error;
     const bool saved = SaveCsv(path, error);
@@ -751,8 +750,7 @@ void YearWindow::SaveCsvAs() {
 }
 
 void YearWindow::ExportPdf() {
-    const QString path =
-        AskSavePath(QStringLiteral("导出 PDF"), QStringLiteral("pdf"), QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString path = AskSavePath(words_.Say("pdfTitle"), QStringLiteral("pdf"), words_.Say("pdfFilter"));
     if (path.isEmpty()) return;
     QString error;
     const bool saved = SavePdf(path, error);
@@ -785,7 +783,7 @@ void YearWindow::FillDown() {
 // --- the chooser ----------------------------------------------------------------
 
 void YearWindow::ChooseDeductions() {
-    DeductionDialog dialog(ui_->yearBox->currentData().toInt(), this);
+    DeductionDialog dialog(ui_->yearBox->currentData().toInt(), words_, this);
     if (dialog.exec() != QDialog::Accepted || !dialog.Monthly()) return;
     // The figure replaces the field's only now that the person accepted
     // it, and the note says what it replaced.
@@ -793,8 +791,8 @@ void YearWindow::ChooseDeductions() {
     const QString now = Yuan(*dialog.Monthly());
     ui_->additionalEdit->setText(now);
     ui_->chooserNote->setText(
-        before.isEmpty() ? QStringLiteral("已填入专项附加扣除：每月 %1 元。").arg(now)
-                         : QStringLiteral("已填入专项附加扣除：每月 %1 元（原为 %2）。").arg(now, before));
+        before.isEmpty() ? words_.Say("appliedMonthly", {{"amount", now}})
+                         : words_.Say("appliedReplacingMonthly", {{"amount", now}, {"before", before}}));
     ui_->chooserNote->show();
     ui_->additionalEdit->setFocus();
 }
@@ -840,9 +838,8 @@ void YearWindow::Restore() {
 }
 
 void YearWindow::ConfirmForget() {
-    const auto answer = QMessageBox::question(
-        this, windowTitle(), QStringLiteral("清空所有输入和结果，并忘记上次保存的输入？这不能撤销。"),
-        QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
+    const auto answer = QMessageBox::question(this, windowTitle(), words_.Say("forgetQuestion"),
+                                              QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) Forget();
 }
 
@@ -857,7 +854,7 @@ void YearWindow::Forget() {
     ui_->yearBox->setCurrentIndex(ui_->yearBox->findData(QDate::currentDate().year()));
     ui_->chooserNote->hide();
     ClearProblems();
-    statusBar()->showMessage(QStringLiteral("已清空，并忘记了上次的输入。"));
+    statusBar()->showMessage(words_.Say("forgottenInputs"));
     ui_->salaryEdit->setFocus();
 }
 

@@ -3,7 +3,8 @@
 // annual bonus and the year's settlement, by today's law. Its layout, texts
 // and tab order are the window description year_window.ui; this class
 // gathers the fields, asks the core (year_window/year_sheet.h) and shows the
-// answer. It keeps the last inputs between runs.
+// answer. It keeps the last inputs between runs. It speaks Chinese, or
+// English where the person prefers it (year_words.h).
 
 #include <QMainWindow>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "year_window/year_sheet.h"
+#include "year_window/year_words.h"
 
 class QLineEdit;
 class QLabel;
@@ -103,6 +105,7 @@ private:
     const FieldWidgets* FindField(year_window::Field field) const;
 
     std::unique_ptr<Ui::YearWindow> ui_;
+    YearWords words_;  // in the person's language, chosen at the start
     std::array<FieldWidgets, 8> fields_{};
     bool results_current_ = false;
     QString answered_inputs_;  // InputsInWords() when the results were computed

@@ -13,6 +13,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export PROGRAM="$build/year_window/taxyear" TAXCALC="$build/cli/taxcalc" WORK="$work"
 export XDG_CONFIG_HOME="$work/config"
+# The window as designed, in Chinese, on a machine set to English too (the
+# language preferred first decides; the rest of the locale stays).
+export LANGUAGE=zh_CN
 
 passed=0 failed=0
 check() {

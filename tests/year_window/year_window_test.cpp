@@ -12,17 +12,21 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -95,6 +99,9 @@ class YearWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The window as designed, in Chinese, whatever the machine's locale;
+    // the English window has a case of its own.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
     void init() {
         // Each case starts with nothing remembered.
         QSettings().clear();
@@ -137,6 +144,9 @@ private slots:
     void a_screen_reader_hears_names_months_and_problems();
     void the_bonus_block_says_when_the_settlement_chooses_otherwise();
     void a_year_without_withholding_has_one_mark_on_its_scale();
+    void the_language_follows_the_locale_data();
+    void the_language_follows_the_locale();
+    void an_english_locale_gets_an_english_window();
 
 private:
     std::unique_ptr<YearWindow> window_;
@@ -536,11 +546,11 @@ void YearWindowTest::chooser_fills_only_when_accepted() {
     // 2024: 2000 a child, one whole and one halved.
     QCOMPARE(Child<QLineEdit>(w, "additionalEdit")->text(), QStringLiteral("3000.00"));
     QCOMPARE(Child<QLabel>(w, "chooserNote")->text(),
-             QStringLiteral("已填入专项附加扣除：每月 3000.00 元（原为 2500）。"));
+             QStringLiteral("已填入专项附加扣除：每月 3000.00 元（原为 2500 元）。"));
 }
 
 void YearWindowTest::chooser_refuses_a_share_above_the_cap() {
-    DeductionDialog dialog(2024);
+    DeductionDialog dialog(2024, YearWords());
     QComboBox* elderly = nullptr;
     for (QComboBox* box : dialog.findChildren<QComboBox*>())
         if (box->accessibleName() == QStringLiteral("赡养老人")) elderly = box;
@@ -1009,6 +1019,137 @@ void YearWindowTest::a_year_without_withholding_has_one_mark_on_its_scale() {
     };
     QVERIFY(top_mark_inked(55500) > 0);  // the highest month's mark is drawn there
     QCOMPARE(top_mark_inked(0), 0);
+}
+
+void YearWindowTest::the_language_follows_the_locale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("en_US") << "en_US" << true;
+    QTest::newRow("en_GB") << "en_GB" << true;
+    QTest::newRow("zh_CN") << "zh_CN" << false;
+    QTest::newRow("zh_TW") << "zh_TW" << false;
+    QTest::newRow("C, as designed") << "C" << false;
+    QTest::newRow("German, as designed") << "de_DE" << false;
+}
+
+void YearWindowTest::the_language_follows_the_locale() {
+    QFETCH(QString, locale);
+    QFETCH(bool, english);
+    QCOMPARE(YearWords::ForLocale(QLocale(locale)) == YearWords::Language::kEnglish, english);
+}
+
+namespace {
+
+// Every text a person reads or hears of WIDGET and its children that holds
+// a Chinese character, each as "object: text".
+QStringList ChineseTexts(QWidget* widget) {
+    static const QRegularExpression kHan(QStringLiteral("\\p{Han}"));
+    QStringList found;
+    const auto check = [&](const QObject* owner, const QString& text) {
+        if (text.contains(kHan)) found << owner->objectName() + QStringLiteral(": ") + text;
+    };
+    QList<QWidget*> widgets = widget->findChildren<QWidget*>();
+    widgets << widget;
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(widget) && w != widget) continue;
+        check(w, w->windowTitle());
+        check(w, w->accessibleName());
+        check(w, w->accessibleDescription());
+        check(w, w->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(w)) check(w, label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) check(w, button->text());
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) check(w, edit->placeholderText());
+        if (auto* group = qobject_cast<QGroupBox*>(w)) check(w, group->title());
+        if (auto* bar = qobject_cast<QStatusBar*>(w)) check(w, bar->currentMessage());
+        if (auto* box = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < box->count(); ++i) check(w, box->itemText(i));
+        }
+        if (auto* table = qobject_cast<QTableWidget*>(w)) {
+            for (int c = 0; c < table->columnCount(); ++c) check(w, table->horizontalHeaderItem(c)->text());
+            for (int r = 0; r < table->rowCount(); ++r) {
+                if (table->verticalHeaderItem(r) != nullptr) check(w, table->verticalHeaderItem(r)->text());
+                for (int c = 0; c < table->columnCount(); ++c) {
+                    if (table->item(r, c) != nullptr) check(w, table->item(r, c)->text());
+                }
+            }
+        }
+    }
+    for (const QAction* action : widget->findChildren<QAction*>()) check(action, action->text());
+    for (const QMenu* menu : widget->findChildren<QMenu*>()) check(menu, menu->title());
+    return found;
+}
+
+}  // namespace
+
+// Under an English locale the window, its results, its problems, its
+// exports and the chooser are English throughout; the figures are the
+// same as in Chinese.
+void YearWindowTest::an_english_locale_gets_an_english_window() {
+    QStringList chinese_row;
+    {
+        QWidget* w = window_.get();
+        Choose(w, "yearBox", 2024);
+        Type(w, "salaryEdit", QStringLiteral("30000"));
+        Type(w, "bonusEdit", QStringLiteral("50000"));
+        QTest::keyClick(Child<QLineEdit>(w, "bonusEdit"), Qt::Key_Return);
+        QVERIFY(window_->ResultsCurrent());
+        chinese_row = TableRow(w, 12);
+    }
+    window_.reset();
+    QSettings().clear();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // A phrase or an object the catalogue lacks is warned of.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("catalogue|no text")));
+    YearWindow window;
+    QLocale::setDefault(before);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* w = &window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Income tax withheld over the year"));
+    QCOMPARE(Child<QComboBox>(w, "firstMonthBox")->itemText(8), QStringLiteral("Sep"));
+    QStringList untranslated = ChineseTexts(w);
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+
+    // A problem in the core's English, named by its field.
+    Choose(w, "yearBox", 2024);
+    Type(w, "salaryEdit", QStringLiteral("x"));
+    Type(w, "labourEdit", QStringLiteral("20000"));
+    auto* months = Child<QTableWidget>(w, "monthTable");
+    months->setItem(2, 0, new QTableWidgetItem(QStringLiteral("abc")));
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    QVERIFY(!window.ResultsCurrent());
+    QVERIFY(!Child<QLabel>(w, "salaryProblem")->text().isEmpty());
+    QVERIFY2(Child<QLabel>(w, "monthProblem")->text().startsWith(QStringLiteral("Mar Salary: ")),
+             qPrintable(Child<QLabel>(w, "monthProblem")->text()));
+    untranslated = ChineseTexts(w);
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+
+    // The year answered: the same figures, in English words.
+    months->setItem(2, 0, new QTableWidgetItem(QString()));
+    Type(w, "salaryEdit", QStringLiteral("30000"));
+    Type(w, "bonusEdit", QStringLiteral("50000"));
+    Type(w, "labourEdit", QString());
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    QVERIFY(window.ResultsCurrent());
+    QCOMPARE(TableRow(w, 0).first(), QStringLiteral("Jan"));
+    QCOMPARE(TableRow(w, 12).first(), QStringLiteral("Year"));
+    QCOMPARE(TableRow(w, 12).mid(1), chinese_row.mid(1));
+    QVERIFY(Child<QLabel>(w, "resultSummary")->text().startsWith(QStringLiteral("2024: ")));
+    QVERIFY(Child<QLabel>(w, "bonusText")->text().contains(QStringLiteral("Costs less: ")));
+    QVERIFY(Child<QLabel>(w, "settlementText")->text().startsWith(QStringLiteral("Annual settlement: ")));
+    untranslated = ChineseTexts(w);
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+    const QStringList csv = window.ResultCsv().split(QStringLiteral("\r\n"));
+    QCOMPARE(csv.first(), QStringLiteral("Income tax withheld over the year: tax year 2024"));
+    QVERIFY(csv.at(1).startsWith(QStringLiteral("\"Inputs: tax year 2024, first month Jan, Salary 30000")));
+    QVERIFY(csv.at(4).startsWith(QStringLiteral("Month,Withheld,Take-home pay,")));
+    QVERIFY(!window.ResultText().contains(QRegularExpression(QStringLiteral("\\p{Han}"))));
+
+    // The chooser, its items the law's in English.
+    DeductionDialog dialog(2024, YearWords(YearWords::Language::kEnglish));
+    untranslated = ChineseTexts(&dialog);
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(YearWindowTest)
