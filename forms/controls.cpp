@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <numeric>
 
 #include "forms/appearance.h"
 #include "forms/errors.h"
@@ -280,11 +281,30 @@ void TImage::LoadPicture() {
     update();
 }
 
+void TImage::ScaleBy(int multiplier, int divider) {
+    multiplier_ *= multiplier;
+    divider_ *= divider;
+    const int common = std::gcd(multiplier_, divider_);
+    multiplier_ /= common;
+    divider_ /= common;
+    update();
+}
+
 void TImage::paintEvent(QPaintEvent*) {
     if (!picture_) return;
     QPainter p(this);
     p.setClipRect(rect());
-    p.drawImage(0, 0, picture_->Image());
+    const QImage& image = picture_->Image();
+    if (multiplier_ == divider_) {
+        p.drawImage(0, 0, image);
+        return;
+    }
+    // Scaled by the form's ratio, as its edges are: from the picture's
+    // own pixels, smoothly, never from a copy scaled before.
+    const QRect target(0, 0, MulDiv(image.width(), multiplier_, divider_),
+                       MulDiv(image.height(), multiplier_, divider_));
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(target, image);
 }
 
 }  // namespace forms

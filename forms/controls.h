@@ -134,7 +134,10 @@ private:
 
 // A picture drawn at its own size from the top-left corner, clipped to the
 // control. The description stores the picture framed (see picture.h), as
-// hexadecimal text.
+// hexadecimal text. On a display of another resolution, where the form
+// scales its controls, the picture keeps its designed size in the form: it
+// is drawn by the same ratio, smoothly (a logo of 81 x 34 pixels at 96
+// pixels per inch fills 162 x 68 at 192).
 class TImage : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString PictureData READ PictureData WRITE setPictureData)
@@ -146,6 +149,8 @@ public:
     // Decodes the stored picture; throws EInvalidGraphic or EJPEG.
     void LoadPicture();
     const TGraphic* Picture() const { return picture_.get(); }
+    // The form's scaling, multiplied into the picture's.
+    void ScaleBy(int multiplier, int divider);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -153,6 +158,8 @@ protected:
 private:
     QString picture_data_;
     std::unique_ptr<TGraphic> picture_;
+    int multiplier_ = 1;
+    int divider_ = 1;
 };
 
 }  // namespace forms

@@ -119,6 +119,7 @@ void TForm::ScaleBy(int multiplier, int divider) {
         control->setGeometry(left, top, right - left, bottom - top);
         if (HasOwnFont(control))
             SetOwnFontHeight(control, MulDiv(OwnFontHeight(control), multiplier, divider));
+        if (auto* image = qobject_cast<TImage*>(control)) image->ScaleBy(multiplier, divider);
     });
     resize(MulDiv(width(), multiplier, divider), MulDiv(height(), multiplier, divider));
 }

@@ -219,6 +219,37 @@ private slots:
         QVERIFY(source.pixelColor(40, 33).red() > source.pixelColor(40, 32).red());
     }
 
+    // On a display of twice the resolution the form doubles, and the logo
+    // with it: drawn from its pixels at twice their size, not left at its
+    // own in the corner of a control twice as large.
+    void pictureScalesWithTheForm() {
+        forms::TForm::SetDisplayPixelsPerInchForTesting(192);
+        TForm1& form = ShowForm();
+        const int m = forms::TextHeightOf(form.font());
+        const QImage& source = form.Image1->Picture()->Image();
+        const QImage shown = form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), QSize(forms::MulDiv(81, m, 13), forms::MulDiv(33, m, 13)));
+        // Each shown pixel against the source pixel it stands for: smooth
+        // scaling blends neighbours, so a pixel is near its source (25 on
+        // average here; 315 for the picture left at its own size).
+        long long difference = 0;
+        int far = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor a = shown.pixelColor(x, y);
+                const QColor b = source.pixelColor(std::min(x * 13 / m, source.width() - 1),
+                                                   std::min(y * 13 / m, source.height() - 1));
+                const int d = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                              std::abs(a.blue() - b.blue());
+                difference += d;
+                far += d > 192 ? 1 : 0;
+            }
+        }
+        const int pixels = shown.width() * shown.height();
+        QVERIFY2(difference / pixels < 60, qPrintable(QString::number(difference / pixels)));
+        QVERIFY2(far < pixels / 10, qPrintable(QString::number(far)));
+    }
+
     // --- focus and keys ----------------------------------------------------
 
     void startsInEdit1WithThePromptSelected() {
