@@ -107,7 +107,7 @@ if [ "$READ_PIXELS" = yes ]; then
     }
     within 100 painted
     check "frame lines are one pixel wide" python3 "$PIXELS" "$shot" "$dpi" frame-line
-    check "the picture is drawn at its own size, 81 pixels wide" python3 "$PIXELS" "$shot" "$dpi" picture-width
+    check "the picture fills its control, scaled with the window" python3 "$PIXELS" "$shot" "$dpi" picture-width
     rm -f "$shot"
 fi
 

@@ -3,10 +3,11 @@
 
 Usage: window_pixels.py SHOT.png DPI CHECK
   frame-line     the group's left frame line is one pixel wide
-  picture-width  the logo is drawn 81 pixels wide, at its own size
+  picture-width  the logo fills its control: 81 pixels wide at 96 dpi,
+                 scaled with the window elsewhere
 
 The window scales its layout by the height of "0" in its font (13, 16 and
-20 pixels at 96, 120 and 144 dpi); the picture keeps its own size.
+20 pixels at 96, 120 and 144 dpi), and the picture by the same ratio.
 """
 import struct
 import sys
@@ -83,10 +84,12 @@ def main():
         found = runs(row, background)
         ok = found == [(left, 1)]
     elif check == "picture-width":
-        # Designed: the picture at (8, 200), 81 pixels wide at any resolution.
+        # Designed: the picture at (8, 200), 81 pixels wide at 96 dpi; its
+        # control's edges scale, and the picture with them.
         x, y = mul_div(8, m, 13), mul_div(200, m, 13) + 10
-        found = runs(rows[y][:x + 120], background)
-        ok = len(found) == 1 and found[0] == (x, 81)
+        width = min(mul_div(81, m, 13), mul_div(8 + 81, m, 13) - x)
+        found = runs(rows[y][:x + 2 * width], background)
+        ok = len(found) == 1 and found[0] == (x, width)
     else:
         sys.exit("unknown check " + check)
     if not ok:
