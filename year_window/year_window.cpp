@@ -20,6 +20,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -158,7 +159,10 @@ YearWindow::YearWindow(QWidget* parent)
     for (int i = 0; i < year_window::kMonthFields; ++i) {
         connect(FieldEdit(kMonthColumns.at(i)), &QLineEdit::textChanged, ui_->monthTable->viewport(),
                 qOverload<>(&QWidget::update));
+        connect(FieldEdit(kMonthColumns.at(i)), &QLineEdit::textChanged, this, &YearWindow::ExposeInherited);
     }
+    connect(ui_->monthTable, &QTableWidget::itemChanged, this, &YearWindow::ExposeInherited);
+    connect(ui_->monthTable->model(), &QAbstractItemModel::rowsRemoved, this, &YearWindow::ExposeInherited);
     ui_->monthTable->addAction(ui_->fillDownAction);
     connect(ui_->fillDownAction, &QAction::triggered, this, &YearWindow::FillDown);
     connect(ui_->yearBox, &QComboBox::currentIndexChanged, this, &YearWindow::ShowRules);
@@ -180,6 +184,7 @@ YearWindow::YearWindow(QWidget* parent)
     connect(ui_->quitAction, &QAction::triggered, this, &QWidget::close);
 
     Restore();
+    ExposeInherited();
     ShowRules();
     SetExportsEnabled(false);
     // The inputs kept from the last run come back with their results, as
@@ -211,11 +216,18 @@ YearWindow::YearWindow(QWidget* parent)
 bool YearWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        // An open list takes Enter as its choice; the table's cell being
-        // typed in takes it as the end of the typing (its editor has the
-        // key, not the table).
+        // An open list takes Enter as its choice. In a month's cell being
+        // typed in, Enter first ends the typing: the cell's editor hands
+        // its figure to the table only after this key (its delegate queues
+        // it), so the year is computed after that, with the figure typed.
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Compute();
+            const QWidget* focus = QApplication::focusWidget();
+            const bool typing_in_a_cell = watched == ui_->monthTable && focus != ui_->monthTable &&
+                                          ui_->monthTable->isAncestorOf(focus);
+            if (typing_in_a_cell)
+                QMetaObject::invokeMethod(this, &YearWindow::Compute, Qt::QueuedConnection);
+            else
+                Compute();
             return true;
         }
     }
@@ -223,6 +235,31 @@ bool YearWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 YearWindow::~YearWindow() = default;
+
+// An empty month cell shows the figure above, greyed (the delegate draws
+// it); a screen reader reads it too, as the cell's accessible text, while
+// the cell's own text stays empty (what a month inherits is not typed).
+void YearWindow::ExposeInherited() {
+    QTableWidget* months = ui_->monthTable;
+    // Not an input's change: no result goes out of date for it.
+    const QSignalBlocker quiet(months);
+    for (int c = 0; c < months->columnCount(); ++c) {
+        const QString inherited = FieldEdit(kMonthColumns.at(c))->text().trimmed();
+        for (int m = 0; m < months->rowCount(); ++m) {
+            QTableWidgetItem* cell = months->item(m, c);
+            const bool typed = cell != nullptr && !cell->text().isEmpty();
+            if (typed || (cell == nullptr && inherited.isEmpty())) {
+                if (cell != nullptr) cell->setData(Qt::AccessibleTextRole, QVariant());
+                continue;
+            }
+            if (cell == nullptr) {
+                cell = new QTableWidgetItem;
+                months->setItem(m, c, cell);
+            }
+            cell->setData(Qt::AccessibleTextRole, inherited);
+        }
+    }
+}
 
 void YearWindow::FillYears() {
     const int this_year = QDate::currentDate().year();

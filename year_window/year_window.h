@@ -71,6 +71,7 @@ protected:
 
 private:
     void FillYears();
+    void ExposeInherited();
     void ShowRules();
     void ClearProblems();
     void ShowProblem(const year_window::SheetProblem& problem);

@@ -89,6 +89,12 @@ QStringList TableRow(QWidget* window, int row) {
     return cells;
 }
 
+// What was typed into a month's cell (empty: it takes the figure above).
+QString Typed(const QTableWidget* months, int row, int column) {
+    const QTableWidgetItem* cell = months->item(row, column);
+    return cell != nullptr ? cell->text() : QString();
+}
+
 QString Yuan(qint64 fen) {
     return QStringLiteral("%1.%2").arg(fen / 100).arg(fen % 100, 2, 10, QLatin1Char('0'));
 }
@@ -147,6 +153,7 @@ private slots:
     void the_language_follows_the_locale_data();
     void the_language_follows_the_locale();
     void an_english_locale_gets_an_english_window();
+    void a_screen_reader_hears_the_figures_a_month_inherits();
 
 private:
     std::unique_ptr<YearWindow> window_;
@@ -349,11 +356,11 @@ void YearWindowTest::a_month_typed_in_the_table() {
     QTest::keyClick(months, Qt::Key_2);
     QVERIFY(QApplication::focusWidget() != months);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0000"));
+    // Enter ends the typing and computes, with the figure typed.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     // The editor's figure reaches the table once the editor has closed.
-    QTRY_VERIFY(months->item(8, 0) != nullptr);
-    QCOMPARE(months->item(8, 0)->text(), QStringLiteral("20000"));
-    QTest::mouseClick(Child<QPushButton>(w, "computeButton"), Qt::LeftButton);
+    QTRY_COMPARE(Typed(months, 8, 0), QStringLiteral("20000"));
+    QTRY_VERIFY(window_->ResultsCurrent());
     QString input;
     for (int m = 1; m <= 12; ++m)
         input += QStringLiteral("2024-%1 %2\n").arg(m, 2, 10, QLatin1Char('0')).arg(m == 9 ? 20000 : 10000);
@@ -374,10 +381,9 @@ void YearWindowTest::a_raise_filled_into_the_later_months() {
     months->setCurrentCell(8, 0);
     QTest::keyClick(months, Qt::Key_D, Qt::ControlModifier);
     for (int m = 9; m < 12; ++m) {
-        QVERIFY(months->item(m, 0) != nullptr);
-        QCOMPARE(months->item(m, 0)->text(), QStringLiteral("15000"));
+        QCOMPARE(Typed(months, m, 0), QStringLiteral("15000"));
     }
-    QVERIFY(months->item(7, 0) == nullptr);
+    QVERIFY(Typed(months, 7, 0).isEmpty());
     QTest::mouseClick(Child<QPushButton>(w, "computeButton"), Qt::LeftButton);
     QString input;
     for (int m = 1; m <= 12; ++m)
@@ -388,7 +394,7 @@ void YearWindowTest::a_raise_filled_into_the_later_months() {
     months->setCurrentCell(10, 0);
     delete months->takeItem(10, 0);
     QTest::keyClick(months, Qt::Key_D, Qt::ControlModifier);
-    QVERIFY(months->item(11, 0) == nullptr);
+    QVERIFY(Typed(months, 11, 0).isEmpty());
     QCOMPARE(months->item(9, 0)->text(), QStringLiteral("15000"));
 }
 
@@ -589,7 +595,7 @@ void YearWindowTest::inputs_are_kept_between_runs_and_forgotten() {
 
     window_->Forget();
     QVERIFY(Child<QLineEdit>(w, "salaryEdit")->text().isEmpty());
-    QVERIFY(Child<QTableWidget>(w, "monthTable")->item(10, 0) == nullptr);
+    QVERIFY(Typed(Child<QTableWidget>(w, "monthTable"), 10, 0).isEmpty());
     window_->close();
     window_ = std::make_unique<YearWindow>();
     QVERIFY(Child<QLineEdit>(window_.get(), "bonusEdit")->text().isEmpty());
@@ -1150,6 +1156,38 @@ void YearWindowTest::an_english_locale_gets_an_english_window() {
     DeductionDialog dialog(2024, YearWords(YearWords::Language::kEnglish));
     untranslated = ChineseTexts(&dialog);
     QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+}
+
+// An empty month cell shows the figure above, greyed; a screen reader
+// hears it there too, and a month's own figure once one is typed.
+void YearWindowTest::a_screen_reader_hears_the_figures_a_month_inherits() {
+    QWidget* w = window_.get();
+    auto* months = Child<QTableWidget>(w, "monthTable");
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(months);
+    QVERIFY(table != nullptr && table->tableInterface() != nullptr);
+    const auto heard = [&](int row, int column) {
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(row, column);
+        return cell != nullptr ? cell->text(QAccessible::Name) : QStringLiteral("(no cell)");
+    };
+    Type(w, "salaryEdit", QStringLiteral("12000"));
+    Type(w, "additionalEdit", QStringLiteral("2000"));
+    QCOMPARE(heard(3, 0), QStringLiteral("12000"));
+    QCOMPARE(heard(3, 2), QStringLiteral("2000"));
+    QCOMPARE(heard(3, 1), QString());
+    months->setItem(8, 0, new QTableWidgetItem(QStringLiteral("15000")));
+    QCOMPARE(heard(8, 0), QStringLiteral("15000"));
+    Type(w, "salaryEdit", QStringLiteral("13000"));
+    QCOMPARE(heard(3, 0), QStringLiteral("13000"));
+    QCOMPARE(heard(8, 0), QStringLiteral("15000"));
+    // Emptied, the cell inherits again; nothing inherited is typed.
+    months->item(8, 0)->setText(QString());
+    QCOMPARE(heard(8, 0), QStringLiteral("13000"));
+    QVERIFY(Typed(months, 3, 0).isEmpty());
+    QVERIFY(Typed(months, 8, 0).isEmpty());
+    // Inherited figures are no input: the results stay current.
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    QVERIFY(window_->ResultsCurrent());
+    QCOMPARE(window_->Inputs().months[3][0], std::string());
 }
 
 QTEST_MAIN(YearWindowTest)
