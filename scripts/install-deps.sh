@@ -24,6 +24,9 @@ packages=(
   openbox xfwm4 mutter weston xwayland qt6-wayland
   # running the real program without a display
   xvfb xauth xdotool x11-utils
+  # the year window read as a screen reader reads it: a private D-Bus
+  # session, its accessibility bus and the Python client of AT-SPI
+  dbus-daemon at-spi2-core python3-pyatspi
   # packaging checks
   dpkg-dev file desktop-file-utils appstream lintian man-db groff
   # test tools

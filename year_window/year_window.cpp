@@ -35,6 +35,7 @@
 #include "law/date.h"
 #include "law/payments.h"
 #include "ui_year_window.h"
+#include "year_window/announcer.h"
 #include "year_window/deduction_dialog.h"
 
 namespace {
@@ -123,6 +124,7 @@ YearWindow::YearWindow(QWidget* parent)
     ui_->setupUi(this);
     words_.Apply(this);
     ui_->chart->SetWords(words_);
+    announcer_ = new Announcer(ui_->resultArea);
     // A field's label shows its Alt key as "(Y)"; a screen reader, which
     // names a list by its label, hears the label's words without it.
     static const QRegularExpression kShownKey(QStringLiteral("\\(&.\\)$"));
@@ -412,6 +414,9 @@ void YearWindow::Compute() {
     }
     ShowCurrent(answer);
     Remember();
+    // The focus stays where the person pressed Enter; what was worked out
+    // is said once.
+    announcer_->Announce(ui_->resultSummary->text());
 }
 
 void YearWindow::ShowCurrent(const year_window::SheetAnswer& answer) {

@@ -14,6 +14,7 @@
 #include "year_window/year_sheet.h"
 #include "year_window/year_words.h"
 
+class Announcer;
 class QLineEdit;
 class QLabel;
 class QPrinter;
@@ -107,6 +108,7 @@ private:
 
     std::unique_ptr<Ui::YearWindow> ui_;
     YearWords words_;  // in the person's language, chosen at the start
+    Announcer* announcer_ = nullptr;  // tells a screen reader each result once
     std::array<FieldWidgets, 8> fields_{};
     bool results_current_ = false;
     QString answered_inputs_;  // InputsInWords() when the results were computed

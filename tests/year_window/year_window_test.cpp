@@ -24,6 +24,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -36,6 +37,7 @@
 #include <memory>
 
 #include "app/platform.h"
+#include "year_window/announcer.h"
 #include "year_window/deduction_dialog.h"
 #include "year_window/year_chart.h"
 #include "year_window/year_sheet.h"
@@ -154,6 +156,7 @@ private slots:
     void the_language_follows_the_locale();
     void an_english_locale_gets_an_english_window();
     void a_screen_reader_hears_the_figures_a_month_inherits();
+    void a_result_is_announced_once();
 
 private:
     std::unique_ptr<YearWindow> window_;
@@ -1188,6 +1191,30 @@ void YearWindowTest::a_screen_reader_hears_the_figures_a_month_inherits() {
     QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
     QVERIFY(window_->ResultsCurrent());
     QCOMPARE(window_->Inputs().months[3][0], std::string());
+}
+
+// Enter computes and the focus stays in the field: the result's summary is
+// announced, once, by a notification a screen reader speaks when it shows;
+// a failed computation announces nothing (the focus goes to the field to
+// mend, which says its problem).
+void YearWindowTest::a_result_is_announced_once() {
+    QWidget* w = window_.get();
+    auto* announcer = w->findChild<Announcer*>();
+    QVERIFY(announcer != nullptr);
+    QSignalSpy announced(announcer, &Announcer::Announced);
+    Type(w, "salaryEdit", QStringLiteral("30000"));
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(w, "salaryEdit"));
+    QCOMPARE(announced.size(), 1);
+    const QString summary = Child<QLabel>(w, "resultSummary")->text();
+    QCOMPARE(announced.front().front().toString(), summary);
+    QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(announcer);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QCOMPARE(notification->text(QAccessible::Name), summary);
+    Type(w, "salaryEdit", QStringLiteral("x"));
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    QVERIFY(!window_->ResultsCurrent());
+    QCOMPARE(announced.size(), 1);
 }
 
 QTEST_MAIN(YearWindowTest)
