@@ -6,8 +6,8 @@
 namespace answers {
 
 std::string PaymentJson(law::Date paid, const law::PaymentTax& p) {
-    return JsonObject()
-        .Text("date", law::DateText(paid))
+    JsonObject json;
+    json.Text("date", law::DateText(paid))
         .Text("kind", p.kind->kind)
         .Bool("resident", p.residence == law::Residence::kResident)
         .Yuan("payment", p.payment)
@@ -18,8 +18,15 @@ std::string PaymentJson(law::Date paid, const law::PaymentTax& p) {
         .Number("rate_percent", p.rate_percent)
         .Yuan("quick_deduction", p.quick_deduction)
         .Yuan("tax", p.tax)
-        .Yuan("after_tax", p.payment - p.tax)
-        .Done();
+        .Yuan("after_tax", p.payment - p.tax);
+    // One payment with the payer's earlier ones of the month: the month's.
+    if (p.earlier != 0) {
+        json.Yuan("earlier", p.earlier)
+            .Yuan("month_payments", p.earlier + p.payment)
+            .Yuan("month_tax", p.month_tax)
+            .Yuan("earlier_tax", p.earlier_tax);
+    }
+    return json.Done();
 }
 
 namespace {

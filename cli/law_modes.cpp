@@ -485,30 +485,41 @@ std::string PaymentAnswer(law::Date paid, const law::PaymentTax& p, MonthForm fo
     const bool resident = p.residence == law::Residence::kResident;
     if (form == MonthForm::kJson) return answers::PaymentJson(paid, p) + "\n";
     const law::PaymentRule& rule = *p.rule;
+    // With the payer's earlier payments of the month, the month's sum is
+    // the one payment taxed.
+    const law::Fen taxed = p.earlier + p.payment;
+    const std::string what = p.earlier != 0 ? "the month's payments" : "the payment";
     std::string expenses = law::WriteYuan(p.expenses);
     if (resident) {
         expenses +=
-            p.payment <= rule.expense_threshold
+            taxed <= rule.expense_threshold
                 ? " (at most " + Yuan(rule.expense_threshold) + ": a fixed " + Yuan(rule.fixed_expense) + ")"
                 : " (above " + Yuan(rule.expense_threshold) + ": " + std::to_string(rule.expense_percent) +
-                      "% of the payment)";
+                      "% of " + what + ")";
     } else {
-        expenses += " (a non-resident: " + std::to_string(100 - rule.non_resident_counted_percent) +
-                    "% of the payment)";
+        expenses += " (a non-resident: " + std::to_string(100 - rule.non_resident_counted_percent) + "% of " +
+                    what + ")";
     }
     std::string taxable = law::WriteYuan(p.taxable);
     if (p.kind->counted_percent != 100) {
         // Rounded once: from the payment itself where the expense is a share.
-        const bool share = !resident || p.payment > rule.expense_threshold;
+        const bool share = !resident || taxed > rule.expense_threshold;
         const int kept = resident ? 100 - rule.expense_percent : rule.non_resident_counted_percent;
-        taxable += share ? " (payment x " + std::to_string(kept) + "% x " +
-                               std::to_string(p.kind->counted_percent) + "%, half up to the fen once)"
+        taxable += share ? " (" + std::string(p.earlier != 0 ? "month's payments" : "payment") + " x " +
+                               std::to_string(kept) + "% x " + std::to_string(p.kind->counted_percent) +
+                               "%, half up to the fen once)"
                          : " ((payment - expenses) x " + std::to_string(p.kind->counted_percent) + "%)";
     }
     std::string out = LabelledLine("date:", law::DateText(paid));
     out += LabelledLine("kind:", std::string(p.kind->kind) + " (" + std::string(p.kind->label) + "), " +
                                      (resident ? "resident" : "non-resident"));
     out += LabelledLine("payment:", law::WriteYuan(p.payment));
+    if (p.earlier != 0) {
+        out += LabelledLine("earlier:",
+                            law::WriteYuan(p.earlier) + " (the payer's, of the kind, earlier in the month)");
+        out += LabelledLine("month's payments:",
+                            law::WriteYuan(taxed) + " (one payment: the figures below are its)");
+    }
     out += LabelledLine("expenses:", expenses);
     out += LabelledLine("taxable:", taxable);
     out +=
@@ -520,8 +531,16 @@ std::string PaymentAnswer(law::Date paid, const law::PaymentTax& p, MonthForm fo
                                         BracketLimits(*p.table, p.bracket));
     out += LabelledLine("rate:", std::to_string(p.rate_percent) + "%");
     out += LabelledLine("quick deduction:", law::WriteYuan(p.quick_deduction));
-    out += LabelledLine("tax:",
-                        law::WriteYuan(p.tax) + " (taxable x rate - quick deduction, half up to the fen)");
+    if (p.earlier != 0) {
+        out += LabelledLine("month's tax:", law::WriteYuan(p.month_tax) +
+                                                " (taxable x rate - quick deduction, half up to the fen)");
+        out +=
+            LabelledLine("withheld earlier:", law::WriteYuan(p.earlier_tax) + " (the earlier payments' tax)");
+        out += LabelledLine("tax:", law::WriteYuan(p.tax) + " (month's tax - withheld earlier)");
+    } else {
+        out += LabelledLine(
+            "tax:", law::WriteYuan(p.tax) + " (taxable x rate - quick deduction, half up to the fen)");
+    }
     out += LabelledLine("after tax:", law::WriteYuan(p.payment - p.tax));
     return out;
 }

@@ -65,7 +65,7 @@ constexpr std::string_view kUsage =
     "  schedules                  the official tables by date, with their sources\n"
     "  settle [FILE]              the annual settlement of a resident's comprehensive\n"
     "                             income: refund, payment or exemption\n"
-    "  pay KIND AMOUNT [--on DATE] [--non-resident]\n"
+    "  pay KIND AMOUNT [--on DATE] [--non-resident] [--earlier AMOUNT]\n"
     "                             the tax withheld on one payment for services\n"
     "                             (labour), an article (author) or a royalty\n"
     "  severance AMOUNT --exempt LIMIT [--on DATE]\n"
@@ -302,17 +302,22 @@ constexpr std::string_view kLumpSumUsage =
     "  --help             show this help and exit\n";
 
 constexpr std::string_view kPayUsage =
-    "Usage: taxcalc pay KIND AMOUNT [--on DATE] [--non-resident] [--explain | --json]\n"
+    "Usage: taxcalc pay KIND AMOUNT [--on DATE] [--non-resident] [--earlier AMOUNT]\n"
+    "                   [--explain | --json]\n"
     "The tax withheld on one payment of AMOUNT yuan, by the rules in force on DATE\n"
     "(YYYY-MM or YYYY-MM-DD; today when left out), exact to the fen. KIND is\n"
     "labour (remuneration for services, 劳务报酬), author (author's remuneration,\n"
     "稿酬) or royalty (特许权使用费). A resident's expenses are a fixed amount up\n"
     "to a threshold and a share of the payment above it; author's remuneration\n"
     "counts in part; labour has rates of its own by the taxable amount, the others\n"
-    "one rate ('taxcalc pay --explain' shows each figure and the rule).\n"
+    "one rate ('taxcalc pay --explain' shows each figure and the rule). A payer's\n"
+    "payments of one kind within a month are one payment: --earlier gives the sum\n"
+    "the same payer paid of KIND earlier in the month, and the tax withheld now is\n"
+    "the month's sum's tax less the tax of the earlier sum, withheld on them.\n"
     "\n"
     "  --on DATE          the day of the payment\n"
     "  --non-resident     a non-resident: a share of the payment by the monthly table\n"
+    "  --earlier AMOUNT   the same payer's payments of KIND earlier in the month\n"
     "  --explain          show how the tax comes about\n"
     "  --json             the explanation as one JSON object, figures as strings\n"
     "  --help             show this help and exit\n";
@@ -455,6 +460,7 @@ constexpr OptionRow kOptionTable[] = {
     {"--individual-business", "", kBusiness},
     {"--other-reduction", "an amount", kBusiness},
     {"--non-resident", "", kCalc | kPay},
+    {"--earlier", "an amount", kPay},
     {"--decimal-separator", "a character", kCalc},
     {"--employees", "", kYear},
     {"--sheet", "a name", kYear},
@@ -1131,7 +1137,14 @@ int RunPay(const Options& options) {
     if (!amount) return status;
     const law::Residence residence =
         options.Has("--non-resident") ? law::Residence::kNonResident : law::Residence::kResident;
-    const law::PaymentTax tax = law::TaxPayment(options.operands[0], *amount, paid, residence);
+    law::Fen earlier = 0;
+    if (const auto text = options.Value("--earlier")) {
+        const auto read = ReadOptionAmount("--earlier", *text, status);
+        if (!read) return status;
+        earlier = *read;
+    }
+    const law::PaymentTax tax =
+        law::TaxPaymentInMonth(options.operands[0], earlier, *amount, paid, residence);
     switch (tax.problem) {
         case law::PaymentProblem::kUnknownKind:
             return UsageError(answers::PaymentProblemMessage(tax, paid, options.operands[0]));

@@ -85,7 +85,8 @@ bool AnswerPay(const Values& v, std::string& out, Problem& problem) {
     const std::string_view kind = v.Choice("kind");
     const law::Residence residence =
         v.Flag("non_resident") ? law::Residence::kNonResident : law::Residence::kResident;
-    const law::PaymentTax tax = law::TaxPayment(kind, *v.Amount("amount"), paid, residence);
+    const law::PaymentTax tax =
+        law::TaxPaymentInMonth(kind, v.Amount("earlier").value_or(0), *v.Amount("amount"), paid, residence);
     if (tax.problem != law::PaymentProblem::kNone) {
         const bool kind_problem = tax.problem == law::PaymentProblem::kUnknownKind;
         return Refuse(problem, kind_problem ? kRequestClass : kNoRuleClass,
@@ -341,6 +342,8 @@ constexpr InputRow kPayInputs[] = {
     {"amount", InputKind::kAmount, "the payment", true},
     {"on", InputKind::kDate, "the day of the payment", false, "today"},
     {"non_resident", InputKind::kFlag, "paid to a non-resident", false, "false"},
+    {"earlier", InputKind::kAmount,
+     "the same payer's payments of the kind earlier in the month (one payment with this)", false, "0.00"},
 };
 constexpr FieldRow kPayFields[] = {
     {"date", "date", "the day of the payment"},
@@ -353,8 +356,13 @@ constexpr FieldRow kPayFields[] = {
     {"bracket", "whole", "the bracket, from 1"},
     {"rate_percent", "whole", "the bracket's rate"},
     {"quick_deduction", "amount", "the bracket's quick deduction"},
-    {"tax", "amount", "the tax withheld"},
+    {"tax", "amount", "the tax withheld on this payment"},
     {"after_tax", "amount", "payment - tax"},
+    {"earlier", "amount", "the earlier payments in the month (only with earlier)"},
+    {"month_payments", "amount",
+     "earlier + payment, taxed as one; expenses to quick_deduction are its (only with earlier)"},
+    {"month_tax", "amount", "the month's payments' tax (only with earlier)"},
+    {"earlier_tax", "amount", "withheld on the earlier payments: month_tax - tax (only with earlier)"},
 };
 
 constexpr std::string_view kIncomeKinds[] = {"interest", "dividend", "rent", "transfer", "incidental"};

@@ -48,7 +48,21 @@ PaymentTax TaxPayment(std::string_view kind, Fen payment, Date paid, Residence r
         result.taxable = RoundHalfUpFromTenThousandths(payment * share * kind_percent);
     }
     TaxInBracket(*result.table, result.taxable, result);
+    result.month_tax = result.tax;
     return result;
+}
+
+PaymentTax TaxPaymentInMonth(std::string_view kind, Fen earlier, Fen payment, Date paid,
+                             Residence residence) noexcept {
+    if (earlier == 0) return TaxPayment(kind, payment, paid, residence);
+    PaymentTax month = TaxPayment(kind, earlier + payment, paid, residence);
+    if (month.problem != PaymentProblem::kNone) return month;
+    month.payment = payment;
+    month.earlier = earlier;
+    month.earlier_tax = TaxPayment(kind, earlier, paid, residence).tax;
+    // The tax grows with the amount taxed, so this is never below zero.
+    month.tax = month.month_tax - month.earlier_tax;
+    return month;
 }
 
 }  // namespace law

@@ -69,10 +69,27 @@ struct PaymentTax {
     std::size_t bracket = 0;
     int rate_percent = 0;
     Fen quick_deduction = 0;
-    Fen tax = 0;
+    Fen tax = 0;  // withheld on this payment
+    // The same payer's payments of the kind earlier in the month, and what
+    // was withheld on them; the figures above from expenses to the quick
+    // deduction are then the month's (earlier + payment), and month_tax its
+    // tax. Without earlier payments: zero, and month_tax = tax.
+    Fen earlier = 0;
+    Fen earlier_tax = 0;
+    Fen month_tax = 0;
 };
 
 PaymentTax TaxPayment(std::string_view kind, Fen payment, Date paid, Residence residence) noexcept;
+
+// A payment of a kind from a payer who paid the same kind earlier in the
+// month (EARLIER, their sum): income of one item that continues is one
+// payment a month, so the tax is the month's sum's, and this payment
+// withholds what it adds to the tax withheld on the earlier ones (which,
+// withheld the same way, is the tax of their sum):
+//   labour 3000 earlier, 3000 now: the month's 6000 is taxed 960.00, the
+//   earlier 3000 was 440.00, so 520.00 now.
+PaymentTax TaxPaymentInMonth(std::string_view kind, Fen earlier, Fen payment, Date paid,
+                             Residence residence) noexcept;
 
 // A payment above the fixed expense's threshold as income: amount x (100 -
 // expense percent) % x the kind's counted percent, half up to the fen once

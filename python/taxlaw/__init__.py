@@ -98,11 +98,13 @@ def settle(year: int, *, explain: bool = False, **items: Amount) -> dict:
     return answer(_given({"command": "settle", "year": year, **items}, explain=explain))
 
 
-def pay(kind: str, amount: Amount, on: Optional[Day] = None, *, non_resident: bool = False) -> dict:
+def pay(kind: str, amount: Amount, on: Optional[Day] = None, *, non_resident: bool = False,
+        earlier: Optional[Amount] = None) -> dict:
     """The tax withheld on a payment: kind "labour", "author" or "royalty";
-    on, the day it is paid (today when not given)."""
+    on, the day it is paid (today when not given); earlier, what the same
+    payer paid of the kind earlier in the month (one payment with this)."""
     return answer(_given({"command": "pay", "kind": kind, "amount": amount}, on=on,
-                         non_resident=non_resident))
+                         non_resident=non_resident, earlier=earlier))
 
 
 def income(kind: str, amount: Amount, on: Optional[Day] = None, *, taxes: Optional[Amount] = None,

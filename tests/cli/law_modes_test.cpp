@@ -539,6 +539,32 @@ INSTANTIATE_TEST_SUITE_P(
             "\n",
             "",
             0},
+        // A payer's payments of a kind within a month are one: 3000 after
+        // an earlier 3000 withholds 960.00 (the month's 6000) - 440.00;
+        // two small ones across the 4000 threshold; a non-resident's alike.
+        LawCase{{"pay", "labour", "3000", "--earlier", "3000", "--on", "2024-06"}, "", "520.00\n", "", 0},
+        LawCase{{"pay", "labour", "1000", "--earlier", "500", "--on", "2024-06"}, "", "140.00\n", "", 0},
+        LawCase{{"pay", "labour", "30000", "--earlier", "0", "--on", "2024-06"}, "", "5200.00\n", "", 0},
+        LawCase{{"pay", "author", "2000", "--earlier", "3000", "--non-resident", "--on", "2024-06"},
+                "",
+                "33.60\n",
+                "",
+                0},
+        LawCase{
+            {"pay", "labour", "3000", "--earlier", "3000", "--on", "2024-06", "--json"},
+            "",
+            R"({"date":"2024-06-01","kind":"labour","resident":true,"payment":"3000.00","expenses":"1200.00",)"
+            R"("counted_percent":"100","taxable":"4800.00","bracket":"1","rate_percent":"20",)"
+            R"("quick_deduction":"0.00","tax":"520.00","after_tax":"2480.00","earlier":"3000.00",)"
+            R"("month_payments":"6000.00","month_tax":"960.00","earlier_tax":"440.00"})"
+            "\n",
+            "",
+            0},
+        LawCase{{"pay", "labour", "3000", "--earlier", "x"},
+                "",
+                "",
+                "taxcalc: --earlier: 'x' is not an amount in yuan (such as 8000 or 8000.50)\n",
+                1},
         LawCase{
             {"pay", "salary", "5000"},
             "",

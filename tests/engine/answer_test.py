@@ -37,6 +37,9 @@ def pay():
     if rng.random() < 0.3:
         request["non_resident"] = True
         args.append("--non-resident")
+    if rng.random() < 0.3:
+        request["earlier"] = yuan(0, 20000)
+        args += ["--earlier", request["earlier"]]
     return request, args, None
 
 

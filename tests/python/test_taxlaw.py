@@ -146,6 +146,7 @@ def test_the_helpers_ask_what_answer_asks():
         "kind": "refund", "amount": Decimal("70.00")}
     assert taxlaw.pay("author", 4078, on="2024-05-01", non_resident=True) == taxlaw.answer(
         {"command": "pay", "kind": "author", "amount": 4078, "on": "2024-05-01", "non_resident": True})
+    assert taxlaw.pay("labour", 3000, on="2024-06-01", earlier=3000)["tax"] == Decimal("520.00")
     assert taxlaw.income("dividend", Decimal("10000"), "2025-05-01", held=200)["tax"] == Decimal("1000.00")
     assert taxlaw.business(2500000, 2024, individual_business=True)["payable"] == Decimal("492250.00")
 

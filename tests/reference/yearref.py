@@ -441,7 +441,15 @@ def check_payments(taxcalc, rng, count):
             payment = amount(rng, rng.choice([3000, 30000, 300000]))
         request = {"command": "pay", "kind": kind, "amount": yuan(payment), "on": paid.isoformat(),
                    "non_resident": not resident}
-        cases.append((request, yuan(payment_tax(kind, payment, paid, resident))))
+        tax = payment_tax(kind, payment, paid, resident)
+        if rng.random() < 0.3:
+            # The payer's payments of the kind earlier in the month: one
+            # payment with this one, which withholds what it adds to their tax.
+            earlier = amount(rng, rng.choice([1000, 4000, 30000]))
+            request["earlier"] = yuan(earlier)
+            tax = (payment_tax(kind, earlier + payment, paid, resident)
+                   - payment_tax(kind, earlier, paid, resident))
+        cases.append((request, yuan(tax)))
     return answers_agree(taxcalc, cases, tax_of, "payments")
 
 
