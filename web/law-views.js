@@ -269,6 +269,18 @@
     // Lump sums taxed on their own by the annual table: a resident's, with
     // the exempt limit or the years they need.
     const lumpSums = ['severance', 'early-retirement', 'equity'];
+    const paymentKinds = ['labour', 'author', 'royalty'];
+    // The payments of one payer, kind and month (the key of the list's
+    // entries paid together), or none without a payer.
+    const payerKey = (payer, kind, day) => (payer === '' ? null : JSON.stringify([payer, kind, day.slice(0, 7)]));
+    // What the list holds of a payment's payer, kind and month, paid on or
+    // before its day: the earlier payments it is one payment with.
+    const earlierInList = (payer, kind, day) => {
+        const key = payerKey(payer, kind, day);
+        if (key === null) return null;
+        const amounts = payList.filter((p) => payerKey(p.payer ?? '', p.kind, p.day) === key && p.day <= day).map((p) => p.amount);
+        return amounts.length > 0 ? exactSum(amounts) : null;
+    };
     const allowGross = () => {
         const kind = byId('PayKind').value;
         byId('PayGross').disabled = kind !== 'wages';
@@ -277,6 +289,9 @@
         if (byId('PayNonResident').disabled) byId('PayNonResident').checked = false;
         byId('PayExemptField').hidden = kind !== 'severance';
         byId('PayYearsField').hidden = kind !== 'early-retirement';
+        // A payer's payments of a kind within a month are one payment:
+        // services, articles and royalties.
+        byId('PayPayerField').hidden = !paymentKinds.includes(kind);
     };
     byId('PayKind').addEventListener('change', allowGross);
 
@@ -310,11 +325,16 @@
         }
         const day = byId('PayDate').value || today();
         const amount = amountText(amountField);
+        const payer = byId('PayPayer').value.trim();
+        const earlierOf = (k, d) => {
+            const earlier = earlierInList(payer, k, d);
+            return earlier === null ? {} : {earlier};
+        };
         // A non-resident's wages: the month's by the monthly table then in force.
         const request = kind === 'severance' ? {command: kind, amount, exempt: amountText(byId('PayExempt')), on: day}
             : kind === 'early-retirement' ? {command: kind, amount, years: Number(years), on: day}
             : kind === 'equity' ? {command: kind, amount, on: day}
-            : kind !== 'wages' ? {command: 'pay', kind, amount, on: day, non_resident: nonResident}
+            : kind !== 'wages' ? {command: 'pay', kind, amount, on: day, non_resident: nonResident, ...earlierOf(kind, day)}
             : byId('PayGross').checked ? {command: 'month', net: amount, on: day} : {command: 'month', salary: amount, on: day};
         const answer = ask(request);
         if (answer.error) {
@@ -323,7 +343,7 @@
             return;
         }
         showProblem('PayProblem', '');
-        lastPayment = {kind, gross: byId('PayGross').checked, answer, nonResident, on: today()};
+        lastPayment = {kind, gross: byId('PayGross').checked, answer, nonResident, on: today(), payer: paymentKinds.includes(kind) ? payer : ''};
         showPayment(lastPayment);
         byId('PayResult').classList.remove('stale');
         keepInputs('pay', views.pay[0], views.pay[1]);
@@ -332,11 +352,13 @@
     }
     let lastPayment = null;
 
-    function showPayment({kind, gross, answer: p, nonResident, on}) {
+    function showPayment({kind, gross, answer: p, nonResident, on, payer}) {
         // The kind by the name the form's list gives it.
         const kindName = [...byId('PayKind').options].find((o) => o.value === kind)?.textContent ?? kind;
-        sayAsked('PayInputsSaid', {on}, [kindName, say('payAmountItem', {value: gross ? p.after_tax_pay : (p.payment ?? p.salary ?? p.amount)}),
-                                          say('payDayItem', {day: p.date}), say(nonResident ? 'nonResidentItem' : 'residentItem')]);
+        const asked = [kindName, say('payAmountItem', {value: gross ? p.after_tax_pay : (p.payment ?? p.salary ?? p.amount)}),
+                       say('payDayItem', {day: p.date}), say(nonResident ? 'nonResidentItem' : 'residentItem')];
+        if (p.earlier !== undefined) asked.push(say('payPayerItem', {payer, earlier: p.earlier}));
+        sayAsked('PayInputsSaid', {on}, asked);
         if (kind === 'wages') {
             byId('PayAddToList').hidden = true;
             byId('PayOutcome').textContent = gross ? say('payGrossOutcome', {salary: p.salary, tax: p.tax, after: p.after_tax_pay})
@@ -363,11 +385,15 @@
         // The year's list holds a resident's payments, of the payment's year.
         byId('PayAddToList').hidden = !p.resident;
         byId('PayAddToList').textContent = say('payAddToList', {year: p.date.slice(0, 4)});
-        const steps = [[say('stepPayment'), yuan(p.payment)], [say('stepExpenses'), yuan(p.expenses)]];
+        const steps = [[say('stepPayment'), yuan(p.payment)]];
+        // One payment with the payer's earlier ones of the month: the
+        // figures are the month's, and this one withholds what it adds.
+        if (p.earlier !== undefined) steps.push([say('stepEarlier'), yuan(p.earlier)], [say('stepMonthPayments'), yuan(p.month_payments)]);
+        steps.push([say('stepExpenses'), yuan(p.expenses)]);
         if (p.counted_percent !== '100') steps.push([say('stepCounted'), p.counted_percent + '%']);
-        steps.push([say('stepTaxable'), yuan(p.taxable)], [say('stepRate'), p.rate_percent + '%'],
-                   [say('stepQuick'), yuan(p.quick_deduction)], [say('stepPayTax'), yuan(p.tax)],
-                   [say('stepAfterTax'), yuan(p.after_tax)]);
+        steps.push([say('stepTaxable'), yuan(p.taxable)], [say('stepRate'), p.rate_percent + '%'], [say('stepQuick'), yuan(p.quick_deduction)]);
+        if (p.earlier !== undefined) steps.push([say('stepMonthTax'), yuan(p.month_tax)], [say('stepEarlierTax'), yuan(p.earlier_tax)]);
+        steps.push([say('stepPayTax'), yuan(p.tax)], [say('stepAfterTax'), yuan(p.after_tax)]);
         fillSteps(byId('PaySteps'), steps);
     }
 
@@ -390,7 +416,24 @@
         payList = [];
     }
     if (!Array.isArray(payList)) payList = [];
-    const listItemText = (p) => say('payListItem', {date: p.day, kind: say('kind.' + p.kind), amount: p.amount, tax: p.tax});
+    const listItemText = (p) => say(p.payer ? 'payListItemPayer' : 'payListItem', {date: p.day, payer: p.payer, kind: say('kind.' + p.kind), amount: p.amount, tax: p.tax});
+    // Each entry's withholding by the core, in the order paid (the day,
+    // then the order added): a payer's payments of a kind in a month are
+    // one payment, each withholding what it adds to the earlier ones' tax,
+    // so the list's tax is the month's payments' whatever their order.
+    function retaxList() {
+        const paid = payList.map((p, i) => [p, i]).sort(([a, i], [b, j]) => (a.day < b.day ? -1 : a.day > b.day ? 1 : i - j));
+        const before = new Map();
+        for (const [p] of paid) {
+            const key = payerKey(p.payer ?? '', p.kind, p.day);
+            const earlier = key === null ? [] : (before.get(key) ?? []);
+            const request = {command: 'pay', kind: p.kind, amount: p.amount, on: p.day};
+            if (earlier.length > 0) request.earlier = exactSum(earlier);
+            const answer = ask(request);
+            if (!answer.error) p.tax = answer.tax;
+            if (key !== null) before.set(key, [...earlier, p.amount]);
+        }
+    }
     const keepList = () => stored.set(listKey, JSON.stringify(payList));
     function showList() {
         const list = byId('PayList');
@@ -402,8 +445,10 @@
             remove.className = 'secondary';
             remove.textContent = say('payListRemove');
             remove.setAttribute('aria-label', say('payListRemoveLabel', {item: listItemText(p)}));
-            remove.addEventListener('click', () => {
+            remove.addEventListener('click', async () => {
+                core = await shared.coreReady;
                 payList.splice(i, 1);
+                retaxList();
                 keepList();
                 showList();
             });
@@ -424,9 +469,11 @@
             byId('PayStatus').textContent = problem;
             return;
         }
-        const entry = {day: p.date, kind: lastPayment.kind, amount: p.payment, tax: p.tax};
-        const twin = payList.some((q) => q.day === entry.day && q.kind === entry.kind && q.amount === entry.amount);
+        const entry = {day: p.date, kind: lastPayment.kind, amount: p.payment, tax: p.tax, payer: lastPayment.payer};
+        const twin = payList.some((q) => q.day === entry.day && q.kind === entry.kind && q.amount === entry.amount &&
+                                         (q.payer ?? '') === entry.payer);
         payList.push(entry);
+        retaxList();
         keepList();
         showList();
         // The same payment tapped twice is listed twice, and said so.
@@ -508,9 +555,9 @@
     }
     const views = {
         settle: [settleItems.map(([name]) => name), settleFields, byId('SettleYear'), settleForm],
-        pay: [['kind', 'amount', 'exempt', 'years', 'day', 'non_resident', 'gross'],
+        pay: [['kind', 'amount', 'exempt', 'years', 'day', 'non_resident', 'gross', 'payer'],
               [byId('PayKind'), byId('PayAmount'), byId('PayExempt'), byId('PayYears'), byId('PayDate'), byId('PayNonResident'),
-               byId('PayGross')], null, payForm],
+               byId('PayGross'), byId('PayPayer')], null, payForm],
     };
     // What is typed is kept as it is typed, computed or not.
     for (const [view, [names, fields, year, form]] of Object.entries(views)) {

@@ -266,6 +266,55 @@ describe('a payment', () => {
         await page.close();
     });
 
+    it('takes one payer\'s payments of a kind in a month as one payment, in the result and the list, in any order', async () => {
+        const page = await open('#pay');
+        const pay = async (payer, income, day) => {
+            await (await field(page, '所得类型', 'combobox')).select('labour');
+            await type(page, '收入', income);
+            // The payer's name typed over the last one.
+            const payerField = await field(page, '支付方', 'textbox');
+            await payerField.focus();
+            await page.$eval('#PayPayer', (e) => { e.select(); });
+            await page.keyboard.type(payer);
+            await page.$eval('#PayDate', (e, d) => { e.value = d; }, day);
+            await (await field(page, '计算', 'button')).click();
+            await page.waitForFunction(() => document.querySelector('#PayStatus').textContent.startsWith('预扣'));
+            return page.$eval('#PayOutcome', (e) => e.textContent);
+        };
+        const taxcalcTax = (...args) => execFileSync(taxcalc, ['pay', 'labour', ...args], {encoding: 'utf8'}).trim();
+        // The second 3000 of payer A in June is one payment with the first.
+        assert.ok((await pay('甲公司', '3000', '2024-06-05')).startsWith('预扣税额 440.00 元'));
+        await page.click('#PayAddToList');
+        const second = await pay('甲公司', '3000', '2024-06-20');
+        assert.ok(second.startsWith(`预扣税额 ${taxcalcTax('3000', '--earlier', '3000', '--on', '2024-06-20')} 元`), second);
+        const shownSteps = Object.fromEntries(await steps(page, 'PaySteps'));
+        assert.equal(shownSteps['本月合计（合并为一次）'], '6000.00 元');
+        await page.click('#PayAddToList');
+        // Another payer, or another month, is a payment of its own.
+        assert.ok((await pay('乙公司', '3000', '2024-06-20')).startsWith('预扣税额 440.00 元'));
+        await page.click('#PayAddToList');
+        assert.ok((await pay('甲公司', '3000', '2024-07-01')).startsWith('预扣税额 440.00 元'));
+        // A payment of June's 1st added last comes first among A's June ones.
+        assert.ok((await pay('甲公司', '1000', '2024-06-01')).startsWith('预扣税额 40.00 元'));
+        await page.click('#PayAddToList');
+        const listed = await page.$$eval('#PayList li', (items) => items.map((li) => li.firstChild.textContent));
+        const june = [taxcalcTax('1000', '--on', '2024-06-01'), taxcalcTax('3000', '--earlier', '1000', '--on', '2024-06-05'),
+                      taxcalcTax('3000', '--earlier', '4000', '--on', '2024-06-20')];
+        assert.deepEqual(listed, [`2024-06-05 甲公司 劳务报酬 3000.00 元，预扣 ${june[1]} 元`,
+                                  `2024-06-20 甲公司 劳务报酬 3000.00 元，预扣 ${june[2]} 元`,
+                                  '2024-06-20 乙公司 劳务报酬 3000.00 元，预扣 440.00 元',
+                                  `2024-06-01 甲公司 劳务报酬 1000.00 元，预扣 ${june[0]} 元`]);
+        // The month's three are taxed as 7000 together, whatever their order.
+        const fen = (yuan) => Math.round(Number(yuan) * 100);
+        assert.equal(june.reduce((t, tax) => t + fen(tax), 0), fen(taxcalcTax('7000', '--on', '2024-06-30')));
+        // Removing the first recounts the rest.
+        await page.click('#PayList li:last-child button');
+        const after = await page.$$eval('#PayList li', (items) => items.map((li) => li.firstChild.textContent));
+        assert.equal(after[0], '2024-06-05 甲公司 劳务报酬 3000.00 元，预扣 440.00 元');
+        assert.equal(after[1], `2024-06-20 甲公司 劳务报酬 3000.00 元，预扣 ${taxcalcTax('3000', '--earlier', '3000', '--on', '2024-06-20')} 元`);
+        await page.close();
+    });
+
     it('carries each source\'s share once: carried twice, after a reload, and beside the year view\'s', async () => {
         const page = await open('#pay', {width: 1280, height: 900});
         const computePayment = async () => {
