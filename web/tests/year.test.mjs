@@ -263,6 +263,21 @@ describe('year view', () => {
             }
             await page.close();
         }
+        // In English too, whose column names are longer.
+        const english = await launchIn('en-US');
+        try {
+            const page = await english.newPage();
+            await page.setViewport({width: 1280, height: 900});
+            await page.goto(yearUrl);
+            await page.waitForSelector('body[data-ready="true"]');
+            await type(page, 'Salary', '30000');
+            await press(page, 'Enter');
+            await page.waitForSelector('#YearResult:not([hidden])');
+            const overflow = await page.$eval('#YearTable', (table) => table.closest('.scroll').scrollWidth - table.closest('.scroll').clientWidth);
+            assert.ok(overflow <= 0, `the English table is cut on a desktop by ${overflow} px`);
+        } finally {
+            await english.close();
+        }
     });
 
     it('asks about a likely slip, and drops the question once the figure is corrected', async () => {
