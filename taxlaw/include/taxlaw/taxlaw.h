@@ -39,7 +39,7 @@
 #ifdef __cplusplus
 namespace taxlaw {
 
-// The library's version, "2.1.0".
+// The library's version, "2.2.0".
 TAXLAW_API std::string_view Version() noexcept;
 
 // The answer to a request (one JSON object), or the error object.
@@ -163,7 +163,7 @@ extern "C" {
 // out).
 TAXLAW_API char* taxlaw_answer(const char* request_json);
 TAXLAW_API void taxlaw_free(char* answer);
-// "2.1.0"
+// "2.2.0"
 TAXLAW_API const char* taxlaw_version(void);
 
 #ifdef __cplusplus
