@@ -146,6 +146,8 @@ halving on the whole       | law/business.cpp | t.within_limit = taxable < rule-
 split year answered        | law/business.cpp | if (at_start != at_end) { | if (false) {
 rounding's dips not sought | law/withholding.cpp | std::max(least, found - reach); salary < found | std::max(found, found - reach); salary < found
 contributions on take-home | law/year_lines.cpp | if (plan_ != nullptr) wages.special += plan_->Of(*salary); | (void)0;
+month's earlier ignored   | law/payments.cpp | PaymentTax month = TaxPayment(kind, earlier + payment, paid, residence); | PaymentTax month = TaxPayment(kind, payment, paid, residence);
+earlier tax not taken off | law/payments.cpp | month.tax = month.month_tax - month.earlier_tax; | month.tax = month.month_tax;
 TABLE
 
 work=$(mktemp -d /tmp/tax-mutants-XXXXXX)
