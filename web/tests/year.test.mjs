@@ -280,6 +280,18 @@ describe('year view', () => {
         }
     });
 
+    it('puts the bonus\'s comparison right under the headline, before the table', async () => {
+        const page = await openYear({width: 1280, height: 900});
+        await type(page, '月薪', '30000');
+        await type(page, '年终奖', '36000.01');
+        await press(page, 'Enter');
+        await page.waitForSelector('#YearResult:not([hidden])');
+        const [headline, bonus, table] = await page.evaluate(() => ['#YearHeadline', '#YearBonusResult', '#YearTable']
+            .map((id) => document.querySelector(id).getBoundingClientRect().top));
+        assert.ok(headline < bonus && bonus < table, `headline ${headline}, bonus ${bonus}, table ${table}`);
+        await page.close();
+    });
+
     it('asks about a likely slip, and drops the question once the figure is corrected', async () => {
         const page = await openYear();
         await type(page, '月薪', '12000');
