@@ -986,6 +986,12 @@ std::optional<law::Fen> ReadOptionAmount(std::string_view what, std::string_view
     return std::nullopt;
 }
 
+// An amount option that is zero when left out, or the failure's exit status.
+std::optional<law::Fen> ReadAmountOrZero(const Options& options, std::string_view name, int& status) {
+    const auto text = options.Value(name);
+    return text ? ReadOptionAmount(name, *text, status) : std::optional<law::Fen>(0);
+}
+
 int RunYear(const Options& options) {
     cli::YearSettings settings;
     settings.employees = options.Has("--employees");
@@ -1137,14 +1143,10 @@ int RunPay(const Options& options) {
     if (!amount) return status;
     const law::Residence residence =
         options.Has("--non-resident") ? law::Residence::kNonResident : law::Residence::kResident;
-    law::Fen earlier = 0;
-    if (const auto text = options.Value("--earlier")) {
-        const auto read = ReadOptionAmount("--earlier", *text, status);
-        if (!read) return status;
-        earlier = *read;
-    }
+    const auto earlier = ReadAmountOrZero(options, "--earlier", status);
+    if (!earlier) return status;
     const law::PaymentTax tax =
-        law::TaxPaymentInMonth(options.operands[0], earlier, *amount, paid, residence);
+        law::TaxPaymentInMonth(options.operands[0], *earlier, *amount, paid, residence);
     switch (tax.problem) {
         case law::PaymentProblem::kUnknownKind:
             return UsageError(answers::PaymentProblemMessage(tax, paid, options.operands[0]));
@@ -1229,14 +1231,10 @@ int RunBusiness(const Options& options) {
     if (!year) return status;
     const auto taxable = ReadOptionAmount("TAXABLE", options.operands[0], status);
     if (!taxable) return status;
-    law::Fen other = 0;
-    if (const auto text = options.Value("--other-reduction")) {
-        const auto read = ReadOptionAmount("--other-reduction", *text, status);
-        if (!read) return status;
-        other = *read;
-    }
+    const auto other = ReadAmountOrZero(options, "--other-reduction", status);
+    if (!other) return status;
     const law::BusinessTax tax =
-        law::TaxBusiness(static_cast<int>(*year), *taxable, options.Has("--individual-business"), other);
+        law::TaxBusiness(static_cast<int>(*year), *taxable, options.Has("--individual-business"), *other);
     if (tax.problem != law::BusinessProblem::kNone)
         return UsageError(answers::BusinessProblemMessage(tax), kNoRuleClass);
     return PrintResult(cli::BusinessAnswer(tax, FormOf(options)));
