@@ -107,7 +107,7 @@ private:
     const FieldWidgets* FindField(year_window::Field field) const;
 
     std::unique_ptr<Ui::YearWindow> ui_;
-    YearWords words_;  // in the person's language, chosen at the start
+    YearWords words_;                 // in the person's language, chosen at the start
     Announcer* announcer_ = nullptr;  // tells a screen reader each result once
     std::array<FieldWidgets, 8> fields_{};
     bool results_current_ = false;
