@@ -508,6 +508,7 @@
         byId('PayAmount').value = '';
         byId('PayExempt').value = '';
         byId('PayYears').value = '';
+        byId('PayPayer').value = '';
         byId('PayNonResident').checked = false;
         byId('PayGross').checked = false;
         byId('PayKind').selectedIndex = 0;

@@ -419,6 +419,7 @@ describe('a payment', () => {
         const page = await open('#pay');
         await (await field(page, '所得类型', 'combobox')).select('labour');
         await type(page, '收入', '30000');
+        await type(page, '支付方', '甲公司');
         await page.keyboard.press('Enter');
         await page.waitForFunction(() => document.querySelector('#PayOutcome').textContent.startsWith('预扣税额'));
         await page.click('#PayAddToList');
@@ -436,8 +437,9 @@ describe('a payment', () => {
             labour: document.querySelector('#SettleLabour').value, withheld: document.querySelector('#SettleWithheld').value,
             settled: document.querySelector('#SettleResult').hidden, shares: document.querySelector('#SettleShares').textContent,
             list: document.querySelectorAll('#PayList li').length, amount: document.querySelector('#PayAmount').value,
+            payer: document.querySelector('#PayPayer').value,
             salary: document.querySelector('#YearSalary').value, year: document.querySelector('#YearResult').hidden}));
-        const forgotten = {labour: '', withheld: '', settled: true, shares: '', list: 0, amount: '', salary: '', year: true};
+        const forgotten = {labour: '', withheld: '', settled: true, shares: '', list: 0, amount: '', payer: '', salary: '', year: true};
         assert.deepEqual(await empty(), forgotten);
         for (const view of ['#settle', '#pay', '#year']) {
             await page.goto(page.url().split('#')[0].split('?')[0] + view);
