@@ -158,6 +158,13 @@ YearWindow::YearWindow(QWidget* parent)
     ui_->monthTable->setItemDelegate(new InheritedFigureDelegate(
         [this](int column) { return FieldEdit(kMonthColumns.at(column))->text().trimmed(); },
         ui_->monthTable));
+    // A cell's typing ended by Enter: its figure is in the table now.
+    connect(ui_->monthTable->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                const bool entered = compute_when_typed_ && hint == QAbstractItemDelegate::SubmitModelCache;
+                compute_when_typed_ = false;
+                if (entered) Compute();
+            });
     for (int i = 0; i < year_window::kMonthFields; ++i) {
         connect(FieldEdit(kMonthColumns.at(i)), &QLineEdit::textChanged, ui_->monthTable->viewport(),
                 qOverload<>(&QWidget::update));
@@ -221,13 +228,14 @@ bool YearWindow::eventFilter(QObject* watched, QEvent* event) {
         // An open list takes Enter as its choice. In a month's cell being
         // typed in, Enter first ends the typing: the cell's editor hands
         // its figure to the table only after this key (its delegate queues
-        // it), so the year is computed after that, with the figure typed.
+        // it), so the year is computed once the editor has closed, with the
+        // figure typed.
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             const QWidget* focus = QApplication::focusWidget();
             const bool typing_in_a_cell = watched == ui_->monthTable && focus != ui_->monthTable &&
                                           ui_->monthTable->isAncestorOf(focus);
             if (typing_in_a_cell)
-                QMetaObject::invokeMethod(this, &YearWindow::Compute, Qt::QueuedConnection);
+                compute_when_typed_ = true;
             else
                 Compute();
             return true;

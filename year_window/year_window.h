@@ -111,6 +111,7 @@ private:
     Announcer* announcer_ = nullptr;  // tells a screen reader each result once
     std::array<FieldWidgets, 8> fields_{};
     bool results_current_ = false;
-    QString answered_inputs_;  // InputsInWords() when the results were computed
-    QString answered_on_;      // and the day, YYYY-MM-DD
+    bool compute_when_typed_ = false;  // Enter ended a month cell's typing
+    QString answered_inputs_;          // InputsInWords() when the results were computed
+    QString answered_on_;              // and the day, YYYY-MM-DD
 };
