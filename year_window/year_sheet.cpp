@@ -104,6 +104,17 @@ SheetAnswer AnswerSheet(const SheetInput& input) {
         ReadOptional(input.royalty, Field::kRoyalty, 0, input.language, problems).value_or(0)};
     if (!months_readable || !problems.empty()) return answer;
 
+    // Likely slips among the common figures, as the page asks about them,
+    // unless confirmed as they stand.
+    for (int i = 0; i < kMonthFields; ++i) {
+        if (Trimmed(input.common[i]).empty() || input.confirmed[i] == input.common[i]) continue;
+        SheetQuestion question = SheetQuestion::kNone;
+        if (i == 0 && common[0] > kLargestLikelySalary) question = SheetQuestion::kSalaryTooLarge;
+        if (i != 0 && common_salary && common[i] > common[0]) question = SheetQuestion::kAboveSalary;
+        if (question != SheetQuestion::kNone) problems.push_back({kMonthFieldOrder[i], 0, {}, question});
+    }
+    if (!problems.empty()) return answer;
+
     for (const law::YearLine& line : lines) {
         law::WithholdingMonth month;
         if (const law::LineReport report = reader.Accept(line, month)) {

@@ -44,12 +44,22 @@ struct SheetInput {
     std::string author;
     std::string royalty;
     answers::Language language = answers::Language::kChinese;  // of the problems' words
+    // The common figures the person confirmed, as typed when confirmed: a
+    // likely slip asked about is taken as it stands while it is unchanged.
+    std::array<std::string, kMonthFields> confirmed;
 };
+
+// A figure that is most likely a slip, asked about before the year is
+// computed: a salary above ten million yuan a month (a digit typed twice),
+// a deduction above the salary.
+enum class SheetQuestion { kNone, kSalaryTooLarge, kAboveSalary };
+inline constexpr law::Fen kLargestLikelySalary = 1'000'000'000;  // ten million yuan, in fen
 
 struct SheetProblem {
     Field field = Field::kYear;
-    int month = 0;  // 1 to 12 for a month's own cell; 0 for the field above
-    std::string message;
+    int month = 0;        // 1 to 12 for a month's own cell; 0 for the field above
+    std::string message;  // empty for a question, which the window words
+    SheetQuestion question = SheetQuestion::kNone;
 };
 
 struct SheetAnswer {

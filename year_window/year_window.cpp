@@ -207,6 +207,24 @@ YearWindow::YearWindow(QWidget* parent)
         for (QToolButton* button : widgets.edit->findChildren<QToolButton*>())
             button->setAccessibleName(words_.Say("clearField", {{"field", widgets.edit->accessibleName()}}));
     }
+    // A likely slip confirmed is taken as it stands; corrected instead, the
+    // question goes with the figure it asked about.
+    for (int i = 0; i < year_window::kMonthFields; ++i) {
+        QLineEdit* edit = FieldEdit(kMonthColumns.at(i));
+        QLabel* problem = FieldProblem(kMonthColumns.at(i));
+        connect(problem, &QLabel::linkActivated, this, [this, i, edit] {
+            confirmed_.at(i) = edit->text();
+            Compute();
+        });
+        connect(edit, &QLineEdit::textChanged, this, [edit, problem] {
+            if (!problem->property("question").toBool()) return;
+            problem->setProperty("question", false);
+            problem->clear();
+            problem->hide();
+            SetInvalid(edit, false);
+            edit->setAccessibleDescription(QString());
+        });
+    }
     // Any change of an input leaves the results shown out of date.
     for (const FieldWidgets& widgets : fields_)
         connect(widgets.edit, &QLineEdit::textChanged, this, &YearWindow::MarkOutOfDate);
@@ -323,6 +341,8 @@ year_window::SheetInput YearWindow::Inputs() const {
     input.author = ui_->authorEdit->text().toStdString();
     input.royalty = ui_->royaltyEdit->text().toStdString();
     input.language = words_.ForAnswers();
+    for (int i = 0; i < year_window::kMonthFields; ++i)
+        input.confirmed.at(i) = confirmed_.at(i).toStdString();
     return input;
 }
 
@@ -347,6 +367,7 @@ void YearWindow::ClearProblems() {
     ui_->yearProblem->clear();
     ui_->yearProblem->hide();
     for (const FieldWidgets& widgets : fields_) {
+        widgets.problem->setProperty("question", false);
         widgets.problem->clear();
         widgets.problem->hide();
         SetInvalid(widgets.edit, false);
@@ -368,7 +389,7 @@ void YearWindow::ClearProblems() {
 // A problem next to its field, in the core's words; a month's cell is
 // marked in the table and named below it.
 void YearWindow::ShowProblem(const year_window::SheetProblem& problem) {
-    const QString message = Text(problem.message);
+    QString message = Text(problem.message);
     if (problem.month > 0) {
         const auto column = static_cast<int>(
             std::find(kMonthColumns.begin(), kMonthColumns.end(), problem.field) - kMonthColumns.begin());
@@ -389,7 +410,24 @@ void YearWindow::ShowProblem(const year_window::SheetProblem& problem) {
         return;
     }
     QLabel* label = FieldProblem(problem.field);
-    label->setText(message);
+    if (problem.question == year_window::SheetQuestion::kNone) {
+        // What was typed is echoed as it is, never read as markup.
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setText(message);
+    } else {
+        // A likely slip: asked about, with a link that confirms the figure.
+        const QString question =
+            words_.Say(problem.question == year_window::SheetQuestion::kSalaryTooLarge ? "salaryTooLarge"
+                                                                                       : "aboveSalary");
+        label->setTextFormat(Qt::RichText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
+                                       Qt::LinksAccessibleByKeyboard);
+        label->setText(question.toHtmlEscaped() + QStringLiteral(" <a href=\"confirm\">") +
+                       words_.Say("confirm").toHtmlEscaped() + QStringLiteral("</a>"));
+        message = question;
+    }
+    label->setProperty("question", problem.question != year_window::SheetQuestion::kNone);
     label->show();
     if (QLineEdit* edit = FieldEdit(problem.field)) {
         SetInvalid(edit, true);
@@ -895,6 +933,7 @@ void YearWindow::ConfirmForget() {
 
 void YearWindow::Forget() {
     QSettings().clear();
+    confirmed_ = {};
     ClearResults();
     for (const FieldWidgets& widgets : fields_) widgets.edit->clear();
     ui_->monthTable->clearContents();

@@ -112,6 +112,8 @@ private:
     std::array<FieldWidgets, 8> fields_{};
     bool results_current_ = false;
     bool compute_when_typed_ = false;  // Enter ended a month cell's typing
-    QString answered_inputs_;          // InputsInWords() when the results were computed
-    QString answered_on_;              // and the day, YYYY-MM-DD
+    // Each common figure confirmed when asked about, as it was typed.
+    std::array<QString, year_window::kMonthFields> confirmed_;
+    QString answered_inputs_;  // InputsInWords() when the results were computed
+    QString answered_on_;      // and the day, YYYY-MM-DD
 };

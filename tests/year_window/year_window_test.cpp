@@ -157,6 +157,7 @@ private slots:
     void an_english_locale_gets_an_english_window();
     void a_screen_reader_hears_the_figures_a_month_inherits();
     void a_result_is_announced_once();
+    void a_likely_slip_is_asked_about_first();
 
 private:
     std::unique_ptr<YearWindow> window_;
@@ -1215,6 +1216,46 @@ void YearWindowTest::a_result_is_announced_once() {
     QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
     QVERIFY(!window_->ResultsCurrent());
     QCOMPARE(announced.size(), 1);
+}
+
+// A figure that is most likely a slip is asked about next to its field
+// before anything is computed, as the page asks: confirmed, it is taken as
+// it stands; corrected, the question goes. What is typed is never read as
+// markup in a problem's words.
+void YearWindowTest::a_likely_slip_is_asked_about_first() {
+    QWidget* w = window_.get();
+    Choose(w, "yearBox", 2024);
+    Type(w, "salaryEdit", QStringLiteral("12000"));
+    Type(w, "specialEdit", QStringLiteral("15000"));
+    QTest::keyClick(Child<QLineEdit>(w, "specialEdit"), Qt::Key_Return);
+    auto* special = Child<QLabel>(w, "specialProblem");
+    QVERIFY(!window_->ResultsCurrent());
+    QVERIFY(special->isVisible());
+    QVERIFY2(special->text().contains(QStringLiteral("这个数比月薪还大，请确认。")),
+             qPrintable(special->text()));
+    // Enter again asks again; the link confirms the figure as it stands.
+    QTest::keyClick(Child<QLineEdit>(w, "specialEdit"), Qt::Key_Return);
+    QVERIFY(!window_->ResultsCurrent());
+    emit special->linkActivated(QStringLiteral("confirm"));
+    QVERIFY(window_->ResultsCurrent());
+    QCOMPARE(TableRow(w, 12)[1], QStringLiteral("0.00"));  // nothing left to tax
+    // A salary with a digit typed twice; corrected, nothing is left to ask.
+    Type(w, "specialEdit", QString());
+    Type(w, "salaryEdit", QStringLiteral("120000000"));
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    auto* salary = Child<QLabel>(w, "salaryProblem");
+    QVERIFY2(salary->text().contains(QStringLiteral("一千万")), qPrintable(salary->text()));
+    Type(w, "salaryEdit", QStringLiteral("12000"));
+    QVERIFY(!salary->isVisible());
+    QVERIFY(!Child<QLineEdit>(w, "salaryEdit")->property("invalid").toBool());
+    QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
+    QVERIFY(window_->ResultsCurrent());
+    // A problem echoes what was typed as text.
+    Type(w, "otherEdit", QStringLiteral("<b>x</b>"));
+    QTest::keyClick(Child<QLineEdit>(w, "otherEdit"), Qt::Key_Return);
+    auto* other = Child<QLabel>(w, "otherProblem");
+    QCOMPARE(other->textFormat(), Qt::PlainText);
+    QVERIFY(other->text().contains(QStringLiteral("<b>x</b>")));
 }
 
 QTEST_MAIN(YearWindowTest)
