@@ -8,6 +8,7 @@
 #include "answers/law_json.h"
 #include "answers/law_messages.h"
 #include "answers/settlement_answer.h"
+#include "answers/year_form.h"
 #include "engine/request.h"
 #include "engine/words.h"
 #include "law/bonus.h"
@@ -311,6 +312,77 @@ bool AnswerYear(const Values& v, std::string& out, Problem& problem) {
     return true;
 }
 
+// --- year_form: the year form as a person filled it in -----------------
+
+// The form's fields as the request names them, each month's cells too.
+constexpr std::string_view kFormConfirmed[answers::kFormMonthFields] = {
+    "salary_confirmed", "special_confirmed", "additional_confirmed", "other_confirmed"};
+
+bool AnswerYearForm(const Values& v, std::string& out, Problem& problem) {
+    answers::YearFormInput in;
+    in.year = static_cast<int>(*v.Whole("year"));
+    in.first_month = static_cast<int>(v.Whole("first_month").value_or(1));
+    in.language = v.Language();
+    in.take_home = v.Flag("take_home");
+    for (int i = 0; i < answers::kFormMonthFields; ++i) {
+        const std::string_view name = answers::FormFieldName(answers::kFormMonthColumns[i]);
+        in.common[i] = v.Text(name);
+        in.confirmed[i] = v.Flag(kFormConfirmed[i]);
+    }
+    std::array<bool, answers::kFormMonths> given{};
+    std::size_t number = 0;
+    for (const Values& item : v.Items("months")) {
+        ++number;
+        const auto m = static_cast<int>(*item.Whole("month"));
+        if (given[m - 1])
+            return Refuse(problem, kRequestClass, words::GivenTwice("month", v.Language()), "months", number);
+        given[m - 1] = true;
+        for (int i = 0; i < answers::kFormMonthFields; ++i)
+            in.months[m - 1][i] = item.Text(answers::FormFieldName(answers::kFormMonthColumns[i]));
+    }
+    in.bonus = v.Text("bonus");
+    in.labour = v.Text("labour");
+    in.author = v.Text("author");
+    in.royalty = v.Text("royalty");
+    const answers::YearForm form = answers::ReadYearForm(in);
+
+    std::string problems = "[";
+    for (const answers::FormProblem& p : form.problems) {
+        if (problems.size() > 1) problems += ',';
+        answers::JsonObject item;
+        item.Text("field", answers::FormFieldName(p.field)).Number("month", p.month);
+        item.Text("kind", answers::FormProblemKindName(p.kind)).Text("message", p.message);
+        problems += item.Done();
+    }
+    answers::JsonObject common;
+    for (int i = 0; i < answers::kFormMonthFields; ++i)
+        common.Yuan(answers::FormFieldName(answers::kFormMonthColumns[i]), form.common[i]);
+    std::string months = "[";
+    for (const law::YearLine& line : form.lines) {
+        if (months.size() > 1) months += ',';
+        std::string month;
+        law::AppendMonth(line.month, month);
+        months += answers::JsonObject()
+                      .Text("month", month)
+                      .Yuan("salary", line.wages.salary)
+                      .Yuan("special", line.wages.special)
+                      .Yuan("additional", line.wages.additional)
+                      .Yuan("other", line.wages.other)
+                      .Done();
+    }
+    answers::JsonObject answer;
+    answer.Raw("problems", problems + "]").Raw("common", common.Done()).Raw("months", months + "]");
+    const bool read = form.Read();
+    answer.Yuan("bonus", read ? form.bonus : std::nullopt);
+    for (const auto& [name, payments] :
+         {std::pair{"labour", &form.payments.labour}, std::pair{"author", &form.payments.author},
+          std::pair{"royalty", &form.payments.royalty}}) {
+        answer.Yuan(name, read ? std::optional(payments->front()) : std::nullopt);
+    }
+    out += answer.Done();
+    return true;
+}
+
 // --- the table ------------------------------------------------------------
 
 constexpr std::string_view kPaymentKinds[] = {"labour", "author", "royalty"};
@@ -563,10 +635,69 @@ constexpr FieldRow kYearFields[] = {
     {"settlement", "object", "with settle: the settlement's answer (only there)"},
 };
 
+constexpr long long kMostTyped = 200;  // bytes of a figure as typed: far more than any amount
+constexpr InputRow kFormMonthInputs[] = {
+    {"month", InputKind::kWhole, "the month's number", true, {}, 1, 12},
+    {"salary", InputKind::kText, "the month's own salary as typed", false, "the common salary", 0,
+     kMostTyped},
+    {"special", InputKind::kText, "its own social insurance and housing fund", false, "the common figure", 0,
+     kMostTyped},
+    {"additional", InputKind::kText, "its own special additional deductions", false, "the common figure", 0,
+     kMostTyped},
+    {"other", InputKind::kText, "its own other deductions", false, "the common figure", 0, kMostTyped},
+};
+constexpr InputRow kYearFormInputs[] = {
+    {"year", InputKind::kWhole, "the tax year", true, {}, 1980, 2100},
+    {"first_month", InputKind::kWhole, "the first month (of hire)", false, "1", 1, 12},
+    {"salary", InputKind::kText, "the salary a month, as typed (with take_home: the take-home pay wanted)",
+     false, "none: then every month gives its own", 0, kMostTyped},
+    {"special", InputKind::kText, "social insurance and housing fund a month, as typed", false, "0", 0,
+     kMostTyped},
+    {"additional", InputKind::kText, "special additional deductions a month, as typed", false, "0", 0,
+     kMostTyped},
+    {"other", InputKind::kText, "other deductions a month, as typed", false, "0", 0, kMostTyped},
+    {"months",
+     InputKind::kList,
+     "the months with cells of their own, each month once",
+     false,
+     "none",
+     0,
+     0,
+     {},
+     kFormMonthInputs,
+     12},
+    {"bonus", InputKind::kText, "an annual bonus, as typed", false, "none", 0, kMostTyped},
+    {"labour", InputKind::kText, "the year's payments for services, as typed", false, "0", 0, kMostTyped},
+    {"author", InputKind::kText, "the year's payments for articles, as typed", false, "0", 0, kMostTyped},
+    {"royalty", InputKind::kText, "the year's royalties, as typed", false, "0", 0, kMostTyped},
+    {"salary_confirmed", InputKind::kFlag, "the salary as typed was confirmed after a question", false,
+     "false"},
+    {"special_confirmed", InputKind::kFlag, "the same for special", false, "false"},
+    {"additional_confirmed", InputKind::kFlag, "the same for additional", false, "false"},
+    {"other_confirmed", InputKind::kFlag, "the same for other", false, "false"},
+    {"take_home", InputKind::kFlag, "the salary fields hold the take-home pay wanted", false, "false"},
+};
+constexpr FieldRow kYearFormFields[] = {
+    {"problems", "list",
+     "each problem: field, month (0 for the common field, else the month's own cell), kind (unreadable, "
+     "salary_missing, or a likely slip to confirm: salary_too_large, above_salary) and message; empty when "
+     "the form was read"},
+    {"common", "object", "salary, special, additional, other: each common figure as read, null where empty"},
+    {"months", "list",
+     "when read: each month from the first to December with month (YYYY-MM), salary, special, additional, "
+     "other, as the year request takes them"},
+    {"bonus", "amount", "when read: the bonus, null for none", true},
+    {"labour", "amount", "when read: the year's payments for services", true},
+    {"author", "amount", "when read: the year's payments for articles", true},
+    {"royalty", "amount", "when read: the year's royalties", true},
+};
+
 constexpr CommandRow kCommands[] = {
     {"month", "a month's wages by the monthly table in force on a date", kMonthInputs, kMonthFields,
      AnswerMonth},
     {"year", "a year of cumulative withholding, month by month", kYearInputs, kYearFields, AnswerYear},
+    {"year_form", "the year form as typed, read into the year's months or its problems", kYearFormInputs,
+     kYearFormFields, AnswerYearForm},
     {"bonus", "the annual bonus taxed on its own", kBonusInputs, kBonusFields, AnswerBonus},
     {"settle", "the annual settlement of the comprehensive income", kSettleInputs, kSettleFields,
      AnswerSettle},
@@ -616,6 +747,8 @@ std::string_view KindName(InputKind kind) noexcept {
             return "choice";
         case InputKind::kFlag:
             return "flag";
+        case InputKind::kText:
+            return "text";
         case InputKind::kList:
             break;
     }

@@ -23,6 +23,7 @@ enum class InputKind {
     kWhole,   // a whole number within [least, most]
     kChoice,  // one of choices
     kFlag,    // true or false
+    kText,    // a text as a person typed it, at most most bytes
     kList,    // a list of items, each as items describe (one row without a
               // name: the items are values of that kind)
 };
@@ -35,7 +36,7 @@ struct InputRow {
     // What an input not given stands for, in words ("0.00", "today").
     std::string_view otherwise = {};
     long long least = 0;  // kWhole
-    long long most = 0;
+    long long most = 0;   // kWhole; kText: its most bytes
     std::span<const std::string_view> choices = {};
     std::span<const struct InputRow> items = {};
     // A kList's most items.

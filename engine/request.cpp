@@ -73,6 +73,11 @@ private:
                 }
                 entry.flag = value.kind == JsonKind::kTrue;
                 return true;
+            case InputKind::kText:
+                if (value.kind != JsonKind::kString || value.text.size() > static_cast<std::size_t>(row.most))
+                    return Fail(row.name, words::NotKind(row, language_));
+                entry.text = value.text;
+                return true;
             case InputKind::kChoice: {
                 if (value.kind != JsonKind::kString) return Fail(row.name, words::NotKind(row, language_));
                 const std::string_view text = value.text;

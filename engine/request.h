@@ -51,6 +51,9 @@ public:
     std::optional<long long> Whole(std::string_view name) const noexcept;
     bool Flag(std::string_view name) const noexcept;
     std::string_view Choice(std::string_view name) const noexcept;  // empty when not given
+    // A text as given; empty when not given. A view of the request, valid
+    // while it is answered.
+    std::string_view Text(std::string_view name) const noexcept { return Choice(name); }
     std::span<const Values> Items(std::string_view name) const noexcept;
     std::span<const law::Fen> Amounts(std::string_view name) const noexcept;
 
@@ -65,7 +68,7 @@ private:
         law::Date date;
         long long whole = 0;
         bool flag = false;
-        std::string_view text;  // a choice, one of the row's own
+        std::string_view text;  // a choice, one of the row's own; a text
         std::vector<Values> items;
         std::vector<law::Fen> amounts;
     };

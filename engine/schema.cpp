@@ -62,6 +62,10 @@ Json InputSchema(const InputRow& row) {
         case InputKind::kFlag:
             schema["type"] = "boolean";
             break;
+        case InputKind::kText:
+            schema["type"] = "string";
+            schema["maxLength"] = row.most;
+            break;
         case InputKind::kChoice:
             schema["enum"] = Json::array();
             for (const std::string_view choice : row.choices) schema["enum"].push_back(choice);

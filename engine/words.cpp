@@ -78,6 +78,10 @@ std::string NotKind(const InputRow& row, Language language) {
                            " 之间的整数");
         case InputKind::kFlag:
             return Say(language, Quoted(name) + " is true or false", "“" + name + "”应为 true 或 false");
+        case InputKind::kText:
+            return Say(language,
+                       Quoted(name) + " is a text of at most " + std::to_string(row.most) + " bytes",
+                       "“" + name + "”应为不超过 " + std::to_string(row.most) + " 字节的文本");
         case InputKind::kChoice:
             return Say(language, Quoted(name) + " is one of " + Listed(row.choices),
                        "“" + name + "”应为以下之一：" + Listed(row.choices));
@@ -119,6 +123,11 @@ std::string TooManyItems(const InputRow& row, Language language) {
 std::string NotAnItem(std::string_view list, Language language) {
     return Say(language, "each item of " + Quoted(list) + " is an object",
                "“" + std::string(list) + "”的每一项应为对象");
+}
+
+std::string GivenTwice(std::string_view key, Language language) {
+    return Say(language, "this " + Quoted(key) + " is given twice; give each once",
+               "这个“" + std::string(key) + "”重复出现，每个只能给出一次");
 }
 
 std::string OneOf(std::string_view first, std::string_view second, Language language) {

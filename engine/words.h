@@ -30,6 +30,8 @@ std::string NotMonth(std::string_view name, std::string_view text, Language lang
 std::string NotAChoice(const InputRow& row, std::string_view text, Language language);
 std::string TooManyItems(const InputRow& row, Language language);
 std::string NotAnItem(std::string_view list, Language language);
+// A list's item given a second time (its key named).
+std::string GivenTwice(std::string_view key, Language language);
 // Two inputs that exclude each other, or one that needs another.
 std::string OneOf(std::string_view first, std::string_view second, Language language);
 std::string Needs(std::string_view name, std::string_view needed, Language language);

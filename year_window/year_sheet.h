@@ -1,14 +1,8 @@
 #pragma once
 // The year window's inputs and what today's law makes of them, without the
-// toolkit: the fields as typed, read as amounts, gathered into a year of
-// months and answered by the same functions taxcalc year uses. Nothing here
-// computes a tax: the figures are law/'s.
-//
-// A month's figure is its own cell where one was typed, else the common
-// field's (月薪, 社保公积金, 专项附加扣除, 其他扣除); an empty common field is
-// zero, except the salary, which must be given. Every problem names its
-// field (and month) in the core's words (in the window's language), so that
-// the window marks that field and keeps the others.
+// toolkit: the form read by the rules every door shares (answers/year_form.h),
+// its lines answered as a year by the same functions taxcalc year uses.
+// Nothing here computes a tax: the figures are law/'s.
 
 #include <array>
 #include <optional>
@@ -16,6 +10,7 @@
 #include <vector>
 
 #include "answers/law_messages.h"
+#include "answers/year_form.h"
 #include "law/bonus.h"
 #include "law/date.h"
 #include "law/money.h"
@@ -25,42 +20,20 @@
 namespace year_window {
 
 // The fields a problem can belong to.
-enum class Field { kYear, kSalary, kSpecial, kAdditional, kOther, kBonus, kLabour, kAuthor, kRoyalty };
+using Field = answers::FormField;
 
-inline constexpr int kMonthsInYear = 12;
-inline constexpr int kMonthFields = 4;  // salary, special, additional, other
+inline constexpr int kMonthsInYear = answers::kFormMonths;
+inline constexpr int kMonthFields = answers::kFormMonthFields;  // salary, special, additional, other
 
-struct SheetInput {
-    int year = 0;
-    int first_month = 1;  // the month of hire, or January
+// The form as typed, and how the year counts its basic deduction.
+struct SheetInput : answers::YearFormInput {
     law::DeductionCount count = law::DeductionCount::kFromFirstMonth;
-    // The common monthly figures, as typed.
-    std::array<std::string, kMonthFields> common;
-    // Each month's own figures, as typed; empty takes the common one.
-    std::array<std::array<std::string, kMonthFields>, kMonthsInYear> months;
-    std::string bonus;  // empty: no bonus
-    // The year's other comprehensive incomes, for the settlement; empty: none.
-    std::string labour;
-    std::string author;
-    std::string royalty;
-    answers::Language language = answers::Language::kChinese;  // of the problems' words
-    // The common figures the person confirmed, as typed when confirmed: a
-    // likely slip asked about is taken as it stands while it is unchanged.
-    std::array<std::string, kMonthFields> confirmed;
 };
 
-// A figure that is most likely a slip, asked about before the year is
-// computed: a salary above ten million yuan a month (a digit typed twice),
-// a deduction above the salary.
-enum class SheetQuestion { kNone, kSalaryTooLarge, kAboveSalary };
-inline constexpr law::Fen kLargestLikelySalary = 1'000'000'000;  // ten million yuan, in fen
-
-struct SheetProblem {
-    Field field = Field::kYear;
-    int month = 0;        // 1 to 12 for a month's own cell; 0 for the field above
-    std::string message;  // empty for a question, which the window words
-    SheetQuestion question = SheetQuestion::kNone;
-};
+// A problem names its field (and month) in the core's words, in the
+// window's language, so that the window marks that field and keeps the
+// others; a likely slip is a question to confirm.
+using SheetProblem = answers::FormProblem;
 
 struct SheetAnswer {
     std::vector<SheetProblem> problems;  // none when the year was answered

@@ -342,7 +342,8 @@ year_window::SheetInput YearWindow::Inputs() const {
     input.royalty = ui_->royaltyEdit->text().toStdString();
     input.language = words_.ForAnswers();
     for (int i = 0; i < year_window::kMonthFields; ++i)
-        input.confirmed.at(i) = confirmed_.at(i).toStdString();
+        input.confirmed.at(i) =
+            !confirmed_.at(i).isNull() && confirmed_.at(i) == FieldEdit(kMonthColumns[i])->text();
     return input;
 }
 
@@ -389,7 +390,7 @@ void YearWindow::ClearProblems() {
 // A problem next to its field, in the core's words; a month's cell is
 // marked in the table and named below it.
 void YearWindow::ShowProblem(const year_window::SheetProblem& problem) {
-    QString message = Text(problem.message);
+    const QString message = Text(problem.message);
     if (problem.month > 0) {
         const auto column = static_cast<int>(
             std::find(kMonthColumns.begin(), kMonthColumns.end(), problem.field) - kMonthColumns.begin());
@@ -410,24 +411,20 @@ void YearWindow::ShowProblem(const year_window::SheetProblem& problem) {
         return;
     }
     QLabel* label = FieldProblem(problem.field);
-    if (problem.question == year_window::SheetQuestion::kNone) {
+    if (!problem.Question()) {
         // What was typed is echoed as it is, never read as markup.
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         label->setText(message);
     } else {
         // A likely slip: asked about, with a link that confirms the figure.
-        const QString question =
-            words_.Say(problem.question == year_window::SheetQuestion::kSalaryTooLarge ? "salaryTooLarge"
-                                                                                       : "aboveSalary");
         label->setTextFormat(Qt::RichText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
                                        Qt::LinksAccessibleByKeyboard);
-        label->setText(question.toHtmlEscaped() + QStringLiteral(" <a href=\"confirm\">") +
+        label->setText(message.toHtmlEscaped() + QStringLiteral(" <a href=\"confirm\">") +
                        words_.Say("confirm").toHtmlEscaped() + QStringLiteral("</a>"));
-        message = question;
     }
-    label->setProperty("question", problem.question != year_window::SheetQuestion::kNone);
+    label->setProperty("question", problem.Question());
     label->show();
     if (QLineEdit* edit = FieldEdit(problem.field)) {
         SetInvalid(edit, true);

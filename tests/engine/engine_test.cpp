@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -182,6 +183,88 @@ INSTANTIATE_TEST_SUITE_P(
                 "ERequest", "contribution_rates", 0, "12"},
         Refused{R"({"command":"pay","kind":"labour","amount":"1","language":"fr"})", "ERequest", "language",
                 0, "zh"}));
+
+// The year form's rules, as the page and the year window send a form: what
+// a month takes when its cell is empty, the salary that must be given, the
+// likely slips asked about first, amounts as people type them.
+struct FormCase {
+    const char* name;
+    const char* form;  // the request's members after "command" and "year"
+    const char* answer_contains;
+};
+
+class YearFormTest : public testing::TestWithParam<FormCase> {};
+
+TEST_P(YearFormTest, TheFormIsReadByItsRules) {
+    const std::string request = std::string(R"({"command":"year_form","year":2024,)") + GetParam().form + "}";
+    std::string answer;
+    ASSERT_TRUE(engine::Answer(request, answer)) << answer;
+    EXPECT_NE(answer.find(GetParam().answer_contains), std::string::npos) << answer;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, YearFormTest,
+    testing::Values(
+        FormCase{
+            "an empty cell takes the common figure",
+            R"("first_month":11,"salary":"12000","special":"2000","months":[{"month":12,"salary":"15000"}])",
+            R"("months":[{"month":"2024-11","salary":"12000.00","special":"2000.00","additional":"0.00",)"
+            R"("other":"0.00"},{"month":"2024-12","salary":"15000.00","special":"2000.00")"},
+        FormCase{"cells before the first month are not read",
+                 R"("first_month":12,"salary":"12000","months":[{"month":3,"salary":"x"}])",
+                 R"("problems":[],)"},
+        FormCase{"the salary in every month needs none above",
+                 R"("first_month":12,"months":[{"month":12,"salary":"8000"}])",
+                 R"("months":[{"month":"2024-12","salary":"8000.00")"},
+        FormCase{"the salary must be given, said once at the common field",
+                 R"("first_month":11,"months":[{"month":12,"salary":"8000"}])",
+                 R"("problems":[{"field":"salary","month":"0","kind":"salary_missing",)"
+                 R"("message":"Enter the salary (yuan a month, before tax)."}],)"},
+        FormCase{"a take-home pay missing is said as one", R"("take_home":true,"language":"zh")",
+                 R"("message":"请填写想要的到手工资（元/月）。")"},
+        FormCase{
+            "a month's own cell is named with its month",
+            R"("salary":"12000","months":[{"month":5,"other":"1.234"}])",
+            R"({"field":"other","month":"5","kind":"unreadable","message":"'1.234' has more than two decimals"})"},
+        FormCase{"amounts as people type them",
+                 R"("salary":"３０，０００","special":"¥2,000","bonus":"1.5万")",
+                 R"("common":{"salary":"30000.00","special":"2000.00","additional":null,"other":null})"},
+        FormCase{"a deduction above the salary is asked about", R"("salary":"12000","additional":"12000.01")",
+                 R"("problems":[{"field":"additional","month":"0","kind":"above_salary",)"},
+        FormCase{"a salary above ten million yuan is asked about", R"("salary":"10000000.01")",
+                 R"("kind":"salary_too_large")"},
+        FormCase{"ten million yuan itself is not", R"("salary":"10000000","first_month":12)",
+                 R"("problems":[],)"},
+        FormCase{"a confirmed figure is taken as it stands",
+                 R"("salary":"12000","special":"15000","special_confirmed":true,"first_month":12)",
+                 R"("months":[{"month":"2024-12","salary":"12000.00","special":"15000.00")"},
+        FormCase{"no slip is asked about while a figure cannot be read",
+                 R"("salary":"12000","special":"15000","bonus":"x")",
+                 R"("problems":[{"field":"bonus","month":"0","kind":"unreadable")"},
+        FormCase{"the payments and the bonus, read", R"("salary":"12000","first_month":12,"labour":"20,000")",
+                 R"("bonus":null,"labour":"20000.00","author":"0.00","royalty":"0.00"})"}),
+    [](const testing::TestParamInfo<FormCase>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.name))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST(EngineTest, AFormsRequestIsCheckedLikeAnyOther) {
+    std::string answer;
+    EXPECT_FALSE(engine::Answer(
+        R"({"command":"year_form","year":2024,"months":[{"month":3,"salary":"1"},{"month":3,"salary":"2"}]})",
+        answer));
+    EXPECT_NE(answer.find(R"("field":"months","line":2)"), std::string::npos) << answer;
+    answer.clear();
+    EXPECT_FALSE(engine::Answer(R"({"command":"year_form","year":2024,"salary":12000})", answer));
+    EXPECT_NE(answer.find(R"(salary\" is a text)"), std::string::npos) << answer;
+    answer.clear();
+    const std::string long_text(201, '1');
+    EXPECT_FALSE(
+        engine::Answer(R"({"command":"year_form","year":2024,"salary":")" + long_text + R"("})", answer));
+    EXPECT_NE(answer.find("at most 200 bytes"), std::string::npos) << answer;
+}
 
 TEST(EngineTest, ErrorsSpeakTheRequestsLanguage) {
     const std::string english = engine::Answer(R"({"command":"pay","kind":"labour","amount":"1.234"})");

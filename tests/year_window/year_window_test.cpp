@@ -411,7 +411,7 @@ void YearWindowTest::bad_input_marks_its_field_and_keeps_the_rest_data() {
                                      << "“abc”不是以元为单位的金额（例如 8000 或 8000.50）";
     QTest::newRow("salary, empty") << "salaryEdit"
                                    << ""
-                                   << "不能为空";
+                                   << "请填写月薪（元/月，税前）。";
     QTest::newRow("special, three decimals") << "specialEdit"
                                              << "1.234"
                                              << "“1.234”的小数超过两位";
