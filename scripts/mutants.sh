@@ -148,6 +148,9 @@ rounding's dips not sought | law/withholding.cpp | std::max(least, found - reach
 contributions on take-home | law/year_lines.cpp | if (plan_ != nullptr) wages.special += plan_->Of(*salary); | (void)0;
 month's earlier ignored   | law/payments.cpp | PaymentTax month = TaxPayment(kind, earlier + payment, paid, residence); | PaymentTax month = TaxPayment(kind, payment, paid, residence);
 earlier tax not taken off | law/payments.cpp | month.tax = month.month_tax - month.earlier_tax; | month.tax = month.month_tax;
+form's empty cell zero    | answers/year_form.cpp | .value_or(form.common[i].value_or(0)); | .value_or(0);
+form asks at ten million  | answers/year_form.cpp | *form.common[0] > kLargestLikelySalary | *form.common[0] >= kLargestLikelySalary
+form confirmation ignored | answers/year_form.cpp | input.confirmed[i]) continue; | false) continue;
 TABLE
 
 work=$(mktemp -d /tmp/tax-mutants-XXXXXX)

@@ -7,7 +7,7 @@
 (function () {
     const byId = (id) => document.getElementById(id);
     const shared = window.taxLawViews;
-    const {say, amountText, markField, markAmounts, showProblem, stored, withCoreText, coreText, today} = shared;
+    const {say, ask, amountText, markField, markAmounts, showProblem, stored, withCoreText, coreText, today} = shared;
     let core = null;
 
     // A figure with its unit, as the page words money.
@@ -58,14 +58,6 @@
         select.replaceChildren();
         for (let y = first; y <= Math.max(first, thisYear + 1); ++y) select.add(new Option(String(y), String(y)));
         select.value = chosen || String(Math.max(first, thisYear - 1));
-    }
-
-    // A request of the law, answered by the engine: the answer's object, or
-    // {error: {class, message, field}} in the page's language.
-    function ask(request) {
-        withCoreText(JSON.stringify({...request, language: shared.coreLanguage() === 0 ? 'en' : 'zh'}),
-                     (text) => core._tax_answer(text));
-        return JSON.parse(coreText());
     }
 
     // The settlement's request: the year and each item given, every step

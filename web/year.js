@@ -558,20 +558,43 @@
         }
     }
 
-    // Figures that are most likely a slip (a salary of tens of millions a
-    // month, deductions above the salary) are asked about next to their
-    // field before anything is computed; once confirmed, that figure is
-    // taken as it stands.
-    const kLargestLikelySalary = 10000000;
-    const confirmed = new Map();
-    function unlikelyFigure(field) {
-        const value = amountText(field);
-        if (value === '' || confirmed.get(field.id) === value) return '';
-        const salary = Number(amountText(byId('YearSalary')));
-        if (field.id === 'YearSalary') return Number(value) > kLargestLikelySalary ? say('salaryTooLarge') : '';
-        if (!(salary >= 0) || amountText(byId('YearSalary')) === '') return '';
-        return Number(value) > salary ? say('aboveSalary') : '';
+    // A field's problem next to it, or how a figure typed in another form
+    // than plain yuan was read ("读作 15000.00 元").
+    function markAmount(field, problem, reading) {
+        const problemElement = byId(field.id + 'Problem');
+        markField(field, problemElement, problem);
+        const shown = problem === '' && reading !== null && !plainAmount.test(typedText(field)) ? reading : null;
+        problemElement?.classList.toggle('reading', shown !== null);
+        if (shown !== null) {
+            problemElement.replaceChildren(say('readAs', {amount: shown}));
+            problemElement.lang = language;
+        }
     }
+    // Fields' amounts marked next to them (an empty one counts zero); true
+    // when all can be read.
+    function markAmounts(fields) {
+        let ok = true;
+        for (const field of fields) {
+            const problem = amountText(field) === '' ? '' : amountProblem(amountText(field));
+            markAmount(field, problem, typedText(field) === '' ? null : amountText(field));
+            ok = ok && problem === '';
+        }
+        return ok;
+    }
+
+    // A request of the law, answered by the engine: the answer's object, or
+    // {error: {class, message, field}} in the page's language.
+    function ask(request) {
+        withCoreText(JSON.stringify({...request, language: coreLanguage() === 0 ? 'en' : 'zh'}),
+                     (text) => core._tax_answer(text));
+        return JSON.parse(coreText());
+    }
+
+    // A question about a likely slip, next to its field, with a button that
+    // takes the figure as it stands; once the figure is corrected, the
+    // question and its button go (nothing is left to confirm, nor in the
+    // Tab order).
+    const confirmed = new Map();
     function askToConfirm(field, question) {
         const problemElement = byId(field.id + 'Problem');
         markField(field, problemElement, question);
@@ -580,12 +603,10 @@
         button.className = 'confirm';
         button.textContent = say('confirm');
         button.addEventListener('click', () => {
-            confirmed.set(field.id, amountText(field));
+            confirmed.set(field.id, field.value);
             yearForm.requestSubmit();
         });
         problemElement.append(' ', button);
-        // The figure corrected, the question and its button go: nothing is
-        // left to confirm, nor in the Tab order.
         field.addEventListener('input', () => {
             if (problemElement.contains(button)) markField(field, problemElement, '');
         }, {once: true});
@@ -593,72 +614,52 @@
 
     // --- computing ----------------------------------------------------------------
 
-    function yearLines() {
-        const year = byId('YearYear').value;
-        const start = Number(byId('YearStart').value);
-        const lines = [];
-        for (let m = start; m <= 12; ++m) {
-            const figures = monthCells[m - 1].map((cell, i) => (amountText(cell) !== '' ? amountText(cell)
-                                                                                        : amountText(amountFields[i]) || '0'));
-            lines.push(year + '-' + String(m).padStart(2, '0') + ' ' + figures.join(' '));
-        }
-        return lines.join('\n') + '\n';
-    }
-
-    // Checks every amount next to its field; true when all can be read.
-    // Fields' amounts marked next to them (an empty one counts zero); true
-    // when all can be read.
-    function markAmounts(fields) {
-        let ok = true;
-        for (const field of fields) {
-            const problem = amountText(field) === '' ? '' : amountProblem(amountText(field));
-            const problemElement = byId(field.id + 'Problem');
-            markField(field, problemElement, problem);
-            // An amount typed in another form than plain yuan says how it was read.
-            const typed = typedText(field);
-            const reading = problem === '' && typed !== '' && !plainAmount.test(typed) ? amountText(field) : null;
-            problemElement?.classList.toggle('reading', reading !== null);
-            if (reading !== null) {
-                problemElement.replaceChildren(say('readAs', {amount: reading}));
-                problemElement.lang = language;
+    // The form as typed, read by the core's rules for it (the year_form
+    // request every door sends): the figure a month takes where its cell is
+    // empty, the salary that must be given, the likely slips asked about,
+    // amounts as people type them. Each problem is marked next to its field
+    // (a month's cell in the table, and named below it); the answer's
+    // months when the form could be read, else null.
+    const formKeys = ['salary', 'special', 'additional', 'other'];
+    const formFields = {salary: 'YearSalary', special: 'YearSpecial', additional: 'YearAdditional', other: 'YearOther',
+                        bonus: 'YearBonus'};
+    function readForm() {
+        const request = {command: 'year_form', year: Number(byId('YearYear').value), first_month: Number(byId('YearStart').value),
+                         take_home: byId('YearByTakeHome').checked, bonus: byId('YearBonus').value, months: []};
+        amountFields.forEach((field, i) => {
+            request[formKeys[i]] = field.value;
+            if (confirmed.has(field.id) && confirmed.get(field.id) === field.value) request[formKeys[i] + '_confirmed'] = true;
+        });
+        monthCells.forEach((cells, m) => {
+            const own = {month: m + 1};
+            cells.forEach((cell, i) => { if (cell.value.trim() !== '') own[formKeys[i]] = cell.value; });
+            if (Object.keys(own).length > 1) request.months.push(own);
+        });
+        const answer = ask(request);
+        // A request the engine refuses (a figure of hundreds of characters)
+        // is said at the field it names.
+        const problems = answer.error
+            ? [{field: answer.error.field in formFields ? answer.error.field : 'salary', month: '0', kind: 'unreadable', message: answer.error.message}]
+            : answer.problems;
+        const commonProblem = (key) => problems.find((p) => p.field === key && p.month === '0');
+        amountFields.forEach((field, i) => {
+            const problem = commonProblem(formKeys[i]);
+            if (problem && (problem.kind === 'salary_too_large' || problem.kind === 'above_salary')) {
+                askToConfirm(field, problem.message);
+                return;
             }
-            ok = ok && problem === '';
-        }
-        return ok;
-    }
-    function checkAmounts() {
-        let ok = markAmounts(amountFields);
-        // The salary must be given, above or in every month of the year.
-        const salary = byId('YearSalary');
-        const everyMonthHasOne = monthCells.every((cells) => cells[0].closest('tr').hidden || amountText(cells[0]) !== '');
-        if (amountText(salary) === '' && !everyMonthHasOne) {
-            markField(salary, byId('YearSalaryProblem'), say(byId('YearByTakeHome').checked ? 'takeHomeMissing' : 'salaryMissing'));
-            ok = false;
-        }
-        if (ok) {
-            for (const field of amountFields) {
-                const question = unlikelyFigure(field);
-                if (question === '') continue;
-                askToConfirm(field, question);
-                ok = false;
-            }
-        }
-        const bonus = byId('YearBonus');
-        const bonusProblem = amountText(bonus) === '' ? '' : amountProblem(amountText(bonus));
-        markField(bonus, byId('YearBonusProblem'), bonusProblem);
-        ok = ok && bonusProblem === '';
+            markAmount(field, problem?.message ?? '', answer.common?.[formKeys[i]] ?? null);
+        });
+        markField(byId('YearBonus'), byId('YearBonusProblem'), commonProblem('bonus')?.message ?? '');
         const monthProblems = [];
         monthCells.forEach((cells, m) => cells.forEach((cell, i) => {
-            const problem = amountText(cell) === '' || cell.closest('tr').hidden ? '' : amountProblem(amountText(cell));
-            markField(cell, null, problem);
-            if (problem !== '') monthProblems.push(say('monthProblem', {month: monthName(m + 1), field: amountFields[i].labels[0].textContent, problem}));
+            const problem = problems.find((p) => p.field === formKeys[i] && Number(p.month) === m + 1);
+            markField(cell, null, problem?.message ?? '');
+            if (problem) monthProblems.push(say('monthProblem', {month: monthName(m + 1), field: amountFields[i].labels[0].textContent, problem: problem.message}));
         }));
-        if (monthProblems.length > 0) {
-            byId('YearMonths').open = true;
-            ok = false;
-        }
+        if (monthProblems.length > 0) byId('YearMonths').open = true;
         showProblem('YearProblem', monthProblems.join('\n'));
-        return ok;
+        return problems.length === 0 ? answer : null;
     }
 
     function showProblem(id, text) {
@@ -669,7 +670,8 @@
 
     async function compute() {
         await coreReady;
-        if (!checkAmounts()) {
+        const form = readForm();
+        if (form === null) {
             // The last result stays, marked as the last one.
             byId('YearResult').classList.add('stale');
             // Which fields, by their names.
@@ -679,14 +681,15 @@
             return;
         }
         const count = byId('YearLowEarner').checked ? 2 : byId('YearFromJanuary').checked ? 1 : 0;
-        const bonus = amountText(byId('YearBonus'));
+        const bonus = form.bonus ?? '';
+        const lines = form.months.map((m) => [m.month, m.salary, m.special, m.additional, m.other].join(' ')).join('\n') + '\n';
         const byTakeHome = byId('YearByTakeHome').checked ? 1 : 0;
         // Contributions that follow the salary found: the helper's limits and rates.
         const [lower, upper, rates] = contributionsFollow && byTakeHome
             ? [amountText(byId('ContributionLower')), amountText(byId('ContributionUpper')), contributionRates()] : ['', '', ''];
-        const ok = withCoreText(yearLines(), (lines) => withCoreText(bonus, (b) => withCoreText(lower, (lo) =>
+        const ok = withCoreText(lines, (l) => withCoreText(bonus, (b) => withCoreText(lower, (lo) =>
             withCoreText(upper, (up) => withCoreText(rates, (r) =>
-                core._tax_year(lines, count, b, byTakeHome, lo, up, r, coreLanguage()))))));
+                core._tax_year(l, count, b, byTakeHome, lo, up, r, coreLanguage()))))));
         const answer = coreText();
         if (!ok) {
             byId('YearResult').classList.add('stale');
@@ -1182,7 +1185,7 @@
 
     // What the other views of today's law share with this one.
     window.taxLawViews = {
-        say, monthName, coreReady, withCoreText, coreText, amountText, amountProblem, markField, markAmounts, today,
+        say, monthName, coreReady, withCoreText, coreText, ask, amountText, amountProblem, markField, markAmounts, today,
         selectOnEntry, submitOnEnter, staleOnInput, showProblem, bringIntoView, stored, inputsKey, keepParams,
         language: () => language,
         coreLanguage,
