@@ -1,8 +1,9 @@
 #include "answers/law_answers.h"
 
-#include "answers/json_object.h"
-
 #include <algorithm>
+#include <array>
+
+#include "answers/json_object.h"
 
 namespace answers {
 namespace {
@@ -105,21 +106,44 @@ std::string_view CheaperName(law::Cheaper way) {
     return "equal";
 }
 
-std::string BonusChoiceJson(law::Fen bonus, const law::BonusChoice& c, law::Fen year_take_home) {
+namespace {
+
+// The bonus answer's fields in their order, each a figure (none where the
+// bonus cannot be taxed on its own) or a word; the JSON and the text are
+// both written from it.
+struct BonusField {
+    std::string_view name;
+    std::optional<law::Fen> fen;
+    std::string_view word = {};
+};
+
+std::array<BonusField, 9> BonusFields(law::Fen bonus, const law::BonusChoice& c, law::Fen year_take_home) {
     const bool separate = c.problem == law::BonusProblem::kNone;
     const auto when_separate = [separate](law::Fen fen) {
         return separate ? std::optional<law::Fen>(fen) : std::nullopt;
     };
+    return {{{"amount", bonus},
+             {"bonus_tax", when_separate(c.bonus.tax)},
+             {"wages_tax", c.tax_on_wages},
+             {"separately", when_separate(c.separately)},
+             {"combined", c.combined},
+             {"cheaper", std::nullopt, CheaperName(c.cheaper)},
+             {"after_tax", c.after_tax},
+             {"saving", when_separate(c.saving)},
+             {"take_home_with_bonus", law::TakeHomeWithBonus(year_take_home, c)}}};
+}
+
+}  // namespace
+
+std::string BonusChoiceJson(law::Fen bonus, const law::BonusChoice& c, law::Fen year_take_home) {
     JsonObject json;
-    json.Yuan("amount", bonus)
-        .Yuan("bonus_tax", when_separate(c.bonus.tax))
-        .Yuan("wages_tax", c.tax_on_wages)
-        .Yuan("separately", when_separate(c.separately))
-        .Yuan("combined", c.combined)
-        .Text("cheaper", CheaperName(c.cheaper))
-        .Yuan("after_tax", c.after_tax)
-        .Yuan("saving", when_separate(c.saving))
-        .Yuan("take_home_with_bonus", year_take_home + c.after_tax);
+    for (const BonusField& field : BonusFields(bonus, c, year_take_home)) {
+        if (!field.word.empty()) {
+            json.Text(field.name, field.word);
+        } else {
+            json.Yuan(field.name, field.fen);
+        }
+    }
     if (c.edge_leaves_more) {
         json.Raw("edge", JsonObject().Yuan("amount", c.edge).Yuan("after_tax", c.edge_after_tax).Done());
     } else {
@@ -130,28 +154,20 @@ std::string BonusChoiceJson(law::Fen bonus, const law::BonusChoice& c, law::Fen 
 
 void AppendBonusChoice(law::Fen bonus, const law::BonusChoice& c, law::Fen year_take_home, AnswerForm form,
                        std::string& out) {
-    const bool separate = c.problem == law::BonusProblem::kNone;
-    const std::string_view cheaper = CheaperName(c.cheaper);
     if (form == AnswerForm::kJson) {
         out += R"({"bonus":)" + BonusChoiceJson(bonus, c, year_take_home) + "}\n";
         return;
     }
-    const auto line = [&out](std::string_view name, std::string_view value) {
-        out += name;
+    // The text names the amount "bonus", and a figure the law has not (the
+    // bonus not taxed on its own) "-".
+    for (const BonusField& field : BonusFields(bonus, c, year_take_home)) {
+        out += field.name == "amount" ? "bonus" : field.name;
         out += '\t';
-        out += value;
+        out += !field.word.empty() ? std::string(field.word) : field.fen ? law::WriteYuan(*field.fen) : "-";
         out += '\n';
-    };
-    line("bonus", law::WriteYuan(bonus));
-    line("bonus_tax", separate ? law::WriteYuan(c.bonus.tax) : "-");
-    line("wages_tax", law::WriteYuan(c.tax_on_wages));
-    line("separately", separate ? law::WriteYuan(c.separately) : "-");
-    line("combined", law::WriteYuan(c.combined));
-    line("cheaper", cheaper);
-    line("after_tax", law::WriteYuan(c.after_tax));
-    line("saving", separate ? law::WriteYuan(c.saving) : "-");
-    line("take_home_with_bonus", law::WriteYuan(year_take_home + c.after_tax));
-    if (c.edge_leaves_more) line("edge", law::WriteYuan(c.edge) + "\t" + law::WriteYuan(c.edge_after_tax));
+    }
+    if (c.edge_leaves_more)
+        out += "edge\t" + law::WriteYuan(c.edge) + "\t" + law::WriteYuan(c.edge_after_tax) + "\n";
 }
 
 }  // namespace answers

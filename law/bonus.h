@@ -81,4 +81,9 @@ struct BonusChoice {
 
 BonusChoice ChooseBonusTaxation(int year, Fen wages, Fen deductions, Fen bonus) noexcept;
 
+// The year's take-home pay with the bonus, the bonus taxed the cheaper way.
+constexpr Fen TakeHomeWithBonus(Fen year_take_home, const BonusChoice& choice) noexcept {
+    return year_take_home + choice.after_tax;
+}
+
 }  // namespace law

@@ -56,7 +56,7 @@ SheetAnswer AnswerSheet(const SheetInput& input) {
         answer.bonus = bonus;
         answer.bonus_choice = law::ChooseBonusTaxation(answer.totals.year, answer.totals.income,
                                                        answer.totals.own_deductions, *bonus);
-        answer.take_home_with_bonus = answer.totals.take_home + answer.bonus_choice.after_tax;
+        answer.take_home_with_bonus = law::TakeHomeWithBonus(answer.totals.take_home, answer.bonus_choice);
     }
     answer.settlement_input = law::SettlementOfYear(answer.totals, payments, bonus);
     answer.withheld_on_payments =
