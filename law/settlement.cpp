@@ -1,7 +1,6 @@
 #include "law/settlement.h"
 
 #include <algorithm>
-#include <tuple>
 #include <utility>
 
 #include "law/bonus.h"
@@ -153,34 +152,47 @@ Settlement Settle(const SettlementInput& in) noexcept {
     return s;
 }
 
-SettlementInput SettlementOfYear(const YearTotals& totals, const YearPayments& payments) noexcept {
+WithheldOfYear WithheldParts(const YearTotals& totals, const YearPayments& payments,
+                             std::optional<Fen> bonus) noexcept {
+    WithheldOfYear withheld;
+    withheld.wages = totals.withheld;
+    const Date last_day{totals.year, 12, 31};
+    for (const auto& [kind, amounts] :
+         {std::pair{"labour", &payments.labour}, std::pair{"author", &payments.author},
+          std::pair{"royalty", &payments.royalty}}) {
+        for (const Fen amount : *amounts) {
+            if (amount != 0)
+                withheld.payments += TaxPayment(kind, amount, last_day, Residence::kResident).tax;
+        }
+    }
+    if (bonus) {
+        const BonusTax on_bonus = TaxBonus(last_day, *bonus, std::nullopt);
+        if (on_bonus.problem == BonusProblem::kNone) withheld.bonus = on_bonus.tax;
+    }
+    return withheld;
+}
+
+SettlementInput SettlementOfYear(const YearTotals& totals, const YearPayments& payments,
+                                 std::optional<Fen> bonus) noexcept {
     SettlementInput input;
     input.year = totals.year;
     input.wages = totals.income;
     input.special = totals.special;
     input.additional = totals.additional;
     input.other = totals.other;
-    input.withheld = totals.withheld;
-    const Date last_day{totals.year, 12, 31};
-    for (const auto& [kind, amounts, sum] : {std::tuple{"labour", &payments.labour, &input.labour},
-                                             std::tuple{"author", &payments.author, &input.author},
-                                             std::tuple{"royalty", &payments.royalty, &input.royalty}}) {
-        for (const Fen amount : *amounts) {
-            *sum += amount;
-            if (amount != 0) input.withheld += TaxPayment(kind, amount, last_day, Residence::kResident).tax;
-        }
+    for (const auto& [amounts, sum] :
+         {std::pair{&payments.labour, &input.labour}, std::pair{&payments.author, &input.author},
+          std::pair{&payments.royalty, &input.royalty}}) {
+        for (const Fen amount : *amounts) *sum += amount;
     }
+    input.bonus = bonus;
+    const WithheldOfYear withheld = WithheldParts(totals, payments, bonus);
+    input.withheld = withheld.wages + withheld.payments + withheld.bonus;
     return input;
 }
 
-SettlementInput SettlementOfYear(const YearTotals& totals, const YearPayments& payments,
-                                 std::optional<Fen> bonus) noexcept {
-    SettlementInput input = SettlementOfYear(totals, payments);
-    if (!bonus) return input;
-    input.bonus = bonus;
-    const BonusTax withheld = TaxBonus(Date{totals.year, 12, 31}, *bonus, std::nullopt);
-    if (withheld.problem == BonusProblem::kNone) input.withheld += withheld.tax;
-    return input;
+SettlementInput SettlementOfYear(const YearTotals& totals, const YearPayments& payments) noexcept {
+    return SettlementOfYear(totals, payments, std::nullopt);
 }
 
 }  // namespace law

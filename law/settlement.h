@@ -162,4 +162,15 @@ SettlementInput SettlementOfYear(const YearTotals& totals, const YearPayments& p
 SettlementInput SettlementOfYear(const YearTotals& totals, const YearPayments& payments,
                                  std::optional<Fen> bonus) noexcept;
 
+// The tax a year carries into its settlement as withheld, by where it was
+// withheld: on the wages month by month, on the payments when paid, on the
+// bonus taxed on its own.
+struct WithheldOfYear {
+    Fen wages = 0;
+    Fen payments = 0;
+    Fen bonus = 0;
+};
+WithheldOfYear WithheldParts(const YearTotals& totals, const YearPayments& payments,
+                             std::optional<Fen> bonus) noexcept;
+
 }  // namespace law

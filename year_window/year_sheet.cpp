@@ -59,10 +59,9 @@ SheetAnswer AnswerSheet(const SheetInput& input) {
         answer.take_home_with_bonus = law::TakeHomeWithBonus(answer.totals.take_home, answer.bonus_choice);
     }
     answer.settlement_input = law::SettlementOfYear(answer.totals, payments, bonus);
-    answer.withheld_on_payments =
-        law::SettlementOfYear(answer.totals, payments).withheld - answer.totals.withheld;
-    answer.withheld_on_bonus =
-        answer.settlement_input.withheld - answer.totals.withheld - answer.withheld_on_payments;
+    const law::WithheldOfYear withheld = law::WithheldParts(answer.totals, payments, bonus);
+    answer.withheld_on_payments = withheld.payments;
+    answer.withheld_on_bonus = withheld.bonus;
     answer.settlement = law::Settle(answer.settlement_input);
     if (answer.settlement.problem != law::SettlementProblem::kNone) {
         answer.settlement_problem =
