@@ -7,18 +7,26 @@ constexpr bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
 constexpr bool IsSpace(char c) noexcept { return c == ' '; }
 
 // The separator of a line's cells: a tab, a semicolon or a comma outside
-// quotes, or else blanks (0).
-char SeparatorOf(std::string_view line) noexcept {
-    // One pass for a line without quotes; a tab before any quote decides.
+// quotes, or else blanks (0); quoted tells whether the line holds a quote
+// (a tab before any quote decides without looking further).
+char SeparatorOf(std::string_view line, bool& quoted_line) noexcept {
+    // One pass for a line without quotes.
     bool semicolon = false;
     bool comma = false;
+    quoted_line = false;
     for (const char c : line) {
-        if (c == '"') break;
-        if (c == '\t') return '\t';
+        if (c == '"') {
+            quoted_line = true;
+            break;
+        }
+        if (c == '\t') {
+            quoted_line = true;  // not looked for beyond the tab
+            return '\t';
+        }
         semicolon |= c == ';';
         comma |= c == ',';
     }
-    if (line.find('"') == std::string_view::npos) return semicolon ? ';' : comma ? ',' : 0;
+    if (!quoted_line) return semicolon ? ';' : comma ? ',' : 0;
     semicolon = false;
     comma = false;
     bool quoted = false;
@@ -78,7 +86,8 @@ void SplitByBlanks(std::string_view line, std::vector<Cell>& cells, Split& split
 // Cells separated by a separator; Blank tells the blanks around a cell
 // (between tabs only spaces, elsewhere tabs too).
 template <bool (*Blank)(char) noexcept>
-void SplitBy(std::string_view line, char separator, std::vector<Cell>& cells, Split& split) {
+void SplitBy(std::string_view line, char separator, bool quoted_line, std::vector<Cell>& cells,
+             Split& split) {
     const bool tabs = separator == '\t';
     const std::size_t size = line.size();
     std::size_t at = 0;
@@ -98,7 +107,9 @@ void SplitBy(std::string_view line, char separator, std::vector<Cell>& cells, Sp
             at = end;
             while (end > start && Blank(line[end - 1])) --end;
             const std::string_view text = line.substr(start, end - start);
-            if (text.find('"') != std::string_view::npos) Refuse(split, SplitProblem::kBadQuote, text);
+            // A quote inside an unquoted cell is a quote out of place.
+            if (quoted_line && text.find('"') != std::string_view::npos)
+                Refuse(split, SplitProblem::kBadQuote, text);
             cells.push_back({text, false, tabs});
         }
         if (at >= size) break;
@@ -124,13 +135,14 @@ Split SplitLine(std::string_view line, std::vector<Cell>& cells) {
     // Blanks and tabs at the end are no cells, whatever separates the rest.
     while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
     Split split;
-    const char separator = SeparatorOf(line);
+    bool quoted_line = true;
+    const char separator = SeparatorOf(line, quoted_line);
     if (separator == 0) {
         SplitByBlanks(line, cells, split);
     } else if (separator == '\t') {
-        SplitBy<IsSpace>(line, separator, cells, split);
+        SplitBy<IsSpace>(line, separator, quoted_line, cells, split);
     } else {
-        SplitBy<IsBlank>(line, separator, cells, split);
+        SplitBy<IsBlank>(line, separator, quoted_line, cells, split);
     }
     return split;
 }
