@@ -137,13 +137,13 @@ YearForm ReadYearForm(const YearFormInput& input) {
     if (problems.empty()) {
         for (int i = 0; i < kFormMonthFields; ++i) {
             if (!form.common[i] || input.confirmed[i]) continue;
-            FormProblemKind kind = FormProblemKind::kUnreadable;
-            if (i == 0 && *form.common[0] > kLargestLikelySalary) kind = FormProblemKind::kSalaryTooLarge;
+            std::optional<FormProblemKind> slip;
+            if (i == 0 && *form.common[0] > kLargestLikelySalary) slip = FormProblemKind::kSalaryTooLarge;
             if (i != 0 && form.common[0] && *form.common[i] > *form.common[0])
-                kind = FormProblemKind::kAboveSalary;
-            if (kind != FormProblemKind::kUnreadable)
+                slip = FormProblemKind::kAboveSalary;
+            if (slip)
                 problems.push_back(
-                    {kFormMonthColumns[i], 0, kind, FormWords(kind, input.take_home, language)});
+                    {kFormMonthColumns[i], 0, *slip, FormWords(*slip, input.take_home, language)});
         }
     }
     if (!problems.empty()) form.lines.clear();

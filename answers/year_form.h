@@ -15,7 +15,7 @@
 //     before anything is computed, unless it was confirmed as it stands.
 // Nothing here computes a tax: the lines go to law/ as a year.
 //
-//   common {"12000", "15000", "", ""}  -> a question at 专项附加扣除 (above the salary)
+//   common {"12000", "15000", "", ""}  -> a question at 社保公积金 (above the salary)
 //   common {"", "", "", ""}, month 3's salary "8000" -> "请填写月薪（元/月，税前）。" at 月薪
 
 #include <array>

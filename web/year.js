@@ -621,14 +621,12 @@
     // (a month's cell in the table, and named below it); the answer's
     // months when the form could be read, else null.
     const formKeys = ['salary', 'special', 'additional', 'other'];
-    const formFields = {salary: 'YearSalary', special: 'YearSpecial', additional: 'YearAdditional', other: 'YearOther',
-                        bonus: 'YearBonus'};
     function readForm() {
         const request = {command: 'year_form', year: Number(byId('YearYear').value), first_month: Number(byId('YearStart').value),
                          take_home: byId('YearByTakeHome').checked, bonus: byId('YearBonus').value, months: []};
         amountFields.forEach((field, i) => {
             request[formKeys[i]] = field.value;
-            if (confirmed.has(field.id) && confirmed.get(field.id) === field.value) request[formKeys[i] + '_confirmed'] = true;
+            if (confirmed.get(field.id) === field.value) request[formKeys[i] + '_confirmed'] = true;
         });
         monthCells.forEach((cells, m) => {
             const own = {month: m + 1};
@@ -639,7 +637,8 @@
         // A request the engine refuses (a figure of hundreds of characters)
         // is said at the field it names.
         const problems = answer.error
-            ? [{field: answer.error.field in formFields ? answer.error.field : 'salary', month: '0', kind: 'unreadable', message: answer.error.message}]
+            ? [{field: [...formKeys, 'bonus'].includes(answer.error.field) ? answer.error.field : 'salary', month: '0', kind: 'unreadable',
+                message: answer.error.message}]
             : answer.problems;
         const commonProblem = (key) => problems.find((p) => p.field === key && p.month === '0');
         amountFields.forEach((field, i) => {

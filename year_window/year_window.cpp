@@ -109,6 +109,16 @@ void SetInvalid(QWidget* widget, bool invalid) {
     widget->update();
 }
 
+// A field's problem taken away: its words, its mark and what a screen
+// reader hears of it.
+void ClearFieldProblem(QLineEdit* edit, QLabel* problem) {
+    problem->setProperty("question", false);
+    problem->clear();
+    problem->hide();
+    SetInvalid(edit, false);
+    edit->setAccessibleDescription(QString());
+}
+
 // The settings' name of a month table column's figures.
 QString MonthsKey(int column) {
     static const std::array<QString, year_window::kMonthFields> kNames = {
@@ -217,12 +227,7 @@ YearWindow::YearWindow(QWidget* parent)
             Compute();
         });
         connect(edit, &QLineEdit::textChanged, this, [edit, problem] {
-            if (!problem->property("question").toBool()) return;
-            problem->setProperty("question", false);
-            problem->clear();
-            problem->hide();
-            SetInvalid(edit, false);
-            edit->setAccessibleDescription(QString());
+            if (problem->property("question").toBool()) ClearFieldProblem(edit, problem);
         });
     }
     // Any change of an input leaves the results shown out of date.
@@ -342,8 +347,7 @@ year_window::SheetInput YearWindow::Inputs() const {
     input.royalty = ui_->royaltyEdit->text().toStdString();
     input.language = words_.ForAnswers();
     for (int i = 0; i < year_window::kMonthFields; ++i)
-        input.confirmed.at(i) =
-            !confirmed_.at(i).isNull() && confirmed_.at(i) == FieldEdit(kMonthColumns[i])->text();
+        input.confirmed.at(i) = confirmed_.at(i) == FieldEdit(kMonthColumns[i])->text();
     return input;
 }
 
@@ -367,13 +371,7 @@ QLabel* YearWindow::FieldProblem(Field field) const {
 void YearWindow::ClearProblems() {
     ui_->yearProblem->clear();
     ui_->yearProblem->hide();
-    for (const FieldWidgets& widgets : fields_) {
-        widgets.problem->setProperty("question", false);
-        widgets.problem->clear();
-        widgets.problem->hide();
-        SetInvalid(widgets.edit, false);
-        widgets.edit->setAccessibleDescription(QString());
-    }
+    for (const FieldWidgets& widgets : fields_) ClearFieldProblem(widgets.edit, widgets.problem);
     ui_->monthProblem->clear();
     ui_->monthProblem->hide();
     for (int m = 0; m < ui_->monthTable->rowCount(); ++m) {
