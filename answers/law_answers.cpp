@@ -2,81 +2,87 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "answers/json_object.h"
 
 namespace answers {
 namespace {
 
-// Names and figures, as text or JSON members: every value here is a figure
-// or one of our words, so nothing needs escaping. Text is laid out in a
-// buffer and appended once, as a payroll writes a line for every month.
-class Members {
-public:
-    Members(AnswerForm form, std::string& out)
-        : json_(form == AnswerForm::kJson), separator_(form == AnswerForm::kCsv ? ',' : '\t'), out_(out) {}
-    ~Members() { out_.append(buffer_, at_); }
-    Members(const Members&) = delete;
-    Members& operator=(const Members&) = delete;
+// A month's figures in the order every form writes them.
+template <class Figures>
+void PutMonthFigures(const law::WithholdingMonth& m, bool with_salary, Figures& figures) {
+    if (with_salary) figures.Yuan("salary", m.salary);
+    figures.Yuan("withheld", m.withheld);
+    figures.Yuan("take_home", m.take_home);
+    figures.Yuan("cumulative_income", m.cumulative_income);
+    figures.Yuan("cumulative_deductions", m.cumulative_deductions);
+    figures.Yuan("cumulative_taxable", m.cumulative_taxable);
+    figures.Whole("rate_percent", m.rate_percent);
+    figures.Yuan("quick_deduction", m.quick_deduction);
+    figures.Yuan("cumulative_tax", m.cumulative_tax);
+    figures.Yuan("withheld_to_date", m.withheld_to_date);
+}
+constexpr std::size_t kMonthFigures = 10;
 
-    void Text(std::string_view name, std::string_view value) {
-        if (json_) {
-            out_ += ",\"";
-            out_ += name;
-            out_ += "\":\"";
-            out_ += value;
-            out_ += '"';
-            return;
-        }
-        if (!Room(value.size() + 1)) {
-            out_ += separator_;
-            out_ += value;
-            return;
-        }
-        *at_++ = separator_;
-        at_ = std::copy(value.begin(), value.end(), at_);
-    }
-    void Yuan(std::string_view name, law::Fen fen) {
-        if (json_) {
-            Text(name, law::WriteYuan(fen));
-            return;
-        }
-        Room(law::kYuanChars + 1);  // always there: the buffer holds far more
+// The figures as text, each after a separator. A payroll writes a line for
+// every month: they are laid out in a buffer and appended at once.
+class TextFigures {
+public:
+    explicit TextFigures(char separator) : separator_(separator) {}
+    void Yuan(std::string_view, law::Fen fen) {
         *at_++ = separator_;
         at_ = law::PutYuan(fen, at_);
     }
+    void Whole(std::string_view, int value) {
+        *at_++ = separator_;
+        at_ = std::to_chars(at_, at_ + law::kYuanChars, value).ptr;
+    }
+    void AppendTo(std::string& out) const { out.append(buffer_, static_cast<std::size_t>(at_ - buffer_)); }
 
 private:
-    // Whether the buffer has room for so many characters, what it holds
-    // written out first where it has too little.
-    bool Room(std::size_t characters) {
-        if (static_cast<std::size_t>(buffer_ + sizeof buffer_ - at_) >= characters) return true;
-        out_.append(buffer_, at_);
-        at_ = buffer_;
-        return characters <= sizeof buffer_;
+    char separator_;
+    char buffer_[kMonthFigures * (1 + law::kYuanChars)];
+    char* at_ = buffer_;
+};
+
+// The figures as JSON members: names and figures only, nothing to escape.
+class JsonFigures {
+public:
+    explicit JsonFigures(std::string& out) : out_(out) {}
+    void Yuan(std::string_view name, law::Fen fen) {
+        Member(name);
+        out_ += '"';
+        law::AppendYuan(fen, out_);
+        out_ += '"';
+    }
+    void Whole(std::string_view name, int value) {
+        Member(name);
+        out_ += '"';
+        out_ += std::to_string(value);
+        out_ += '"';
     }
 
-    bool json_;
-    char separator_;
+private:
+    void Member(std::string_view name) {
+        out_ += ",\"";
+        out_ += name;
+        out_ += "\":";
+    }
     std::string& out_;
-    char buffer_[256];
-    char* at_ = buffer_;
 };
 
 }  // namespace
 
 void AppendMonthFigures(const law::WithholdingMonth& m, AnswerForm form, std::string& out, bool with_salary) {
-    Members members(form, out);
-    if (with_salary) members.Yuan("salary", m.salary);
-    members.Yuan("withheld", m.withheld);
-    members.Yuan("take_home", m.take_home);
-    members.Yuan("cumulative_income", m.cumulative_income);
-    members.Yuan("cumulative_deductions", m.cumulative_deductions);
-    members.Yuan("cumulative_taxable", m.cumulative_taxable);
-    members.Text("rate_percent", std::to_string(m.rate_percent));
-    members.Yuan("quick_deduction", m.quick_deduction);
-    members.Yuan("cumulative_tax", m.cumulative_tax);
-    members.Yuan("withheld_to_date", m.withheld_to_date);
+    if (form == AnswerForm::kJson) {
+        JsonFigures figures(out);
+        PutMonthFigures(m, with_salary, figures);
+        return;
+    }
+    TextFigures figures(form == AnswerForm::kCsv ? ',' : '\t');
+    PutMonthFigures(m, with_salary, figures);
+    figures.AppendTo(out);
 }
 
 law::WithholdingMonth TotalsAsMonth(const law::YearTotals& t) {

@@ -52,8 +52,8 @@ inline bool IsInfinite(Extended x) noexcept { return IsInf(x); }
 inline Extended Magnitude(Extended x) noexcept { return Abs(x); }
 // The nearest integer, ties to even.
 inline Extended NearestInteger(Extended x) noexcept { return RoundToInteger(x); }
-// The integer part of a value in [0, 2^64).
-inline std::uint64_t TruncateToUint64(Extended x) noexcept { return x.TruncateToUint64(); }
+// A whole number in [0, 2^63) as an integer.
+inline std::uint64_t WholeToUint64(Extended whole) noexcept { return whole.TruncateToUint64(); }
 
 #else
 
@@ -78,7 +78,14 @@ inline Extended Magnitude(Extended x) noexcept { return std::fabs(x); }
 // The x87 instruction itself (the rounding mode in force is to nearest, ties
 // to even), without the library's saving of the exception flags.
 inline Extended NearestInteger(Extended x) noexcept { return __builtin_rintl(x); }
-inline std::uint64_t TruncateToUint64(Extended x) noexcept { return static_cast<std::uint64_t>(x); }
+// A whole number in [0, 2^63) as an integer, by the x87's store in the
+// rounding mode in force: exact for a whole number, and without the
+// compiler's conversion, which switches the control word to truncation and
+// back and on some processors stalls the unit for longer than the rest of
+// writing a figure takes.
+inline std::uint64_t WholeToUint64(Extended whole) noexcept {
+    return static_cast<std::uint64_t>(__builtin_llrintl(whole));
+}
 
 #endif
 

@@ -114,7 +114,7 @@ DecimalFigure ShownFigure(double value) noexcept {
         figure = NearestInteger(figure / kTen);
         ++exponent;
     }
-    return FigureOfEighteenDigits(value < 0, TruncateToUint64(figure), exponent);
+    return FigureOfEighteenDigits(value < 0, WholeToUint64(figure), exponent);
 }
 
 DecimalFigure FigureOfEighteenDigits(bool negative, std::uint64_t digits18, int exponent) noexcept {

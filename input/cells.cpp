@@ -1,5 +1,7 @@
 #include "input/cells.h"
 
+#include <array>
+
 namespace input {
 namespace {
 
@@ -120,6 +122,41 @@ void SplitBy(std::string_view line, char separator, bool quoted_line, std::vecto
     while (!cells.empty() && cells.back().text.empty() && !cells.back().quoted) cells.pop_back();
 }
 
+// What a character may do in a line: nothing (most), separate cells, or
+// something the plain form below does not handle.
+enum class Role : unsigned char { kPlain, kComma, kOther };
+
+constexpr auto kRoles = [] {
+    std::array<Role, 256> roles{};
+    roles[static_cast<unsigned char>(',')] = Role::kComma;
+    for (const char c : {'"', '\t', ';', ' '}) roles[static_cast<unsigned char>(c)] = Role::kOther;
+    return roles;
+}();
+
+// The line as most payroll files write it, cells between commas with no
+// quote, tab, semicolon or blank, split in one pass; false for any other
+// line (cells then left cleared), which the general splitting reads.
+bool SplitPlainCsv(std::string_view line, std::vector<Cell>& cells) {
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        switch (kRoles[static_cast<unsigned char>(line[at])]) {
+            case Role::kPlain:
+                break;
+            case Role::kComma:
+                cells.push_back({line.substr(start, at - start)});
+                start = at + 1;
+                break;
+            case Role::kOther:
+                cells.clear();
+                return false;
+        }
+    }
+    if (cells.empty()) return false;  // no comma: cells between blanks, or one
+    cells.push_back({line.substr(start)});
+    while (!cells.empty() && cells.back().text.empty()) cells.pop_back();
+    return true;
+}
+
 }  // namespace
 
 std::string_view WithoutByteOrderMark(std::string_view text) noexcept {
@@ -135,6 +172,7 @@ Split SplitLine(std::string_view line, std::vector<Cell>& cells) {
     // Blanks and tabs at the end are no cells, whatever separates the rest.
     while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
     Split split;
+    if (SplitPlainCsv(line, cells)) return split;
     bool quoted_line = true;
     const char separator = SeparatorOf(line, quoted_line);
     if (separator == 0) {

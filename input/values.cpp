@@ -235,6 +235,9 @@ law::AmountRead ReadCellAmount(const Cell& cell) noexcept {
         if (shown.empty()) return {law::AmountProblem::kNotAnAmount, 0};
         return law::ReadYuan(shown);
     }
+    // Plain yuan, as most cells hold: read at once.
+    if (const law::AmountRead read = law::ReadYuan(text); read.problem == law::AmountProblem::kNone)
+        return read;
     if (!cell.grouping && text.find(',') != std::string_view::npos) return {law::AmountProblem::kComma, 0};
     std::string plain;
     if (const law::AmountProblem problem = WithoutGrouping(text, plain); problem != law::AmountProblem::kNone)

@@ -142,7 +142,10 @@ void AppendEscaped(std::string_view text, std::string& out, Encoding encoding) {
 }
 
 bool IsUtf8(std::string_view text) noexcept {
-    for (std::size_t at = 0; at < text.size();) {
+    // ASCII, as most cells and keys are, at once.
+    std::size_t at = 0;
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+    while (at < text.size()) {
         char32_t code = 0;
         const std::size_t length = Utf8Sequence(text.substr(at), code);
         if (length == 0) return false;

@@ -47,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
               {"a", "2025-01", "1"}},
         // Rows padded to the widest, and empty rows.
         Split{"2019-01,30000,4500,,,,", {"2019-01", "30000", "4500"}}, Split{",,,,,,", {}},
+        // An empty cell within a row keeps its place; blanks around a cell
+        // are not part of it.
+        Split{"E1,,2024-01,", {"E1", "", "2024-01"}}, Split{"E1 , 2024-01,5 ", {"E1", "2024-01", "5"}},
         Split{"\t\t\t", {}}, Split{"", {}}));
 
 TEST(SplitLines, AQuoteLeftOpenIsRefused) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <regex>
 #include <string>
@@ -157,6 +158,21 @@ INSTANTIATE_TEST_SUITE_P(Yuan, Amounts,
                                          AmountCase{"1e3", AmountProblem::kNotAnAmount, 0},
                                          AmountCase{"1,000", AmountProblem::kNotAnAmount, 0},
                                          AmountCase{"5 ", AmountProblem::kNotAnAmount, 0}));
+
+// Every length of figure, at the edges where one more digit is needed,
+// against the plain decimal text of the yuan and the fen.
+TEST(Money, WritesEveryLengthOfFigure) {
+    std::vector<Fen> amounts = {0, 1, 9, 10, 99, 100, 101, law::kMaxAmount, 12 * law::kMaxAmount};
+    for (Fen power = 1; power <= std::numeric_limits<Fen>::max() / 10; power *= 10) {
+        amounts.insert(amounts.end(), {power - 1, power, power + 1, 10 * power - 1});
+    }
+    for (const Fen fen : amounts) {
+        const std::string cents = std::to_string(100 + fen % 100).substr(1);
+        const std::string yuan = std::to_string(fen / 100) + "." + cents;
+        EXPECT_EQ(law::WriteYuan(fen), yuan);
+        EXPECT_EQ(law::WriteYuan(-fen), fen == 0 ? yuan : "-" + yuan);
+    }
+}
 
 TEST(Money, WritesTwoDecimalsAndRoundsHalfUp) {
     EXPECT_EQ(law::WriteYuan(0), "0.00");
