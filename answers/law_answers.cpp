@@ -23,13 +23,11 @@ void PutMonthFigures(const law::WithholdingMonth& m, bool with_salary, Figures& 
     figures.Yuan("cumulative_tax", m.cumulative_tax);
     figures.Yuan("withheld_to_date", m.withheld_to_date);
 }
-constexpr std::size_t kMonthFigures = 10;
 
-// The figures as text, each after a separator. A payroll writes a line for
-// every month: they are laid out in a buffer and appended at once.
+// The figures as text, each after a separator, into a buffer.
 class TextFigures {
 public:
-    explicit TextFigures(char separator) : separator_(separator) {}
+    TextFigures(char separator, char* to) : separator_(separator), at_(to) {}
     void Yuan(std::string_view, law::Fen fen) {
         *at_++ = separator_;
         at_ = law::PutYuan(fen, at_);
@@ -38,12 +36,11 @@ public:
         *at_++ = separator_;
         at_ = std::to_chars(at_, at_ + law::kYuanChars, value).ptr;
     }
-    void AppendTo(std::string& out) const { out.append(buffer_, static_cast<std::size_t>(at_ - buffer_)); }
+    char* End() const { return at_; }
 
 private:
     char separator_;
-    char buffer_[kMonthFigures * (1 + law::kYuanChars)];
-    char* at_ = buffer_;
+    char* at_;
 };
 
 // The figures as JSON members: names and figures only, nothing to escape.
@@ -80,9 +77,17 @@ void AppendMonthFigures(const law::WithholdingMonth& m, AnswerForm form, std::st
         PutMonthFigures(m, with_salary, figures);
         return;
     }
-    TextFigures figures(form == AnswerForm::kCsv ? ',' : '\t');
+    // A payroll writes a line for every month: the figures are laid out in
+    // a buffer and appended at once.
+    char text[kMonthFiguresChars];
+    const char* const end = PutMonthFigures(m, form == AnswerForm::kCsv ? ',' : '\t', with_salary, text);
+    out.append(text, static_cast<std::size_t>(end - text));
+}
+
+char* PutMonthFigures(const law::WithholdingMonth& m, char separator, bool with_salary, char* to) noexcept {
+    TextFigures figures(separator, to);
     PutMonthFigures(m, with_salary, figures);
-    figures.AppendTo(out);
+    return figures.End();
 }
 
 law::WithholdingMonth TotalsAsMonth(const law::YearTotals& t) {

@@ -33,6 +33,12 @@ inline constexpr std::string_view kTotalLabel = "total";
 void AppendMonthFigures(const law::WithholdingMonth& month, AnswerForm form, std::string& out,
                         bool with_salary = false);
 
+// The same as text into a buffer of at least kMonthFiguresChars, each
+// figure after separator; returns the end.
+inline constexpr std::size_t kMonthFiguresChars = 11 * (1 + law::kYuanChars);
+char* PutMonthFigures(const law::WithholdingMonth& month, char separator, bool with_salary,
+                      char* to) noexcept;
+
 // The totals as a month (see above).
 law::WithholdingMonth TotalsAsMonth(const law::YearTotals& totals);
 

@@ -12,6 +12,12 @@
 namespace answers {
 namespace {
 
+// Most keys are short and plain ASCII (E000123), written as they are.
+constexpr std::size_t kShortKey = 64;
+bool IsPlainKey(std::string_view key) noexcept {
+    return std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; });
+}
+
 // Room made for a payroll's employees at once (a power of two), rather
 // than by doubling from a few.
 constexpr std::size_t kEmployeesAtFirst = 4096;
@@ -31,8 +37,7 @@ const law::ContributionPlan* YearRun::Plan() const noexcept {
 // UTF-8 comes from a file in GBK (a spreadsheet's "CSV" on a Chinese
 // system), whose characters may end in the byte of a backslash.
 void YearRun::AppendKey(std::string_view key, std::string& out) {
-    // Most keys are plain ASCII (E000123): nothing to escape.
-    if (std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; })) {
+    if (IsPlainKey(key)) {
         out += key;
         return;
     }
@@ -198,20 +203,29 @@ void YearRun::PayrollLine(std::size_t number, const input::PayrollRow& row, cons
         AppendRefusal({}, number, LineProblemMessage(report, true, settings_.language), out);
         return;
     }
-    // A payroll sorted by employee brings the same key line after line.
-    Employee* employee = last_;
+    // A payroll sorted by employee brings the same key line after line;
+    // one sorted by month brings each month's employees in the order of
+    // the first month's, so the employee after the last one is looked at
+    // next, and neighbours in memory are read one after another. Only the
+    // rest is looked up by the key's hash.
     bool added = false;
-    if (employee == nullptr || employee->key != line.key) {
-        const std::size_t hash = std::hash<std::string_view>{}(line.key);
-        employee = by_key_.Find(line.key, hash);
-        if (employee == nullptr) {
-            employee = &employees_.emplace_back(
-                Employee{line.key, law::YearReader(CountOf(row.settings), false, row.settings.hired)});
-            by_key_.Add(employee, hash);
-            added = true;
+    if (last_ >= employees_.size() || employees_[last_].key != line.key) {
+        if (last_ + 1 < employees_.size() && employees_[last_ + 1].key == line.key) {
+            ++last_;
+        } else {
+            const std::size_t hash = std::hash<std::string_view>{}(line.key);
+            Employee* found = by_key_.Find(line.key, hash);
+            if (found == nullptr) {
+                found = &employees_.emplace_back(
+                    Employee{line.key, employees_.size(),
+                             law::YearReader(CountOf(row.settings), false, row.settings.hired)});
+                by_key_.Add(found, hash);
+                added = true;
+            }
+            last_ = found->index;
         }
-        last_ = employee;
     }
+    Employee* const employee = &employees_[last_];
     if (employee->refused) return;
     law::LineReport problem = report;
     law::WithholdingMonth month;
@@ -393,6 +407,21 @@ void YearRun::AppendMonth(std::string_view key, const law::WithholdingMonth& mon
         return;
     }
     const bool json = settings_.form == AnswerForm::kJson;
+    if (!json && label.empty() && key.size() <= kShortKey && IsPlainKey(key)) {
+        // The line a payroll writes for every month, laid out and appended
+        // at once.
+        char line[kShortKey + 1 + 7 + kMonthFiguresChars + 1];
+        char* at = line;
+        if (settings_.employees) {
+            at = std::copy(key.begin(), key.end(), at);
+            *at++ = '\t';
+        }
+        at = law::PutMonth(month.month, at);
+        at = PutMonthFigures(month, '\t', settings_.take_home, at);
+        *at++ = '\n';
+        out.append(line, static_cast<std::size_t>(at - line));
+        return;
+    }
     if (json) {
         out += '{';
         if (settings_.employees) {

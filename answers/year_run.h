@@ -110,6 +110,7 @@ public:
 private:
     struct Employee {
         std::string key;
+        std::size_t index;  // its place among the employees
         law::YearReader reader;
         bool refused = false;
     };
@@ -174,8 +175,8 @@ private:
     // is), found by their keys.
     std::deque<Employee> employees_;
     KeyIndex by_key_;
-    Employee* last_ = nullptr;  // the employee of the line before
-    std::size_t ended_ = 0;     // the employees whose totals are written
+    std::size_t last_ = 0;   // the employee of the line before, by its place
+    std::size_t ended_ = 0;  // the employees whose totals are written
     std::size_t answered_ = 0;
     std::size_t refused_ = 0;
 };

@@ -1,6 +1,9 @@
 #include "input/cells.h"
 
-#include <array>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace input {
 namespace {
@@ -122,33 +125,53 @@ void SplitBy(std::string_view line, char separator, bool quoted_line, std::vecto
     while (!cells.empty() && cells.back().text.empty() && !cells.back().quoted) cells.pop_back();
 }
 
-// What a character may do in a line: nothing (most), separate cells, or
-// something the plain form below does not handle.
-enum class Role : unsigned char { kPlain, kComma, kOther };
+// Eight characters at a time, in a word's bytes. The bytes equal to c
+// have their top bit set in the result, exactly (no carry crosses a byte).
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+constexpr std::uint64_t kTop = 0x8080808080808080;
+constexpr std::uint64_t BytesEqual(std::uint64_t word, char c) noexcept {
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+// Whether any byte is below n (at most 128).
+constexpr bool AnyByteBelow(std::uint64_t word, unsigned char n) noexcept {
+    return ((word - kOnes * n) & ~word & kTop) != 0;
+}
 
-constexpr auto kRoles = [] {
-    std::array<Role, 256> roles{};
-    roles[static_cast<unsigned char>(',')] = Role::kComma;
-    for (const char c : {'"', '\t', ';', ' '}) roles[static_cast<unsigned char>(c)] = Role::kOther;
-    return roles;
-}();
+// The eight characters from at, the first in the lowest byte; past the
+// line's end, letters, which nothing looks for.
+std::uint64_t WordAt(std::string_view line, std::size_t at) noexcept {
+    const std::size_t rest = line.size() - at;
+    std::uint64_t word = 0;
+    if (rest >= 8) {
+        std::memcpy(&word, line.data() + at, 8);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        return word;
+    }
+    for (std::size_t i = 0; i < rest; ++i)
+        word |= std::uint64_t{static_cast<unsigned char>(line[at + i])} << (8 * i);
+    return word | (kOnes * 'x') << (8 * rest);
+}
 
 // The line as most payroll files write it, cells between commas with no
 // quote, tab, semicolon or blank, split in one pass; false for any other
 // line (cells then left cleared), which the general splitting reads.
 bool SplitPlainCsv(std::string_view line, std::vector<Cell>& cells) {
     std::size_t start = 0;
-    for (std::size_t at = 0; at < line.size(); ++at) {
-        switch (kRoles[static_cast<unsigned char>(line[at])]) {
-            case Role::kPlain:
-                break;
-            case Role::kComma:
-                cells.push_back({line.substr(start, at - start)});
-                start = at + 1;
-                break;
-            case Role::kOther:
-                cells.clear();
-                return false;
+    for (std::size_t at = 0; at < line.size(); at += 8) {
+        const std::uint64_t word = WordAt(line, at);
+        // A quote, a tab or a blank are below the comma, as few other
+        // characters are (those lines are read the general way too).
+        static_assert('"' < ',' && '\t' < ',' && ' ' < ',');
+        if (AnyByteBelow(word, ',') || BytesEqual(word, ';') != 0) {
+            cells.clear();
+            return false;
+        }
+        for (std::uint64_t commas = BytesEqual(word, ','); commas != 0; commas &= commas - 1) {
+            const std::size_t comma = at + static_cast<std::size_t>(std::countr_zero(commas)) / 8;
+            cells.push_back({line.substr(start, comma - start)});
+            start = comma + 1;
         }
     }
     if (cells.empty()) return false;  // no comma: cells between blanks, or one

@@ -190,8 +190,17 @@ Cell InUtf8(const Cell& cell, std::string& storage) {
 }
 
 std::optional<law::Date> MonthOf(const Cell& cell) {
+    if (IsUtf8(cell.text)) return ReadCellMonth(cell);  // as most are: no copy
     std::string storage;
     return ReadCellMonth(InUtf8(cell, storage));
+}
+
+// The month of a row's month cell into month; false for none.
+bool RowMonth(const Cell& cell, law::Date& month) {
+    if (cell.kind == CellKind::kText && PlainMonth(cell.text, month)) return true;
+    const auto read = MonthOf(cell);
+    if (read) month = *read;
+    return read.has_value();
 }
 
 std::optional<Column> ColumnOf(const Cell& cell) {
@@ -308,7 +317,10 @@ bool PayrollReader::Header(const std::vector<Cell>& cells, law::LineReport& repo
 
 PayrollReader::Read PayrollReader::Row(const std::vector<Cell>& cells, PayrollRow& row,
                                        law::LineReport& report) {
-    report = {};
+    // Copied from a constant rather than built anew on the stack, which is
+    // stored in parts and read back whole (a stall on every row).
+    static constexpr law::LineReport kNoProblem{};
+    report = kNoProblem;
     if (IsEmptyRow(cells)) return Read::kSkipped;
     const auto header = [&] {
         if (!report) return Read::kHeader;
@@ -348,20 +360,22 @@ PayrollReader::Read PayrollReader::Positional(const std::vector<Cell>& cells, Pa
     }
     row = PayrollRow{};
     if (with_key_) {
-        row.line.key = Unquoted(cells[0]);
+        if (cells[0].quoted) {
+            row.line.key = Unquoted(cells[0]);
+        } else {
+            row.line.key.assign(cells[0].text);
+        }
         if (row.line.key.empty()) {
             report = Problem(law::LineProblem::kEmptyKey, law::YearField::kKey);
             return Read::kProblem;
         }
     }
-    const auto month = MonthOf(cells[first]);
-    if (!month) {
+    if (!RowMonth(cells[first], row.line.month)) {
         report =
             Problem(BlankInCell(cells[first]) ? law::LineProblem::kBlankInCell : law::LineProblem::kBadMonth,
                     law::YearField::kMonth, cells[first].text);
         return Read::kProblem;
     }
-    row.line.month = *month;
     law::MonthWages& w = row.line.wages;
     law::Fen* const amounts[kAmounts] = {&w.salary, &w.special, &w.additional, &w.other};
     constexpr law::YearField kFields[kAmounts] = {law::YearField::kSalary, law::YearField::kSpecial,
@@ -375,8 +389,9 @@ PayrollReader::Read PayrollReader::Positional(const std::vector<Cell>& cells, Pa
 PayrollReader::Read PayrollReader::ByHeader(const std::vector<Cell>& cells, PayrollRow& row,
                                             law::LineReport& report) const {
     const Cell& month_cell = *CellOf(cells, Column::kMonth);
-    const auto month = MonthOf(month_cell);
-    if (StartsComment(cells) && !month) return Read::kSkipped;
+    law::Date month;
+    const bool has_month = RowMonth(month_cell, month);
+    if (StartsComment(cells) && !has_month) return Read::kSkipped;
     row = PayrollRow{};
     if (with_key_) {
         row.line.key = KeyOf(cells);
@@ -385,13 +400,13 @@ PayrollReader::Read PayrollReader::ByHeader(const std::vector<Cell>& cells, Payr
             return Read::kProblem;
         }
     }
-    if (!month) {
+    if (!has_month) {
         report =
             Problem(BlankInCell(month_cell) ? law::LineProblem::kBlankInCell : law::LineProblem::kBadMonth,
                     law::YearField::kMonth, month_cell.text);
         return Read::kProblem;
     }
-    row.line.month = *month;
+    row.line.month = month;
     law::MonthWages& w = row.line.wages;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const Cell& cell = i < cells.size() ? cells[i] : kNoCell;

@@ -169,19 +169,7 @@ bool IsTimeOfDay(std::string_view text) noexcept {
 }
 
 std::optional<law::Date> TextMonth(std::string_view text) noexcept {
-    // YYYY-MM, the form most files have, at once.
-    if (text.size() == 7 && text[4] == '-') {
-        const auto digit = [&](std::size_t i) {
-            return text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1;
-        };
-        const int d[6] = {digit(0), digit(1), digit(2), digit(3), digit(5), digit(6)};
-        if (std::all_of(std::begin(d), std::end(d), [](int v) { return v >= 0; })) {
-            const int year = d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3];
-            const int month = d[4] * 10 + d[5];
-            if (year < 1 || month < 1 || month > 12) return std::nullopt;
-            return law::Date{year, month, 1};
-        }
-    }
+    if (law::Date month; PlainMonth(text, month)) return month;
     // 2025年1月[1日]
     constexpr std::string_view kYear = "年";
     constexpr std::string_view kMonth = "月";

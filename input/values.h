@@ -45,6 +45,24 @@ law::AmountRead ReadTypedAmount(std::string_view typed);
 // The month a cell names (its first day), or none.
 std::optional<law::Date> ReadCellMonth(const Cell& cell) noexcept;
 
+// YYYY-MM, the form most files write, read at once into month (a payroll
+// reads one a line, and a month returned in an optional is built in memory
+// and read back in one piece, which stalls); false for any other text,
+// which ReadCellMonth reads.
+inline bool PlainMonth(std::string_view text, law::Date& month) noexcept {
+    if (text.size() != 7 || text[4] != '-') return false;
+    const auto digit = [text](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - unsigned{'0'};
+    };
+    const unsigned d[6] = {digit(0), digit(1), digit(2), digit(3), digit(5), digit(6)};
+    if ((d[0] > 9) | (d[1] > 9) | (d[2] > 9) | (d[3] > 9) | (d[4] > 9) | (d[5] > 9)) return false;
+    const auto year = static_cast<int>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
+    const auto number = static_cast<int>(d[4] * 10 + d[5]);
+    if (year < 1 || number < 1 || number > 12) return false;
+    month = {year, number, 1};
+    return true;
+}
+
 // A day counted as spreadsheets of the 1900 date system count them: day 1
 // is 1900-01-01 and, as they all do, a 1900-02-29 that never was is day 60,
 // so from day 61 on a day is 1899-12-30 plus its number. None before 1901

@@ -22,13 +22,12 @@ int Digits(std::string_view text, std::size_t at, std::size_t width) noexcept {
     return value;
 }
 
-void AppendPadded(int value, int width, std::string& out) {
-    char digits[4];
+// value in width digits with leading zeros, into to.
+void PutPadded(int value, int width, char* to) noexcept {
     for (int i = width - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + value % 10);
+        to[i] = static_cast<char>('0' + value % 10);
         value /= 10;
     }
-    out.append(digits, static_cast<std::size_t>(width));
 }
 
 }  // namespace
@@ -51,16 +50,26 @@ std::optional<Date> ReadDate(std::string_view text) noexcept {
     return date;
 }
 
+char* PutMonth(Date date, char* to) noexcept {
+    PutPadded(date.year, 4, to);
+    to[4] = '-';
+    PutPadded(date.month, 2, to + 5);
+    return to + 7;
+}
+
 void AppendMonth(Date date, std::string& out) {
-    AppendPadded(date.year, 4, out);
-    out += '-';
-    AppendPadded(date.month, 2, out);
+    char text[7];
+    out.append(text, PutMonth(date, text));
 }
 
 void AppendDate(Date date, std::string& out) {
-    AppendMonth(date, out);
-    out += '-';
-    AppendPadded(date.day, 2, out);
+    char text[10];
+    PutPadded(date.year, 4, text);
+    text[4] = '-';
+    PutPadded(date.month, 2, text + 5);
+    text[7] = '-';
+    PutPadded(date.day, 2, text + 8);
+    out.append(text, sizeof text);
 }
 
 std::string DateText(Date date) {

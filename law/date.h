@@ -49,6 +49,8 @@ Date Today() noexcept;
 
 void AppendDate(Date date, std::string& out);   // YYYY-MM-DD
 void AppendMonth(Date date, std::string& out);  // YYYY-MM
+// YYYY-MM into a buffer of at least 7 characters; returns the end.
+char* PutMonth(Date date, char* to) noexcept;
 std::string DateText(Date date);
 
 }  // namespace law

@@ -66,6 +66,28 @@ constexpr auto kPowersOfTen = [] {
 
 void PutPair(std::uint64_t pair, char* to) noexcept { std::memcpy(to, &kDigitPairs[2 * pair], 2); }
 
+// The number of digits of a number (one for zero): from its highest bit
+// set (log10 2 is about 1233 / 4096), one more where it reaches the next
+// power of ten.
+int DigitsOf(std::uint64_t n) noexcept {
+    const int estimate = (std::bit_width(n | 1) * 1233) >> 12;
+    return estimate + ((n | 1) >= kPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
+
+// The eight digits of a number below 10^8 in the bytes of one word, the
+// first in its lowest byte (characters once kZeroCharacters is added): split into halves of four digits,
+// those into pairs, the pairs into digits, each step on every part of the word at once (a part never
+// overflows into the next).
+constexpr std::uint64_t kZeroCharacters = 0x3030'3030'3030'3030;
+std::uint64_t EightDigits(std::uint32_t n) noexcept {
+    std::uint64_t x = (n / 10'000) | std::uint64_t{n % 10'000} << 32;
+    const std::uint64_t hundreds = ((x * 10'486) >> 20) & 0x0000'007F'0000'007F;  // a part / 100
+    x = hundreds | (x - hundreds * 100) << 16;
+    const std::uint64_t tens = ((x * 103) >> 10) & 0x000F'000F'000F'000F;  // a part / 10
+    x = tens | (x - tens * 10) << 8;
+    return x;
+}
+
 }  // namespace
 
 char* PutYuan(Fen fen, char* to) noexcept {
@@ -73,26 +95,36 @@ char* PutYuan(Fen fen, char* to) noexcept {
         *to++ = '-';
         fen = -fen;
     }
-    // Every figure a payroll writes goes through here: the number of
-    // digits from the highest bit set (log10 2 is about 1233 / 4096), then
-    // the digits from the end, two at a time.
-    auto yuan = static_cast<std::uint64_t>(fen) / kFenPerYuan;
-    const int bits = std::bit_width(yuan | 1);
-    int digits = (bits * 1233) >> 12;
-    if ((yuan | 1) >= kPowersOfTen[digits]) ++digits;
-    char* const end = to + digits + 3;
-    PutPair(static_cast<std::uint64_t>(fen) % kFenPerYuan, end - 2);
-    end[-3] = '.';
-    char* at = end - 3;
-    for (; yuan >= 100; yuan /= 100) {
-        at -= 2;
-        PutPair(yuan % 100, at);
-    }
-    if (yuan >= 10) {
-        PutPair(yuan, at - 2);
+    const auto value = static_cast<std::uint64_t>(fen);
+    std::uint64_t yuan = value / kFenPerYuan;
+    const std::uint64_t cents = value - yuan * kFenPerYuan;
+    // Every figure a payroll writes goes through here: below a hundred
+    // million yuan, the digits in one word stored at once, the leading
+    // zeros (the low bytes still zero) shifted out; the buffer has room for
+    // the word.
+    char* end;
+    if (std::endian::native == std::endian::little && yuan < 100'000'000) {
+        const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(yuan));
+        // The last digit counts even when it is zero.
+        const int zeros = std::countr_zero(digits | std::uint64_t{1} << 56) / 8;
+        const std::uint64_t word = (digits >> (8 * zeros)) | kZeroCharacters;
+        std::memcpy(to, &word, sizeof word);
+        end = to + (8 - zeros) + 3;
     } else {
-        at[-1] = static_cast<char>('0' + yuan);
+        end = to + DigitsOf(yuan) + 3;
+        char* at = end - 3;
+        for (; yuan >= 100; yuan /= 100) {
+            at -= 2;
+            PutPair(yuan % 100, at);
+        }
+        if (yuan >= 10) {
+            PutPair(yuan, at - 2);
+        } else {
+            at[-1] = static_cast<char>('0' + yuan);
+        }
     }
+    end[-3] = '.';
+    PutPair(cents, end - 2);
     return end;
 }
 

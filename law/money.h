@@ -45,7 +45,8 @@ AmountRead ReadYuan(std::string_view text) noexcept;
 // The amount in yuan with two decimals and a point.
 void AppendYuan(Fen fen, std::string& out);
 std::string WriteYuan(Fen fen);
-// The same text into a buffer of at least kYuanChars, returning its end.
+// The same text into a buffer of at least kYuanChars, returning its end;
+// what follows the end in the buffer may be written over.
 inline constexpr std::size_t kYuanChars = 24;
 char* PutYuan(Fen fen, char* to) noexcept;
 

@@ -124,7 +124,7 @@ settle payments as wages  | law/settlement.cpp | w.payments = income - in.wages;
 own deductions lumped     | law/settlement.cpp | input.additional = totals.additional; | input.additional = 0;
 retirement by the whole   | law/lump_sums.cpp | t.bracket = BracketOf(*t.table, t.taxable, years); | t.bracket = BracketOf(*t.table, t.taxable);
 padded row refused        | input/cells.cpp | while (!cells.empty() && cells.back().text.empty() | while (false && cells.back().text.empty()
-tabs merged again         | input/cells.cpp | SplitBy<IsSpace>(line, separator, cells, split); | SplitByBlanks(line, cells, split);
+tabs merged again         | input/cells.cpp | SplitBy<IsSpace>(line, separator, quoted_line, cells, split); | SplitByBlanks(line, cells, split);
 header's order ignored    | input/payroll.cpp | const Cell& cell = i < cells.size() ? cells[i] : kNoCell; | const auto at = static_cast<std::size_t>(columns_[i]); const Cell& cell = at < cells.size() ? cells[at] : kNoCell;
 serial date a day off     | input/values.cpp | long z = serial - 25569 + 719468; | long z = serial - 25568 + 719468;
 empty row an employee     | input/payroll.cpp | if (IsEmptyRow(cells)) return Read::kSkipped; | (void)0;
@@ -136,6 +136,10 @@ author's share rounded twice | law/payments.cpp | result.taxable = CountedIncome
 donation on bonus forgot  | law/settlement.cpp | ? cap_of(*in.bonus) | ? 0
 donation order fixed      | law/settlement.cpp | s.separately = bonus_first.tax < comprehensive_first.tax ? bonus_first : comprehensive_first; | s.separately = comprehensive_first;
 index loses on growing    | answers/year_run.cpp | if (slot.employee != nullptr) Add(slot.employee, slot.hash); | (void)slot;
+plain line's blank kept   | input/cells.cpp | if (AnyByteBelow(word, ',') | if (false && AnyByteBelow(word, ',')
+next employee assumed     | answers/year_run.cpp | employees_[last_ + 1].key == line.key | !line.key.empty()
+figure's leading zeros kept | law/money.cpp | const int zeros = std::countr_zero( | const int zeros = 0 * std::countr_zero(
+plain month unchecked     | input/values.h | if ((d[0] > 9) | if (false && (d[0] > 9)
 full donation forgotten   | law/settlement.cpp | w.donation_full = in.donation_full; | w.donation_full = 0;
 rent's 800 above 4000      | law/incomes.cpp | if (t.left <= rule.expense_threshold) { | if (true) {
 rent judged before taxes   | law/incomes.cpp | if (t.left <= rule.expense_threshold) { | if (in.amount <= rule.expense_threshold) {
