@@ -228,7 +228,7 @@ void YearRun::PayrollLine(std::size_t number, const input::PayrollRow& row, cons
     Employee* const employee = &employees_[last_];
     if (employee->refused) return;
     law::LineReport problem = report;
-    law::WithholdingMonth month;
+    law::WithholdingMonth& month = month_;  // reused: zeroing one anew each line costs more
     // JSON holds Unicode: a key of a GBK file is written as its characters,
     // and one that is neither is refused rather than made like another. An
     // employee's first line decides: a key refused refuses the year.

@@ -157,7 +157,8 @@ private:
     YearRunSettings settings_;
     input::PayrollReader reader_;
     std::vector<input::Cell> cells_;
-    std::string file_;  // the file read, named in problems when there are several
+    law::WithholdingMonth month_;  // the month a payroll's line is answered with
+    std::string file_;             // the file read, named in problems when there are several
     std::size_t files_ = 0;
     bool header_refused_ = false;  // the file's rows cannot be read
     bool csv_started_ = false;

@@ -232,6 +232,16 @@ bool ReadFlagCell(const Cell& cell, law::YearField field, std::optional<bool>& f
     return false;
 }
 
+// A row emptied for the next line member by member: a whole new row is
+// zeroed through memory, more slowly than a payroll reads a line.
+void Clear(PayrollRow& row) noexcept {
+    row.line.key.clear();
+    row.line.month = {};
+    row.line.wages = {};
+    row.line.carried.reset();
+    row.settings = {};
+}
+
 bool StartsComment(const std::vector<Cell>& cells) noexcept {
     return !cells.empty() && !cells.front().quoted && cells.front().text.starts_with('#');
 }
@@ -358,7 +368,7 @@ PayrollReader::Read PayrollReader::Positional(const std::vector<Cell>& cells, Pa
         report = Problem(law::LineProblem::kTooManyFields);
         return Read::kProblem;
     }
-    row = PayrollRow{};
+    Clear(row);
     if (with_key_) {
         if (cells[0].quoted) {
             row.line.key = Unquoted(cells[0]);
@@ -392,7 +402,7 @@ PayrollReader::Read PayrollReader::ByHeader(const std::vector<Cell>& cells, Payr
     law::Date month;
     const bool has_month = RowMonth(month_cell, month);
     if (StartsComment(cells) && !has_month) return Read::kSkipped;
-    row = PayrollRow{};
+    Clear(row);
     if (with_key_) {
         row.line.key = KeyOf(cells);
         if (row.line.key.empty()) {

@@ -15,14 +15,15 @@ AmountRead ReadYuan(std::string_view text) noexcept {
                 0};
     }
     std::size_t i = 0;
+    // Leading zeros do not count towards the size.
+    while (i < text.size() && text[i] == '0') ++i;
+    const std::size_t significant = i;
     Fen yuan = 0;
-    int digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        const int digit = text[i] - '0';
-        // Leading zeros do not count towards the size.
-        if ((yuan != 0 || digit != 0) && ++digits > kMaxAmountDigits) return {AmountProblem::kTooLarge, 0};
+    for (; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - unsigned{'0'};
+        if (digit > 9) break;
+        if (i - significant == kMaxAmountDigits) return {AmountProblem::kTooLarge, 0};
         yuan = yuan * 10 + digit;
-        ++i;
     }
     if (i == 0) return {AmountProblem::kNotAnAmount, 0};
     Fen fen = yuan * kFenPerYuan;

@@ -19,8 +19,7 @@ void TaxYear::Carry(const CarriedYear& carried) noexcept {
     carried_basic_ = carried.basic;
 }
 
-WithholdingMonth TaxYear::Next(Date month, const MonthWages& wages) noexcept {
-    WithholdingMonth m;
+void TaxYear::Next(Date month, const MonthWages& wages, WithholdingMonth& m) noexcept {
     m.month = month;
     m.salary = wages.salary;
     const Fen own_deductions = wages.special + wages.additional + wages.other;
@@ -54,7 +53,6 @@ WithholdingMonth TaxYear::Next(Date month, const MonthWages& wages) noexcept {
     totals_.rate_percent = m.rate_percent;
     totals_.quick_deduction = m.quick_deduction;
     totals_.tax = m.cumulative_tax;
-    return m;
 }
 
 std::optional<Fen> TaxYear::SalaryForTakeHome(Date month, const MonthWages& wages, Fen wanted,

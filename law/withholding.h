@@ -100,7 +100,14 @@ public:
     void Carry(const CarriedYear& carried) noexcept;
 
     // The next month's figures; months come one after another in one year.
-    WithholdingMonth Next(Date month, const MonthWages& wages) noexcept;
+    WithholdingMonth Next(Date month, const MonthWages& wages) noexcept {
+        WithholdingMonth m;
+        Next(month, wages, m);
+        return m;
+    }
+    // The same into m, every figure written (a payroll answers a month a
+    // line into the same figures).
+    void Next(Date month, const MonthWages& wages, WithholdingMonth& m) noexcept;
 
     // The smallest salary of the next month, in fen, whose take-home pay
     // (salary - special - the month's withholding) is at least wanted, with

@@ -79,7 +79,7 @@ LineReport YearReader::Accept(const YearLine& line, WithholdingMonth& out) noexc
         if (plan_ != nullptr) wages.special += plan_->Of(*salary);
     }
     previous_ = line.month;
-    out = year_->Next(line.month, wages);
+    year_->Next(line.month, wages, out);
     return report;
 }
 
