@@ -6,7 +6,13 @@
 namespace answers {
 
 std::string PaymentJson(law::Date paid, const law::PaymentTax& p) {
-    JsonObject json;
+    std::string out;
+    AppendPaymentJson(paid, p, out);
+    return out;
+}
+
+void AppendPaymentJson(law::Date paid, const law::PaymentTax& p, std::string& out) {
+    JsonObject json(out);
     json.Text("date", law::DateText(paid))
         .Text("kind", p.kind->kind)
         .Bool("resident", p.residence == law::Residence::kResident)
@@ -26,7 +32,7 @@ std::string PaymentJson(law::Date paid, const law::PaymentTax& p) {
             .Yuan("month_tax", p.month_tax)
             .Yuan("earlier_tax", p.earlier_tax);
     }
-    return json.Done();
+    json.Done();
 }
 
 namespace {
@@ -44,7 +50,13 @@ std::optional<law::Fen> UpperLimit(const law::LawTable& table, std::size_t brack
 }  // namespace
 
 std::string MonthJson(law::Date on, const law::LawTable& table, const law::MonthlyTax& m) {
-    return JsonObject()
+    std::string out;
+    AppendMonthJson(on, table, m, out);
+    return out;
+}
+
+void AppendMonthJson(law::Date on, const law::LawTable& table, const law::MonthlyTax& m, std::string& out) {
+    JsonObject(out)
         .Text("date", law::DateText(on))
         .Text("table_from", law::DateText(table.from))
         .Yuan("salary", m.salary)

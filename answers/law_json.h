@@ -37,7 +37,10 @@
 namespace answers {
 
 std::string PaymentJson(law::Date paid, const law::PaymentTax& payment);
+void AppendPaymentJson(law::Date paid, const law::PaymentTax& payment, std::string& out);
 std::string MonthJson(law::Date on, const law::LawTable& table, const law::MonthlyTax& month);
+void AppendMonthJson(law::Date on, const law::LawTable& table, const law::MonthlyTax& month,
+                     std::string& out);
 std::string BonusJson(law::Date paid, const law::BonusTax& bonus);
 std::string LumpSumJson(law::Date paid, const law::LumpSumTax& tax);
 std::string IncomeJson(law::Date paid, const law::IncomeTax& income);

@@ -75,7 +75,7 @@ bool AnswerMonth(const Values& v, std::string& out, Problem& problem) {
     } else {
         salary = *v.Amount("salary");
     }
-    out += answers::MonthJson(on, *table, law::TaxMonth(*table, salary, deduction));
+    answers::AppendMonthJson(on, *table, law::TaxMonth(*table, salary, deduction), out);
     return true;
 }
 
@@ -94,7 +94,7 @@ bool AnswerPay(const Values& v, std::string& out, Problem& problem) {
                       answers::PaymentProblemMessage(tax, paid, kind, v.Language()),
                       kind_problem ? "kind" : "on");
     }
-    out += answers::PaymentJson(paid, tax);
+    answers::AppendPaymentJson(paid, tax, out);
     return true;
 }
 

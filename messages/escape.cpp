@@ -156,26 +156,35 @@ bool IsUtf8(std::string_view text) noexcept {
 
 void AppendJsonString(std::string_view text, std::string& out) {
     out += '"';
+    // Runs of characters that need no escape are appended whole.
+    std::size_t run = 0;
     for (std::size_t at = 0; at < text.size();) {
-        char32_t code = 0;
-        const std::size_t length = Utf8Sequence(text.substr(at), code);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
             ++at;
             continue;
         }
-        if (code == '"' || code == '\\') {
+        char32_t code = byte;
+        const std::size_t length = byte < 0x80 ? 1 : Utf8Sequence(text.substr(at), code);
+        if (byte >= 0x80 && length != 0) {
+            at += length;
+            continue;
+        }
+        out.append(text.substr(run, at - run));
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
+        } else if (code == '"' || code == '\\') {
             out += '\\';
             out += static_cast<char>(code);
-        } else if (code < 0x20) {
+        } else {
             out += "\\u00";
             out += kHexDigits[code >> 4];
             out += kHexDigits[code & 0xF];
-        } else {
-            out.append(text.substr(at, length));
         }
-        at += length;
+        ++at;
+        run = at;
     }
+    out.append(text.substr(run));
     out += '"';
 }
 

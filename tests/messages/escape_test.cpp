@@ -68,6 +68,8 @@ TEST(Escape, GbkTextIsEscapedByItsCharacters) {
 TEST(Escape, JsonHoldsUnicodeOnly) {
     EXPECT_EQ(Json("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\u000a\\u0001\"");
     EXPECT_EQ(Json("张三"), "\"张三\"");
+    // Text between the escapes is kept whole, before, between and after.
+    EXPECT_EQ(Json("张\"三 x\xD5y\t"), "\"张\\\"三 x\xEF\xBF\xBDy\\u0009\"");
     // Bytes that are not UTF-8 (GBK, an overlong form, a surrogate) become
     // U+FFFD each.
     EXPECT_EQ(Json("\xD5\xC5"), "\"\xEF\xBF\xBD\xEF\xBF\xBD\"");

@@ -1,24 +1,35 @@
 // The engine for JavaScript: the C functions the npm package's module
 // calls, a request's JSON in and the answer's JSON out, in WebAssembly.
+//
+// The module instance answers one request at a time (JavaScript calls it
+// from one thread), so the answer is kept in one string, read in place by
+// the package and written over by the next request: no copy and no
+// allocation once the string has grown to the answers' size.
 
 #include <emscripten/emscripten.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <cstddef>
 #include <string>
 
 #include "engine/engine.h"
 
+namespace {
+
+std::string kept_answer;
+
+}  // namespace
+
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE char* taxlaw_answer(const char* request_json) {
-    const std::string answer = engine::Answer(request_json == nullptr ? "" : request_json);
-    char* copy = static_cast<char*>(std::malloc(answer.size() + 1));
-    if (copy != nullptr) std::memcpy(copy, answer.c_str(), answer.size() + 1);
-    return copy;
+// Answers the request of length bytes at request and returns where its
+// answer starts; taxlaw_answer_length tells its length.
+EMSCRIPTEN_KEEPALIVE const char* taxlaw_answer(const char* request, std::size_t length) {
+    kept_answer.clear();
+    engine::Answer(std::string_view(request, request == nullptr ? 0 : length), kept_answer);
+    return kept_answer.data();
 }
 
-EMSCRIPTEN_KEEPALIVE void taxlaw_free(char* answer) { std::free(answer); }
+EMSCRIPTEN_KEEPALIVE std::size_t taxlaw_answer_length() { return kept_answer.size(); }
 
 EMSCRIPTEN_KEEPALIVE const char* taxlaw_version() { return TAXLAW_VERSION; }
 

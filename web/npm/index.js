@@ -23,12 +23,16 @@ export async function loadTaxLaw() {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
   // The request's bytes go into one buffer of the module's memory, grown
-  // when a request needs more; the answer is read up to its NUL.
+  // when a request needs more; the answer is read where the module keeps
+  // it. The views of the memory are made again only when it has grown
+  // (which detaches the views made before: their length becomes 0).
   let buffer = 0;
   let capacity = 0;
+  let memory = new Uint8Array(0);
+  let requestView = memory;
   const ask = (text) => {
-    const most = text.length * 3 + 1;  // UTF-8 takes at most three bytes a UTF-16 unit
-    if (most > capacity) {
+    const most = text.length * 3;  // UTF-8 takes at most three bytes a UTF-16 unit
+    if (most > capacity || buffer === 0) {
       if (buffer !== 0) core._free(buffer);
       capacity = Math.max(most, 4096);
       buffer = core._malloc(capacity);
@@ -36,16 +40,18 @@ export async function loadTaxLaw() {
         capacity = 0;
         throw new RangeError("taxlaw: out of memory for the request");
       }
+      memory = core.HEAPU8;
+      requestView = memory.subarray(buffer, buffer + capacity);
+    } else if (requestView.length === 0) {
+      memory = core.HEAPU8;
+      requestView = memory.subarray(buffer, buffer + capacity);
     }
-    const { written } = encoder.encodeInto(text, core.HEAPU8.subarray(buffer, buffer + capacity - 1));
-    core.HEAPU8[buffer + written] = 0;
-    const answer = core._taxlaw_answer(buffer);
-    if (answer === 0) throw new RangeError("taxlaw: out of memory for the answer");
-    const heap = core.HEAPU8;
-    const end = heap.indexOf(0, answer);
-    const json = decoder.decode(heap.subarray(answer, end));
-    core._taxlaw_free(answer);
-    return json;
+    const { written } = encoder.encodeInto(text, requestView);
+    const answer = core._taxlaw_answer(buffer, written);
+    const length = core._taxlaw_answer_length();
+    // The answer may have grown the memory.
+    if (memory.length === 0) memory = core.HEAPU8;
+    return decoder.decode(memory.subarray(answer, answer + length));
   };
   return Object.freeze({
     version: core.UTF8ToString(core._taxlaw_version()),

@@ -73,6 +73,17 @@ test('answers equal native taxcalc answer for random requests', () => {
     assert.deepEqual(law.answer(requests[0]), JSON.parse(native[0]));
 });
 
+test('a request that grows the memory is answered, and so are those after it', () => {
+    const pay = {command: 'pay', kind: 'labour', amount: '30000.00', on: '2026-03-01'};
+    const before = law.answerJson(JSON.stringify(pay));
+    // Twenty million characters: the request's buffer and the module's
+    // memory grow, which replaces the memory the package read through.
+    const huge = law.answer({...pay, kind: '劳'.repeat(20_000_000)});
+    assert.ok(huge.error, JSON.stringify(huge).slice(0, 200));
+    assert.equal(law.answerJson(JSON.stringify(pay)), before);
+    assert.match(law.answer({...pay, kind: 'x', language: 'zh'}).error.message, /[\u4e00-\u9fff]/);
+});
+
 test('the plain page example works in Chromium', async () => {
     const site = fs.mkdtempSync(path.join(os.tmpdir(), 'taxlaw-page-'));
     fs.copyFileSync(path.join(examples, 'index.html'), path.join(site, 'index.html'));
