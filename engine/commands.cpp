@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "answers/deduction_choice.h"
 #include "answers/json_object.h"
 #include "answers/law_answers.h"
 #include "answers/law_json.h"
@@ -11,6 +12,7 @@
 #include "answers/year_form.h"
 #include "engine/request.h"
 #include "engine/words.h"
+#include "input/values.h"
 #include "law/bonus.h"
 #include "law/business.h"
 #include "law/contributions.h"
@@ -19,6 +21,7 @@
 #include "law/monthly.h"
 #include "law/payments.h"
 #include "law/settlement.h"
+#include "law/special_deductions.h"
 #include "law/tables.h"
 #include "law/withholding.h"
 #include "law/year_lines.h"
@@ -383,6 +386,143 @@ bool AnswerYearForm(const Values& v, std::string& out, Problem& problem) {
     return true;
 }
 
+// --- the helpers of the year form: the special additional deductions and
+// --- the contributions, and the dates of the year's rules ---------------
+
+// An amount as a person typed it into a helper's field; an empty field is
+// none. False with the problem, naming the field.
+bool ReadTyped(std::string_view text, std::string_view field, std::string_view label,
+               answers::Language language, std::optional<law::Fen>& out, Problem& problem,
+               std::size_t line = 0) {
+    if (text.empty()) return true;
+    const law::AmountRead read = input::ReadTypedAmount(text);
+    if (read.problem != law::AmountProblem::kNone) {
+        std::string message = answers::AmountProblemMessage(read.problem, text, language);
+        if (!label.empty()) message = std::string(label) + ": " + message;
+        return Refuse(problem, kAmountClass, std::move(message), field, line);
+    }
+    out = read.fen;
+    return true;
+}
+
+bool AnswerDeductionItems(const Values& v, std::string& out, Problem&) {
+    out += answers::DeductionItemsJson(law::Date{static_cast<int>(*v.Whole("year")), 1, 1}, v.Language());
+    return true;
+}
+
+bool AnswerDeductions(const Values& v, std::string& out, Problem& problem) {
+    const answers::Language language = v.Language();
+    const auto items = law::SpecialDeductions();
+    // One choice an item in the law's order; an item not named is not taken.
+    std::vector<law::ItemChoice> choices(items.size());
+    std::vector<std::size_t> named(items.size());  // the request's item that names it, from 1
+    std::size_t number = 0;
+    for (const Values& item : v.Items("choices")) {
+        ++number;
+        const std::string_view id = item.Text("item");
+        std::size_t at = 0;
+        while (at < items.size() && items[at].id != id) ++at;
+        if (at == items.size()) {
+            std::vector<std::string_view> ids;
+            for (const law::SpecialDeduction& known : items) ids.push_back(known.id);
+            const InputRow row{"item", InputKind::kChoice, "the item", true, {}, 0, 0, ids};
+            return Refuse(problem, kRequestClass, words::NotAChoice(row, id, language), "choices", number);
+        }
+        if (named[at] != 0)
+            return Refuse(problem, kRequestClass, words::GivenTwice("item", language), "choices", number);
+        named[at] = number;
+        law::ItemChoice& choice = choices[at];
+        choice.count = static_cast<int>(item.Whole("count").value_or(1));
+        choice.halves = static_cast<int>(item.Whole("halves").value_or(0));
+        const std::string_view label =
+            language == answers::Language::kEnglish ? items[at].label_english : items[at].label;
+        if (!ReadTyped(item.Text("share"), "choices", label, language, choice.share, problem, number))
+            return false;
+    }
+    const int year = static_cast<int>(*v.Whole("year"));
+    const law::DeductionSum sum = law::MonthlySpecialDeductions(choices, law::Date{year, 1, 1});
+    if (sum.problem != law::ChoiceProblem::kNone)
+        return Refuse(problem, kRequestClass, answers::ChoiceProblemMessage(sum, language), "choices",
+                      named[sum.item]);
+    const auto months = v.Whole("months").value_or(1);
+    answers::JsonObject(out)
+        .Number("year", year)
+        .Yuan("monthly", sum.monthly)
+        .Number("months", months)
+        .Yuan("amount", sum.monthly * months)
+        .Done();
+    return true;
+}
+
+bool AnswerContributionItems(const Values& v, std::string& out, Problem&) {
+    out += answers::ContributionItemsJson(v.Language());
+    return true;
+}
+
+bool AnswerContributions(const Values& v, std::string& out, Problem& problem) {
+    const answers::Language language = v.Language();
+    std::optional<law::Fen> base;
+    std::optional<law::Fen> lower;
+    std::optional<law::Fen> upper;
+    if (!ReadTyped(v.Text("base"), "base", {}, language, base, problem) ||
+        !ReadTyped(v.Text("lower"), "lower", {}, language, lower, problem) ||
+        !ReadTyped(v.Text("upper"), "upper", {}, language, upper, problem))
+        return false;
+    // A rate an item in the law's order, as typed: a percent with at most
+    // two decimals, read as an amount (its fen are hundredths of a percent).
+    const auto items = law::ContributionItems();
+    std::vector<int> rates(items.size());
+    std::vector<std::size_t> named(items.size());  // the request's item that names it, from 1
+    std::size_t number = 0;
+    for (const Values& item : v.Items("rates")) {
+        ++number;
+        const std::string_view id = item.Text("item");
+        std::size_t at = 0;
+        while (at < items.size() && items[at].id != id) ++at;
+        if (at == items.size()) {
+            std::vector<std::string_view> ids;
+            for (const law::ContributionItem& known : items) ids.push_back(known.id);
+            const InputRow row{"item", InputKind::kChoice, "the item", true, {}, 0, 0, ids};
+            return Refuse(problem, kRequestClass, words::NotAChoice(row, id, language), "rates", number);
+        }
+        if (named[at] != 0)
+            return Refuse(problem, kRequestClass, words::GivenTwice("item", language), "rates", number);
+        named[at] = number;
+        std::optional<law::Fen> rate;
+        if (!ReadTyped(item.Text("percent"), "rates", {}, language, rate, problem, number)) return false;
+        rates[at] = law::RateOfAmount(rate.value_or(0));
+    }
+    const law::Contributions contributions = law::ContributionsOf(base.value_or(0), lower, upper, rates);
+    if (contributions.problem != law::ContributionProblem::kNone)
+        return Refuse(
+            problem, kRequestClass, answers::ContributionProblemMessage(contributions, language), "rates",
+            contributions.problem == law::ContributionProblem::kRateOutside ? named[contributions.item] : 0);
+    out += answers::ContributionsJson(contributions);
+    return true;
+}
+
+bool AnswerYearRules(const Values&, std::string& out, Problem&) {
+    // The first day each way of counting the basic deduction applies, or null.
+    const auto since = [](law::Date law::LawTable::*when) -> std::optional<law::Date> {
+        for (const law::LawTable& table : law::Tables()) {
+            if (table.method == law::Method::kCumulative && table.*when != law::kNoEnd) return table.*when;
+        }
+        return std::nullopt;
+    };
+    answers::JsonObject json(out);
+    json.Number("first_year", law::FirstTable(law::Method::kCumulative)->from.year);
+    for (const auto& [name, when] : {std::pair{"from_january_since", &law::LawTable::from_january_since},
+                                     std::pair{"low_earner_since", &law::LawTable::low_earner_since}}) {
+        if (const auto day = since(when)) {
+            json.Text(name, law::DateText(*day));
+        } else {
+            json.Null(name);
+        }
+    }
+    json.Done();
+    return true;
+}
+
 // --- the table ------------------------------------------------------------
 
 constexpr std::string_view kPaymentKinds[] = {"labour", "author", "royalty"};
@@ -692,12 +832,102 @@ constexpr FieldRow kYearFormFields[] = {
     {"royalty", "amount", "when read: the year's royalties", true},
 };
 
+constexpr InputRow kDeductionItemsInputs[] = {
+    {"year", InputKind::kWhole, "the tax year", true, {}, 1980, 2100},
+};
+constexpr FieldRow kDeductionItemsFields[] = {
+    {"groups", "list", "the groups of items of which one at most is taken: group, label"},
+    {"items", "list",
+     "each item in the law's order: id, label (in the request's language), group (null for none), per "
+     "(child or person), half_share, agreed_share, monthly (null while not in force)"},
+};
+constexpr long long kMostItemId = 64;
+constexpr InputRow kDeductionChoiceInputs[] = {
+    {"item", InputKind::kText, "the item's id, as deduction_items names it", true, {}, 0, kMostItemId},
+    {"count", InputKind::kWhole, "per child: the children; per person: 0 or 1", false, "1", 0, 20},
+    {"halves", InputKind::kWhole, "of those, how many are taken at half, where the item allows", false, "0",
+     0, 20},
+    {"share", InputKind::kText, "the agreed share a month as typed, where the item allows one", false,
+     "the item's amount", 0, kMostTyped},
+};
+constexpr InputRow kDeductionsInputs[] = {
+    {"year", InputKind::kWhole, "the tax year", true, {}, 1980, 2100},
+    {"choices",
+     InputKind::kList,
+     "the items taken, each once",
+     true,
+     {},
+     0,
+     0,
+     {},
+     kDeductionChoiceInputs,
+     32},
+    {"months", InputKind::kWhole, "the months the amount is for", false, "1", 1, 12},
+};
+constexpr FieldRow kDeductionsFields[] = {
+    {"year", "whole", "the tax year"},
+    {"monthly", "amount", "the special additional deductions a month"},
+    {"months", "whole", "the months asked for"},
+    {"amount", "amount", "monthly x months"},
+};
+constexpr FieldRow kContributionItemsFields[] = {
+    {"items", "list",
+     "each item in the law's order: id, label (in the request's language), percent (the law's rate, null "
+     "where the city sets it), least, most"},
+};
+constexpr InputRow kContributionRateInputs[] = {
+    {"item", InputKind::kText, "the item's id, as contribution_items names it", true, {}, 0, kMostItemId},
+    {"percent", InputKind::kText, "its rate in percent as typed, at most two decimals", false, "0", 0,
+     kMostTyped},
+};
+constexpr InputRow kContributionsInputs[] = {
+    {"base", InputKind::kText, "the base as typed: the salary, or one's own base", false, "0", 0, kMostTyped},
+    {"lower", InputKind::kText, "the base's lower limit as typed", false, "none", 0, kMostTyped},
+    {"upper", InputKind::kText, "the base's upper limit as typed", false, "none", 0, kMostTyped},
+    {"rates",
+     InputKind::kList,
+     "the items' rates, each item once",
+     false,
+     "every rate 0",
+     0,
+     0,
+     {},
+     kContributionRateInputs,
+     8},
+};
+constexpr FieldRow kContributionsFields[] = {
+    {"base", "amount", "the base as held within its limits"},
+    {"items", "list", "each item in the law's order: id, amount"},
+    {"total", "amount", "the contributions a month"},
+};
+constexpr FieldRow kYearRulesFields[] = {
+    {"first_year", "whole", "the first tax year of cumulative withholding"},
+    {"from_january_since", "date", "since when the deduction may be counted from January", true},
+    {"low_earner_since", "date", "since when the low earners' rule applies", true},
+};
+
 constexpr CommandRow kCommands[] = {
     {"month", "a month's wages by the monthly table in force on a date", kMonthInputs, kMonthFields,
      AnswerMonth},
     {"year", "a year of cumulative withholding, month by month", kYearInputs, kYearFields, AnswerYear},
     {"year_form", "the year form as typed, read into the year's months or its problems", kYearFormInputs,
      kYearFormFields, AnswerYearForm},
+    {"year_rules",
+     "the dates of the year's rules: its first year and since when each way of counting holds",
+     {},
+     kYearRulesFields,
+     AnswerYearRules},
+    {"deduction_items", "the special additional deductions of a tax year, for a chooser",
+     kDeductionItemsInputs, kDeductionItemsFields, AnswerDeductionItems},
+    {"deductions", "the special additional deductions of the items chosen", kDeductionsInputs,
+     kDeductionsFields, AnswerDeductions},
+    {"contribution_items",
+     "the employee's social insurance and housing fund items, with the law's rates",
+     {},
+     kContributionItemsFields,
+     AnswerContributionItems},
+    {"contributions", "a month's social insurance and housing fund from a base and rates",
+     kContributionsInputs, kContributionsFields, AnswerContributions},
     {"bonus", "the annual bonus taxed on its own", kBonusInputs, kBonusFields, AnswerBonus},
     {"settle", "the annual settlement of the comprehensive income", kSettleInputs, kSettleFields,
      AnswerSettle},

@@ -50,8 +50,7 @@
     // The years: from the first of cumulative withholding to next year;
     // last year first, the one settled this spring.
     function offerSettleYears() {
-        core._tax_year_rules();
-        const first = JSON.parse(coreText()).first_year;
+        const first = Number(shared.ask({command: 'year_rules'}).first_year);
         const select = byId('SettleYear');
         const chosen = select.value;
         const thisYear = new Date().getFullYear();

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "answers/deduction_choice.h"
 #include "answers/law_json.h"
 #include "answers/law_messages.h"
 #include "answers/settlement_answer.h"
@@ -29,7 +28,6 @@
 #include "law/monthly.h"
 #include "law/payments.h"
 #include "law/settlement.h"
-#include "law/special_deductions.h"
 #include "law/tables.h"
 #include "law/year_lines.h"
 #include "messages/error_box_texts.h"
@@ -237,74 +235,6 @@ EMSCRIPTEN_KEEPALIVE int tax_answer(const char* request) {
     return engine::Answer(request, g_answer.text) ? 1 : 0;
 }
 
-// The special additional deductions of a tax year for the year view's
-// chooser, as JSON (answers/deduction_choice.h): the items in the law's
-// order with their labels in the page's language, what each allows and
-// its monthly amount. Every amount holds for
-// whole years, so the year's first day stands for the year. Returns 1.
-EMSCRIPTEN_KEEPALIVE int tax_deduction_items(int year, int language) {
-    g_answer.class_name.clear();
-    g_answer.text = answers::DeductionItemsJson(law::Date{year, 1, 1}, WordsIn(language));
-    return 1;
-}
-
-// The special additional deductions of months of a tax year (1: a month's,
-// 12: the year's) for a choice, one line an item
-// (answers/deduction_choice.h). Returns 1 with the amount in tax_text(), 0
-// with what is wrong there.
-EMSCRIPTEN_KEEPALIVE int tax_special_deductions(int year, const char* choice_lines, int months,
-                                                int language) {
-    g_answer.class_name.clear();
-    const answers::ReadChoices read = answers::ReadDeductionChoices(choice_lines);
-    if (!read.problem.empty()) {
-        g_answer.text = read.problem;
-        return 0;
-    }
-    const law::DeductionSum sum = law::MonthlySpecialDeductions(read.choices, law::Date{year, 1, 1});
-    if (sum.problem != law::ChoiceProblem::kNone) {
-        g_answer.text = answers::ChoiceProblemMessage(sum, WordsIn(language));
-        return 0;
-    }
-    constexpr int kMonthsInYear = 12;
-    g_answer.text = law::WriteYuan(sum.monthly * std::clamp(months, 1, kMonthsInYear));
-    return 1;
-}
-
-// The employee's contributions' items for the helper, as JSON
-// (answers/law_json.h), labels in the page's language. Returns 1.
-EMSCRIPTEN_KEEPALIVE int tax_contribution_items(int language) {
-    g_answer.class_name.clear();
-    g_answer.text = answers::ContributionItemsJson(WordsIn(language));
-    return 1;
-}
-
-// A month's contributions: the base (the salary, or the person's own), the
-// lower and upper limits of the base and the rates as
-// ReadContributionFields reads them. Returns 1 with the answer as JSON
-// (answers/law_json.h); 0 with the problem in the page's language.
-EMSCRIPTEN_KEEPALIVE int tax_contributions(const char* base, const char* lower, const char* upper,
-                                           const char* rate_lines, int language) {
-    g_answer.class_name.clear();
-    const answers::Language words = WordsIn(language);
-    std::optional<law::Fen> base_fen;
-    if (*base != '\0') {
-        base_fen = ReadAmount(base, words);
-        if (!base_fen) return 0;
-    }
-    std::optional<law::Fen> lower_fen;
-    std::optional<law::Fen> upper_fen;
-    std::vector<int> rates;
-    if (!ReadContributionFields(lower, upper, rate_lines, words, lower_fen, upper_fen, rates)) return 0;
-    const law::Contributions contributions =
-        law::ContributionsOf(base_fen.value_or(0), lower_fen, upper_fen, rates);
-    if (contributions.problem != law::ContributionProblem::kNone) {
-        g_answer.text = answers::ContributionProblemMessage(contributions, words);
-        return 0;
-    }
-    g_answer.text = answers::ContributionsJson(contributions);
-    return 1;
-}
-
 // The sum of amounts, one a line (an empty line counts zero), exact in fen:
 // a year's payments of a kind, the tax withheld on them. A line beginning
 // with '-' is taken off: a share carried before, replaced by the new one.
@@ -334,26 +264,6 @@ EMSCRIPTEN_KEEPALIVE int tax_sum(const char* lines, int language) {
         return 0;
     }
     g_answer.text = law::WriteYuan(sum);
-    return 1;
-}
-
-// The dates of the year view's rules, as JSON: the first tax year of
-// cumulative withholding and since when the deduction may be counted from
-// January. Returns 1.
-EMSCRIPTEN_KEEPALIVE int tax_year_rules() {
-    g_answer.class_name.clear();
-    const law::LawTable* first = law::FirstTable(law::Method::kCumulative);
-    // The first day each way of counting the basic deduction applies, or null.
-    const auto since = [](law::Date law::LawTable::*when) {
-        for (const law::LawTable& table : law::Tables()) {
-            if (table.method == law::Method::kCumulative && table.*when != law::kNoEnd)
-                return "\"" + law::DateText(table.*when) + "\"";
-        }
-        return std::string("null");
-    };
-    g_answer.text = "{\"first_year\":" + std::to_string(first->from.year) +
-                    ",\"from_january_since\":" + since(&law::LawTable::from_january_since) +
-                    ",\"low_earner_since\":" + since(&law::LawTable::low_earner_since) + "}";
     return 1;
 }
 

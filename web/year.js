@@ -269,8 +269,8 @@
     const coreText = () => core.UTF8ToString(core._tax_text());
 
     coreReady.then(() => {
-        core._tax_year_rules();
-        offerYears(JSON.parse(coreText()));
+        const rules = ask({command: 'year_rules'});
+        offerYears({...rules, first_year: Number(rules.first_year)});
     });
 
     // --- the special additional deductions' chooser -----------------------------
@@ -349,9 +349,11 @@
                 });
             }
         }
-        // The choice as the core reads it: COUNT HALVES SHARE, one line an item.
-        function choiceLines() {
-            return items.map((item) => {
+        // The choice as the engine reads it: each item taken, with its count,
+        // how many of them at half, and an agreed share as typed.
+        function choices() {
+            const whole = (n) => (Number.isInteger(n) ? n : -1);
+            return items.flatMap((item) => {
                 const own = byId(chooserId(item.id));
                 let count = 0;
                 if (item.group) count = byId(chooserId(item.group)).value === item.id ? 1 : 0;
@@ -360,16 +362,17 @@
                 let halves = 0;
                 if (item.half_share && item.per === 'child') halves = own.disabled ? 0 : Number(byId(chooserId(item.id, 'halves')).value || '0');
                 else if (item.half_share) halves = byId(chooserId(item.id, 'half')).checked ? 1 : 0;
+                if (count === 0 && halves === 0) return [];
+                const choice = {item: item.id, count: whole(count), halves: whole(halves)};
                 const shareText = item.agreed_share ? amountText(byId(chooserId(item.id, 'share'))) : '';
-                const whole = (n) => (Number.isInteger(n) ? n : -1);
-                return `${whole(count)} ${whole(halves)} ${count > 0 && shareText !== '' ? shareText : '-'}`;
-            }).join('\n') + '\n';
+                if (count > 0 && shareText !== '') choice.share = shareText;
+                return [choice];
+            });
         }
         function choose() {
             if (!core) return;
             const y = year();
-            core._tax_deduction_items(y, coreLanguage());
-            const law = JSON.parse(coreText());
+            const law = ask({command: 'deduction_items', year: y});
             if (items.length === 0) make(law);
             items = law.items;
             // What each item is worth in the year; an item not yet in force
@@ -396,8 +399,9 @@
                 byId(ids.note).classList.remove('problem-note');
                 return;
             }
-            const ok = withCoreText(choiceLines(), (lines) => core._tax_special_deductions(y, lines, months, coreLanguage()));
-            const text = coreText();
+            const answer = ask({command: 'deductions', year: y, choices: choices(), months});
+            const ok = !answer.error;
+            const text = ok ? answer.amount : answer.error.message;
             chosenSum = ok ? text : null;
             const apply = byId(ids.apply);
             const each = months === 1 ? 'Monthly' : 'Yearly';
@@ -449,8 +453,7 @@
     let contributionItems = [];
     let contributionSum = null;
     function makeContributionItems() {
-        core._tax_contribution_items(coreLanguage());
-        const items = JSON.parse(coreText()).items;
+        const items = ask({command: 'contribution_items'}).items;
         const box = byId('ContributionItems');
         const kept = new Map(contributionItems.map((item) => [item.id, byId('Contribution-' + item.id).value]));
         box.replaceChildren();
@@ -486,16 +489,16 @@
         }
         byId('YearResult').classList.add('stale');
     }
-    const contributionRates = () => contributionItems.map((item) => amountText(byId('Contribution-' + item.id))).join('\n') + '\n';
+    const contributionRates = () => contributionItems.map((item) => ({item: item.id, percent: amountText(byId('Contribution-' + item.id))}));
     function contribute() {
         if (!core || contributionItems.length === 0) return;
         const follow = followsSalary();
         if (!follow) setFollow(false);
         const base = follow ? '' : amountText(byId('ContributionBase')) || amountText(byId('YearSalary'));
-        const ok = withCoreText(base, (b) => withCoreText(amountText(byId('ContributionLower')), (lower) =>
-            withCoreText(amountText(byId('ContributionUpper')), (upper) => withCoreText(contributionRates(), (r) =>
-                core._tax_contributions(b, lower, upper, r, coreLanguage())))));
-        const text = coreText();
+        const answer = ask({command: 'contributions', base, lower: amountText(byId('ContributionLower')),
+                            upper: amountText(byId('ContributionUpper')), rates: contributionRates()});
+        const ok = !answer.error;
+        const text = ok ? '' : answer.error.message;
         const apply = byId('ContributionApply');
         if (!ok) {
             contributionSum = null;
@@ -516,7 +519,6 @@
             apply.hidden = contributionsFollow;
             return;
         }
-        const answer = JSON.parse(text);
         contributionSum = answer.total;
         const list = answer.items.map((item, i) => say('contributionItem', {label: contributionItems[i].label, amount: item.amount}))
             .join(say('listSeparator'));
@@ -685,7 +687,8 @@
         const byTakeHome = byId('YearByTakeHome').checked ? 1 : 0;
         // Contributions that follow the salary found: the helper's limits and rates.
         const [lower, upper, rates] = contributionsFollow && byTakeHome
-            ? [amountText(byId('ContributionLower')), amountText(byId('ContributionUpper')), contributionRates()] : ['', '', ''];
+            ? [amountText(byId('ContributionLower')), amountText(byId('ContributionUpper')),
+               contributionRates().map((rate) => rate.percent).join('\n') + '\n'] : ['', '', ''];
         const ok = withCoreText(lines, (l) => withCoreText(bonus, (b) => withCoreText(lower, (lo) =>
             withCoreText(upper, (up) => withCoreText(rates, (r) =>
                 core._tax_year(l, count, b, byTakeHome, lo, up, r, coreLanguage()))))));

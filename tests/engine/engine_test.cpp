@@ -92,7 +92,28 @@ INSTANTIATE_TEST_SUITE_P(
         // A member given as null is as if not given.
         Answered{
             R"({"command":"pay","kind":"royalty","amount":"100000","on":"2024-01-01","non_resident":null})",
-            R"("tax":"16000.00")"}));
+            R"("tax":"16000.00")"},
+        // The year form's helpers. Two children, one at half, and a shared
+        // parent's agreed 1000 as typed: 2000 + 1000 + 1000 a month, for a year.
+        Answered{R"({"command":"deductions","year":2024,"months":12,"choices":[)"
+                 R"({"item":"children_education","count":2,"halves":1},)"
+                 R"({"item":"elderly_support_shared","share":"1,000"}]})",
+                 R"("monthly":"4000.00","months":"12","amount":"48000.00")"},
+        // Before 2022 there was no infant care: it counts nothing.
+        Answered{R"({"command":"deductions","year":2021,"choices":[{"item":"infant_care"}]})",
+                 R"("monthly":"0.00")"},
+        Answered{R"({"command":"deduction_items","year":2021})", R"("id":"infant_care",)"},
+        Answered{R"({"command":"contribution_items","language":"zh"})",
+                 R"({"id":"pension","label":"养老保险")"},
+        // The base held at its upper limit, each item half up on its own.
+        Answered{
+            R"({"command":"contributions","base":"３０，０００","upper":"25000","rates":[)"
+            R"({"item":"pension","percent":"8"},{"item":"unemployment","percent":"0.5"}]})",
+            R"("base":"25000.00","items":[{"id":"pension","amount":"2000.00"},{"id":"medical","amount":"0.00"},)"
+            R"({"id":"unemployment","amount":"125.00"},{"id":"housing_fund","amount":"0.00"}],"total":"2125.00")"},
+        Answered{
+            R"({"command":"year_rules"})",
+            R"({"first_year":"2019","from_january_since":"2020-07-01","low_earner_since":"2021-01-01"})"}));
 
 struct Refused {
     const char* request;
@@ -120,6 +141,26 @@ INSTANTIATE_TEST_SUITE_P(
     Errors, RefusalsTest,
     testing::Values(
         Refused{"", "ERequest", "", 0, "not a JSON object"},
+        Refused{
+            R"({"command":"deductions","year":2024,"choices":[{"item":"children_education"},{"item":"pets"}]})",
+            "ERequest", "choices", 2, "'pets' is not one of children_education"},
+        Refused{
+            R"({"command":"deductions","year":2024,"choices":[{"item":"infant_care"},{"item":"infant_care"}]})",
+            "ERequest", "choices", 2, "twice"},
+        // The law's own refusals name the item.
+        Refused{R"({"command":"deductions","year":2024,"choices":[{"item":"housing_loan_interest"},)"
+                R"({"item":"housing_rent_small_city"}]})",
+                "ERequest", "choices", 2, "one"},
+        Refused{R"({"command":"deductions","year":2024,"language":"zh","choices":[)"
+                R"({"item":"elderly_support_shared","share":"2000"}]})",
+                "ERequest", "choices", 1, "1500.00"},
+        Refused{
+            R"({"command":"deductions","year":2024,"choices":[{"item":"elderly_support_shared","share":"x"}]})",
+            "EAmount", "choices", 1, "x"},
+        Refused{
+            R"({"command":"contributions","base":"30000","rates":[{"item":"housing_fund","percent":"13"}]})",
+            "ERequest", "rates", 1, "12"},
+        Refused{R"({"command":"contributions","lower":"1.234"})", "EAmount", "lower", 0, "1.234"},
         Refused{"[1,2]", "ERequest", "", 0, "not a JSON object"},
         Refused{R"({"command":"pay","kind":"labour","amount":"1")", "ERequest", "", 0, "not a JSON object"},
         Refused{R"({"kind":"labour"})", "ERequest", "command", 0, "names no"},
