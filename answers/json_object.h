@@ -30,6 +30,13 @@ public:
     JsonObject& operator=(const JsonObject&) = delete;
 
     JsonObject& Text(std::string_view name, std::string_view value) {
+        if (value.size() <= kValueRoom && Plain(value)) {
+            Member member(*this, name);
+            *member.at++ = '"';
+            member.at = std::copy(value.begin(), value.end(), member.at);
+            *member.at++ = '"';
+            return *this;
+        }
         Name(name);
         messages::AppendJsonString(value, out_);
         return *this;
@@ -55,6 +62,11 @@ public:
     }
     JsonObject& Bool(std::string_view name, bool value) { return Raw(name, value ? "true" : "false"); }
     JsonObject& Raw(std::string_view name, std::string_view json) {
+        if (json.size() <= kValueRoom) {
+            Member member(*this, name);
+            member.at = std::copy(json.begin(), json.end(), member.at);
+            return *this;
+        }
         Name(name);
         out_ += json;
         return *this;
@@ -94,6 +106,11 @@ private:
         char* at = text;
     };
 
+    // Printable ASCII without a quote or a backslash: nothing to escape.
+    static bool Plain(std::string_view text) noexcept {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+    }
     void Open() {
         start_ = out_.size();
         out_ += '{';
