@@ -15,7 +15,9 @@ import {serveSite} from './site_server.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const examples = path.join(here, '../../examples/js');
 const pageDir = path.resolve(process.env.TAX_PAGE_DIR ?? path.join(here, '../../build-wasm/web'));
-const tarball = fs.readdirSync(pageDir).find((name) => /^chenglan-taxlaw-.*\.tgz$/.test(name));
+// The package of the version built (a build folder may keep older ones).
+const built = JSON.parse(fs.readFileSync(path.join(pageDir, 'npm', 'package.json'), 'utf8')).version;
+const tarball = fs.readdirSync(pageDir).find((name) => name === `chenglan-taxlaw-${built}.tgz`);
 let folder;
 let law;
 
