@@ -405,6 +405,36 @@ bool ReadTyped(std::string_view text, std::string_view field, std::string_view l
     return true;
 }
 
+// The law's items a list names, each by its "item" id, each at most once:
+// for each of the law's items (in its order) the list's item that names
+// it, from 1 (0 for none); none with the problem, naming the list's item.
+template <class LawItem>
+std::optional<std::vector<std::size_t>> NamedItems(std::span<const LawItem> items, const Values& v,
+                                                   std::string_view list, Problem& problem) {
+    const answers::Language language = v.Language();
+    std::vector<std::size_t> named(items.size());
+    std::size_t number = 0;
+    for (const Values& item : v.Items(list)) {
+        ++number;
+        const std::string_view id = item.Text("item");
+        std::size_t at = 0;
+        while (at < items.size() && items[at].id != id) ++at;
+        if (at == items.size()) {
+            std::vector<std::string_view> ids;
+            for (const LawItem& known : items) ids.push_back(known.id);
+            const InputRow row{"item", InputKind::kChoice, "the item", true, {}, 0, 0, ids};
+            Refuse(problem, kRequestClass, words::NotAChoice(row, id, language), list, number);
+            return std::nullopt;
+        }
+        if (named[at] != 0) {
+            Refuse(problem, kRequestClass, words::GivenTwice("item", language), list, number);
+            return std::nullopt;
+        }
+        named[at] = number;
+    }
+    return named;
+}
+
 bool AnswerDeductionItems(const Values& v, std::string& out, Problem&) {
     out += answers::DeductionItemsJson(law::Date{static_cast<int>(*v.Whole("year")), 1, 1}, v.Language());
     return true;
@@ -414,23 +444,14 @@ bool AnswerDeductions(const Values& v, std::string& out, Problem& problem) {
     const answers::Language language = v.Language();
     const auto items = law::SpecialDeductions();
     // One choice an item in the law's order; an item not named is not taken.
+    const auto named = NamedItems(items, v, "choices", problem);
+    if (!named) return false;
     std::vector<law::ItemChoice> choices(items.size());
-    std::vector<std::size_t> named(items.size());  // the request's item that names it, from 1
-    std::size_t number = 0;
-    for (const Values& item : v.Items("choices")) {
-        ++number;
-        const std::string_view id = item.Text("item");
-        std::size_t at = 0;
-        while (at < items.size() && items[at].id != id) ++at;
-        if (at == items.size()) {
-            std::vector<std::string_view> ids;
-            for (const law::SpecialDeduction& known : items) ids.push_back(known.id);
-            const InputRow row{"item", InputKind::kChoice, "the item", true, {}, 0, 0, ids};
-            return Refuse(problem, kRequestClass, words::NotAChoice(row, id, language), "choices", number);
-        }
-        if (named[at] != 0)
-            return Refuse(problem, kRequestClass, words::GivenTwice("item", language), "choices", number);
-        named[at] = number;
+    const auto list = v.Items("choices");
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        const std::size_t number = (*named)[at];
+        if (number == 0) continue;
+        const Values& item = list[number - 1];
         law::ItemChoice& choice = choices[at];
         choice.count = static_cast<int>(item.Whole("count").value_or(1));
         choice.halves = static_cast<int>(item.Whole("halves").value_or(0));
@@ -443,7 +464,7 @@ bool AnswerDeductions(const Values& v, std::string& out, Problem& problem) {
     const law::DeductionSum sum = law::MonthlySpecialDeductions(choices, law::Date{year, 1, 1});
     if (sum.problem != law::ChoiceProblem::kNone)
         return Refuse(problem, kRequestClass, answers::ChoiceProblemMessage(sum, language), "choices",
-                      named[sum.item]);
+                      (*named)[sum.item]);
     const auto months = v.Whole("months").value_or(1);
     answers::JsonObject(out)
         .Number("year", year)
@@ -471,32 +492,24 @@ bool AnswerContributions(const Values& v, std::string& out, Problem& problem) {
     // A rate an item in the law's order, as typed: a percent with at most
     // two decimals, read as an amount (its fen are hundredths of a percent).
     const auto items = law::ContributionItems();
+    const auto named = NamedItems(items, v, "rates", problem);
+    if (!named) return false;
     std::vector<int> rates(items.size());
-    std::vector<std::size_t> named(items.size());  // the request's item that names it, from 1
-    std::size_t number = 0;
-    for (const Values& item : v.Items("rates")) {
-        ++number;
-        const std::string_view id = item.Text("item");
-        std::size_t at = 0;
-        while (at < items.size() && items[at].id != id) ++at;
-        if (at == items.size()) {
-            std::vector<std::string_view> ids;
-            for (const law::ContributionItem& known : items) ids.push_back(known.id);
-            const InputRow row{"item", InputKind::kChoice, "the item", true, {}, 0, 0, ids};
-            return Refuse(problem, kRequestClass, words::NotAChoice(row, id, language), "rates", number);
-        }
-        if (named[at] != 0)
-            return Refuse(problem, kRequestClass, words::GivenTwice("item", language), "rates", number);
-        named[at] = number;
+    const auto list = v.Items("rates");
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        const std::size_t number = (*named)[at];
+        if (number == 0) continue;
         std::optional<law::Fen> rate;
-        if (!ReadTyped(item.Text("percent"), "rates", {}, language, rate, problem, number)) return false;
+        if (!ReadTyped(list[number - 1].Text("percent"), "rates", {}, language, rate, problem, number))
+            return false;
         rates[at] = law::RateOfAmount(rate.value_or(0));
     }
     const law::Contributions contributions = law::ContributionsOf(base.value_or(0), lower, upper, rates);
     if (contributions.problem != law::ContributionProblem::kNone)
         return Refuse(
             problem, kRequestClass, answers::ContributionProblemMessage(contributions, language), "rates",
-            contributions.problem == law::ContributionProblem::kRateOutside ? named[contributions.item] : 0);
+            contributions.problem == law::ContributionProblem::kRateOutside ? (*named)[contributions.item]
+                                                                            : 0);
     out += answers::ContributionsJson(contributions);
     return true;
 }
