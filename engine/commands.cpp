@@ -297,6 +297,12 @@ bool AnswerYear(const Values& v, std::string& out, Problem& problem) {
             law::ChooseBonusTaxation(totals.year, totals.income, totals.own_deductions, *bonus);
         answer.Raw("bonus", answers::BonusChoiceJson(*bonus, choice, totals.take_home));
     }
+    if (v.Flag("carry")) {
+        // What the year brings to its settlement (the bonus's own tax too,
+        // where it is withheld on its own), as a settle request takes it.
+        answer.Raw("settlement_input",
+                   answers::SettlementInputJson(law::SettlementOfYear(totals, {}, v.Amount("bonus"))));
+    }
     if (settle) {
         law::YearPayments payments;
         const auto copy = [&v](std::string_view name, std::vector<law::Fen>& to) {
@@ -775,6 +781,7 @@ constexpr InputRow kYearInputs[] = {
      "none"},
     {"bonus", InputKind::kAmount, "an annual bonus: the choice of its taxation", false, "none"},
     {"settle", InputKind::kFlag, "the year's settlement after it", false, "false"},
+    {"carry", InputKind::kFlag, "add what the year brings to its settlement", false, "false"},
     {"labour", InputKind::kList, "payments for services", false, "none", 0, 0, {}, kPaymentItem, 1000},
     {"author", InputKind::kList, "payments for articles", false, "none", 0, 0, {}, kPaymentItem, 1000},
     {"royalty", InputKind::kList, "royalties", false, "none", 0, 0, {}, kPaymentItem, 1000},
@@ -786,6 +793,10 @@ constexpr FieldRow kYearFields[] = {
     {"total", "object", "the year's withholding and take-home pay, the last month's cumulative figures"},
     {"bonus", "object", "with a bonus: the choice of its taxation (only there)"},
     {"settlement", "object", "with settle: the settlement's answer (only there)"},
+    {"settlement_input", "object",
+     "with carry: the year's wages, deductions and tax withheld (with a bonus, the bonus), as a settle "
+     "request "
+     "takes them (only there)"},
 };
 
 constexpr long long kMostTyped = 200;  // bytes of a figure as typed: far more than any amount

@@ -1,7 +1,7 @@
 // The page's entry into the core: two texts and a decimal separator in, the
 // tax text or the failure (its class and message) out, through a C ABI that
-// the page's script calls; and today's law: a year of withholding and the
-// bonus, answered as taxcalc answers them. The core reports failures as data and raises
+// the page's script calls; and today's law: the engine's requests, an
+// amount as typed read, and exact sums of amounts. The core reports failures as data and raises
 // nothing, so no exception is constructed on the page's path.
 
 #include <emscripten/emscripten.h>
@@ -10,26 +10,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "answers/law_json.h"
 #include "answers/law_messages.h"
-#include "answers/settlement_answer.h"
-#include "answers/year_run.h"
 #include "calc/number_format.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
 #include "engine/engine.h"
 #include "input/cells.h"
 #include "input/values.h"
-#include "law/bonus.h"
 #include "law/money.h"
-#include "law/monthly.h"
-#include "law/payments.h"
-#include "law/settlement.h"
-#include "law/tables.h"
-#include "law/year_lines.h"
 #include "messages/error_box_texts.h"
 #include "messages/failure_messages.h"
 
@@ -70,30 +59,6 @@ std::optional<law::Fen> ReadAmount(std::string_view text, answers::Language word
 
 bool AllDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The lower and upper limits of a contribution base ("" for none) and one
-// rate a line in the items' order, each a percent with at most two
-// decimals (read as an amount: its hundredths of a percent are the
-// amount's fen); false with the problem in g_answer.
-bool ReadContributionFields(const char* lower, const char* upper, const char* rate_lines,
-                            answers::Language words, std::optional<law::Fen>& lower_fen,
-                            std::optional<law::Fen>& upper_fen, std::vector<int>& rates) {
-    // An empty field is none; true when it could be read.
-    const auto amount = [&](std::string_view text, std::optional<law::Fen>& out) {
-        if (text.empty()) return true;
-        out = ReadAmount(text, words);
-        return out.has_value();
-    };
-    if (!amount(lower, lower_fen) || !amount(upper, upper_fen)) return false;
-    std::string_view text(rate_lines);
-    while (!text.empty()) {
-        const std::string_view line = input::TakeLine(text);
-        std::optional<law::Fen> rate;
-        if (!amount(line, rate)) return false;
-        rates.push_back(law::RateOfAmount(rate.value_or(0)));
-    }
-    return true;
 }
 
 }  // namespace
@@ -152,76 +117,6 @@ EMSCRIPTEN_KEEPALIVE int tax_amount_problem(const char* text, int language) {
     const auto fen = ReadAmount(text, WordsIn(language));
     if (!fen) return 0;
     g_answer.text = law::WriteYuan(*fen);
-    return 1;
-}
-
-// A person's tax year of cumulative withholding from its lines, as taxcalc
-// --year reads them, with the bonus's choice when bonus is not empty; count
-// is how the basic deduction is counted: 0 from the first month, 1 from
-// January (--from-january), 2 the low earners' year (--low-earner).
-// Returns 1 with the answer in tax_text(), exactly as taxcalc --year prints
-// it; 0 with the problem there in the page's language, naming the month (the
-// page's fields, not the lines it made of them).
-//
-// With take_home, each line's SALARY is the take-home pay wanted and each
-// month is answered for the smallest salary leaving it (taxcalc year
-// --gross), "salary" first; with rates too (the limits and rates of the
-// contributions' helper, as tax_contributions reads them), each month's
-// social insurance and housing fund follow the salary being found, within
-// the limits, added to the line's SPECIAL.
-EMSCRIPTEN_KEEPALIVE int tax_year(const char* lines, int count, const char* bonus, int take_home,
-                                  const char* lower, const char* upper, const char* rate_lines,
-                                  int language) {
-    g_answer.class_name.clear();
-    g_answer.text.clear();
-    std::optional<law::Fen> bonus_fen;
-    if (*bonus != '\0') {
-        bonus_fen = ReadAmount(bonus, WordsIn(language));
-        if (!bonus_fen) return 0;
-    }
-    std::optional<law::ContributionPlan> plan;
-    if (take_home != 0 && *rate_lines != '\0') {
-        std::optional<law::Fen> lower_fen;
-        std::optional<law::Fen> upper_fen;
-        std::vector<int> rates;
-        if (!ReadContributionFields(lower, upper, rate_lines, WordsIn(language), lower_fen, upper_fen, rates))
-            return 0;
-        const law::Contributions checked =
-            law::MakeContributionPlan(lower_fen, upper_fen, rates, plan.emplace());
-        if (checked.problem != law::ContributionProblem::kNone) {
-            g_answer.text = answers::ContributionProblemMessage(checked, WordsIn(language));
-            return 0;
-        }
-    }
-    answers::YearRunSettings settings;
-    settings.form = answers::AnswerForm::kJson;
-    settings.language = WordsIn(language);
-    settings.count = count == 2   ? law::DeductionCount::kLowEarner
-                     : count == 1 ? law::DeductionCount::kFromJanuary
-                                  : law::DeductionCount::kFromFirstMonth;
-    settings.bonus = bonus_fen;
-    settings.take_home = take_home != 0;
-    settings.contributions = plan;
-    answers::YearRun run(settings);
-    std::string written;
-    std::string_view text(lines);
-    for (std::size_t number = 1; !text.empty() && !run.Refused(); ++number) {
-        const std::string_view line = input::TakeLine(text);
-        const bool too_long = line.size() > law::kMaxYearLineLength;
-        run.Line(number, too_long ? line.substr(0, law::kMaxYearLineLength) : line, too_long, written);
-    }
-    run.End(written);
-    if (run.Refused()) {
-        g_answer.text = run.Problem();
-        return 0;
-    }
-    // What the year brings to its settlement, for the settlement's view:
-    // the year's wages, each deduction and all withheld (the bonus's own
-    // tax too, where it was withheld on its own), as taxcalc year --settle
-    // settles them.
-    const law::SettlementInput carried = law::SettlementOfYear(run.PersonTotals(), {}, bonus_fen);
-    written += "{\"settlement_input\":" + answers::SettlementInputJson(carried) + "}\n";
-    g_answer.text = std::move(written);
     return 1;
 }
 

@@ -681,22 +681,26 @@
             status.textContent = say('toMend', {fields: [...new Set(marked)].join(say('fieldsSeparator'))});
             return;
         }
-        const count = byId('YearLowEarner').checked ? 2 : byId('YearFromJanuary').checked ? 1 : 0;
-        const bonus = form.bonus ?? '';
-        const lines = form.months.map((m) => [m.month, m.salary, m.special, m.additional, m.other].join(' ')).join('\n') + '\n';
-        const byTakeHome = byId('YearByTakeHome').checked ? 1 : 0;
-        // Contributions that follow the salary found: the helper's limits and rates.
-        const [lower, upper, rates] = contributionsFollow && byTakeHome
-            ? [amountText(byId('ContributionLower')), amountText(byId('ContributionUpper')),
-               contributionRates().map((rate) => rate.percent).join('\n') + '\n'] : ['', '', ''];
-        const ok = withCoreText(lines, (l) => withCoreText(bonus, (b) => withCoreText(lower, (lo) =>
-            withCoreText(upper, (up) => withCoreText(rates, (r) =>
-                core._tax_year(l, count, b, byTakeHome, lo, up, r, coreLanguage()))))));
-        const answer = coreText();
-        if (!ok) {
+        const request = {command: 'year', months: form.months, carry: true};
+        if (byId('YearLowEarner').checked) request.low_earner = true;
+        else if (byId('YearFromJanuary').checked) request.from_january = true;
+        if (form.bonus !== null && form.bonus !== undefined) request.bonus = form.bonus;
+        if (byId('YearByTakeHome').checked) {
+            request.gross = true;
+            // Contributions that follow the salary found: the helper's limits and rates.
+            if (contributionsFollow) {
+                request.contribution_rates = contributionRates().map((rate) => rate.percent || '0');
+                for (const [name, id] of [['contribution_lower', 'ContributionLower'], ['contribution_upper', 'ContributionUpper']]) {
+                    const limit = amountText(byId(id));
+                    if (limit !== '') request[name] = limit;
+                }
+            }
+        }
+        const answer = ask(request);
+        if (answer.error) {
             byId('YearResult').classList.add('stale');
-            showProblem('YearProblem', answer);
-            status.textContent = answer;
+            showProblem('YearProblem', answer.error.message);
+            status.textContent = answer.error.message;
             return;
         }
         show(answer);
@@ -719,17 +723,16 @@
         row.appendChild(c);
     };
 
-    // The core answers as taxcalc year --json does: one object a line, a
-    // month's or the totals' figures by name, and the bonus's choice.
+    // The engine's year: each month's figures by name, the totals', the
+    // bonus's choice and what the year brings to its settlement.
     let lastAnswer = null;
     let carried = null;
     function show(answer, quietly = false) {
         lastAnswer = answer;
-        const objects = answer.trimEnd().split('\n').map((line) => JSON.parse(line));
-        carried = objects.find((o) => o.settlement_input)?.settlement_input ?? null;
-        const months = objects.filter((o) => o.month && o.month !== 'total');
-        const total = objects.find((o) => o.month === 'total');
-        const bonus = objects.find((o) => o.bonus)?.bonus;
+        carried = answer.settlement_input ?? null;
+        const months = answer.months;
+        const total = answer.total;
+        const bonus = answer.bonus;
 
         const body = byId('YearTable').tBodies[0];
         body.replaceChildren();

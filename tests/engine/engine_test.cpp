@@ -111,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"item":"pension","percent":"8"},{"item":"unemployment","percent":"0.5"}]})",
             R"("base":"25000.00","items":[{"id":"pension","amount":"2000.00"},{"id":"medical","amount":"0.00"},)"
             R"({"id":"unemployment","amount":"125.00"},{"id":"housing_fund","amount":"0.00"}],"total":"2125.00")"},
+        // What the year brings to its settlement: the bonus's own tax withheld too.
+        Answered{R"({"command":"year","months":[{"month":"2024-01","salary":"30000","special":"4500"}],)"
+                 R"("bonus":"36000","carry":true})",
+                 R"("settlement_input":{"year":"2024","wages":"30000.00",)"},
         Answered{
             R"({"command":"year_rules"})",
             R"({"first_year":"2019","from_january_since":"2020-07-01","low_earner_since":"2021-01-01"})"}));
