@@ -542,6 +542,48 @@ bool AnswerYearRules(const Values&, std::string& out, Problem&) {
     return true;
 }
 
+// --- an amount as typed, and exact sums of amounts -----------------------
+
+bool AnswerAmount(const Values& v, std::string& out, Problem& problem) {
+    std::optional<law::Fen> amount;
+    const std::string_view text = v.Text("text");
+    if (!ReadTyped(text, "text", {}, v.Language(), amount, problem)) return false;
+    if (!amount) {
+        return Refuse(problem, kAmountClass,
+                      answers::AmountProblemMessage(law::AmountProblem::kEmpty, text, v.Language()), "text");
+    }
+    answers::JsonObject(out).Yuan("amount", *amount).Done();
+    return true;
+}
+
+bool AnswerSum(const Values& v, std::string& out, Problem& problem) {
+    const answers::Language language = v.Language();
+    law::Fen sum = 0;
+    std::size_t number = 0;
+    for (const Values& item : v.Items("amounts")) {
+        ++number;
+        const std::string_view text = item.Text("amount");
+        std::optional<law::Fen> amount;
+        if (!ReadTyped(text, "amounts", {}, language, amount, problem, number)) return false;
+        const law::Fen fen = amount.value_or(0);
+        const bool less = item.Flag("less");
+        if (less ? sum < fen - law::kMaxAmount : sum > law::kMaxAmount - fen) {
+            return Refuse(problem, kAmountClass,
+                          answers::AmountProblemMessage(law::AmountProblem::kTooLarge, text, language),
+                          "amounts", number);
+        }
+        sum += less ? -fen : fen;
+    }
+    if (sum < 0) {
+        return Refuse(
+            problem, kAmountClass,
+            answers::AmountProblemMessage(law::AmountProblem::kNegative, law::WriteYuan(sum), language),
+            "amounts");
+    }
+    answers::JsonObject(out).Yuan("sum", sum).Done();
+    return true;
+}
+
 // --- the table ------------------------------------------------------------
 
 constexpr std::string_view kPaymentKinds[] = {"labour", "author", "royalty"};
@@ -930,6 +972,25 @@ constexpr FieldRow kYearRulesFields[] = {
     {"low_earner_since", "date", "since when the low earners' rule applies", true},
 };
 
+constexpr InputRow kAmountInputs[] = {
+    {"text",
+     InputKind::kText,
+     "an amount as a person typed it (\"30,000\", \"１５０００\", \"1.5万\", \"¥800\")",
+     true,
+     {},
+     0,
+     kMostTyped},
+};
+constexpr FieldRow kAmountFields[] = {{"amount", "amount", "the amount read"}};
+constexpr InputRow kSumItemInputs[] = {
+    {"amount", InputKind::kText, "an amount as typed; empty counts zero", true, {}, 0, kMostTyped},
+    {"less", InputKind::kFlag, "taken off rather than added", false, "false"},
+};
+constexpr InputRow kSumInputs[] = {
+    {"amounts", InputKind::kList, "the amounts, in order", true, {}, 0, 0, {}, kSumItemInputs, 1000},
+};
+constexpr FieldRow kSumFields[] = {{"sum", "amount", "the sum, exact to the fen (never below zero)"}};
+
 constexpr CommandRow kCommands[] = {
     {"month", "a month's wages by the monthly table in force on a date", kMonthInputs, kMonthFields,
      AnswerMonth},
@@ -952,6 +1013,8 @@ constexpr CommandRow kCommands[] = {
      AnswerContributionItems},
     {"contributions", "a month's social insurance and housing fund from a base and rates",
      kContributionsInputs, kContributionsFields, AnswerContributions},
+    {"amount", "an amount as a person typed it, read", kAmountInputs, kAmountFields, AnswerAmount},
+    {"sum", "the exact sum of amounts as typed, some taken off", kSumInputs, kSumFields, AnswerSum},
     {"bonus", "the annual bonus taxed on its own", kBonusInputs, kBonusFields, AnswerBonus},
     {"settle", "the annual settlement of the comprehensive income", kSettleInputs, kSettleFields,
      AnswerSettle},

@@ -190,7 +190,12 @@
     } catch {
         // Not kept by this page: nothing carried yet.
     }
-    const exactSum = (lines) => (withCoreText(lines.join('\n') + '\n', (text) => core._tax_sum(text, shared.coreLanguage())) ? coreText() : null);
+    // Amounts as typed added, those written with a leading '-' taken off.
+    const exactSum = (lines) => {
+        const answer = shared.ask({command: 'sum', amounts: lines.map((line) => (line.startsWith('-')
+            ? {amount: line.slice(1), less: true} : {amount: line}))});
+        return answer.error ? null : answer.sum;
+    };
     function carryInto(source, year, items) {
         const select = byId('SettleYear');
         const sameYear = shares.year === year && select.value === year;

@@ -1,24 +1,19 @@
 // The page's entry into the core: two texts and a decimal separator in, the
 // tax text or the failure (its class and message) out, through a C ABI that
-// the page's script calls; and today's law: the engine's requests, an
-// amount as typed read, and exact sums of amounts. The core reports failures as data and raises
+// the page's script calls; and today's law, as the engine's requests and
+// answers. The core reports failures as data and raises
 // nothing, so no exception is constructed on the page's path.
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "answers/law_messages.h"
 #include "calc/number_format.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
 #include "engine/engine.h"
-#include "input/cells.h"
-#include "input/values.h"
-#include "law/money.h"
 #include "messages/error_box_texts.h"
 #include "messages/failure_messages.h"
 
@@ -44,17 +39,6 @@ bool AnswerFor(std::string_view salary, std::string_view base, char separator) {
     g_answer.class_name.clear();
     g_answer.text = calc::WriteGeneralNumber(outcome.working.tax, format);
     return true;
-}
-
-// An amount of today's law read, or none with what is wrong with it in
-// g_answer, in the page's language.
-// An amount as typed into the page: grouped, with ¥ or 元, in 万
-// (input::ReadTypedAmount); the problem in g_answer when it cannot be read.
-std::optional<law::Fen> ReadAmount(std::string_view text, answers::Language words) {
-    const law::AmountRead read = input::ReadTypedAmount(text);
-    if (read.problem == law::AmountProblem::kNone) return read.fen;
-    g_answer.text = answers::AmountProblemMessage(read.problem, text, words);
-    return std::nullopt;
 }
 
 bool AllDigits(std::string_view text) {
@@ -103,63 +87,15 @@ EMSCRIPTEN_KEEPALIVE const char* tax_box_text(const char* message) {
 }
 EMSCRIPTEN_KEEPALIVE const char* tax_failure_class() { return g_answer.class_name.c_str(); }
 
-// The language of the law's words on the page: 1 Chinese, 0 English.
-answers::Language WordsIn(int language) {
-    return language == 1 ? answers::Language::kChinese : answers::Language::kEnglish;
-}
-
-// Whether an amount of today's law as typed can be read: 1 with its reading
-// in tax_text() ("1.5万" -> "15000.00"), or 0 with what is wrong with it
-// there, in the page's language.
-EMSCRIPTEN_KEEPALIVE int tax_amount_problem(const char* text, int language) {
-    g_answer.class_name.clear();
-    g_answer.text.clear();
-    const auto fen = ReadAmount(text, WordsIn(language));
-    if (!fen) return 0;
-    g_answer.text = law::WriteYuan(*fen);
-    return 1;
-}
-
 // A request of today's law, answered by the engine every door shares
-// (engine/engine.h): the settlement, a payment, a month's wages on a day.
+// (engine/engine.h): the year form and the year, the settlement, a payment,
+// a month's wages on a day, the helpers' figures, an amount as typed.
 // Returns 1 with the answer's JSON in tax_text(), 0 with the error object
 // there, its words in the request's "language".
 EMSCRIPTEN_KEEPALIVE int tax_answer(const char* request) {
     g_answer.class_name.clear();
     g_answer.text.clear();
     return engine::Answer(request, g_answer.text) ? 1 : 0;
-}
-
-// The sum of amounts, one a line (an empty line counts zero), exact in fen:
-// a year's payments of a kind, the tax withheld on them. A line beginning
-// with '-' is taken off: a share carried before, replaced by the new one.
-// Returns 1 with the sum in tax_text(); 0 with the problem there in the
-// page's language (a sum below zero is one).
-EMSCRIPTEN_KEEPALIVE int tax_sum(const char* lines, int language) {
-    g_answer.class_name.clear();
-    law::Fen sum = 0;
-    std::string_view text(lines);
-    while (!text.empty()) {
-        std::string_view line = input::TakeLine(text);
-        if (line.empty()) continue;
-        const bool less = line.front() == '-';
-        if (less) line.remove_prefix(1);
-        const auto fen = ReadAmount(line, WordsIn(language));
-        if (!fen) return 0;
-        if (less ? sum < *fen - law::kMaxAmount : sum > law::kMaxAmount - *fen) {
-            g_answer.text =
-                answers::AmountProblemMessage(law::AmountProblem::kTooLarge, line, WordsIn(language));
-            return 0;
-        }
-        sum += less ? -*fen : *fen;
-    }
-    if (sum < 0) {
-        g_answer.text = answers::AmountProblemMessage(law::AmountProblem::kNegative, law::WriteYuan(sum),
-                                                      WordsIn(language));
-        return 0;
-    }
-    g_answer.text = law::WriteYuan(sum);
-    return 1;
 }
 
 // Whether a character (its code, as the script has it) can be the separator;

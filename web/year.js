@@ -70,7 +70,8 @@
     const amountText = (input) => {
         const typed = typedText(input);
         if (typed === '' || plainAmount.test(typed) || !core) return typed;
-        return withCoreText(typed, (t) => core._tax_amount_problem(t, coreLanguage())) ? coreText() : typed;
+        const read = ask({command: 'amount', text: typed});
+        return read.error ? typed : read.amount;
     };
 
     // --- the two views ---------------------------------------------------------
@@ -548,7 +549,7 @@
     });
 
     // What is wrong with an amount, in taxcalc's words, or ''.
-    const amountProblem = (text) => (withCoreText(text, (t) => core._tax_amount_problem(t, coreLanguage())) ? '' : coreText());
+    const amountProblem = (text) => ask({command: 'amount', text}).error?.message ?? '';
 
     function markField(field, problemElement, problem) {
         problemElement?.classList.remove('reading');

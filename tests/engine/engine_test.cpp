@@ -115,6 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         Answered{R"({"command":"year","months":[{"month":"2024-01","salary":"30000","special":"4500"}],)"
                  R"("bonus":"36000","carry":true})",
                  R"("settlement_input":{"year":"2024","wages":"30000.00",)"},
+        // An amount as typed, and an exact sum: 1000 + nothing - 200.
+        Answered{R"({"command":"amount","text":"1.5万"})", R"({"amount":"15000.00"})"},
+        Answered{
+            R"({"command":"sum","amounts":[{"amount":"1,000"},{"amount":""},{"amount":"200","less":true}]})",
+            R"({"sum":"800.00"})"},
         Answered{
             R"({"command":"year_rules"})",
             R"({"first_year":"2019","from_january_since":"2020-07-01","low_earner_since":"2021-01-01"})"}));
@@ -165,6 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"command":"contributions","base":"30000","rates":[{"item":"housing_fund","percent":"13"}]})",
             "ERequest", "rates", 1, "12"},
         Refused{R"({"command":"contributions","lower":"1.234"})", "EAmount", "lower", 0, "1.234"},
+        Refused{R"({"command":"amount","text":""})", "EAmount", "text", 0, "empty"},
+        Refused{R"({"command":"sum","amounts":[{"amount":"5"},{"amount":"x"}]})", "EAmount", "amounts", 2,
+                "x"},
+        // A sum below zero, and one beyond the largest amount.
+        Refused{R"({"command":"sum","amounts":[{"amount":"100","less":true}]})", "EAmount", "amounts", 0,
+                "negative"},
+        Refused{R"({"command":"sum","amounts":[{"amount":"999999999999.99"},{"amount":"0.01"}]})", "EAmount",
+                "amounts", 2, "0.01"},
         Refused{"[1,2]", "ERequest", "", 0, "not a JSON object"},
         Refused{R"({"command":"pay","kind":"labour","amount":"1")", "ERequest", "", 0, "not a JSON object"},
         Refused{R"({"kind":"labour"})", "ERequest", "command", 0, "names no"},
