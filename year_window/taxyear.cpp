@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QProxyStyle>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +14,27 @@
 #ifndef TAX_VERSION
 #define TAX_VERSION "0"
 #endif
+
+namespace {
+
+// The application's style, with the fields' clear button icon looked up
+// once: the style looks it up in the icon theme for each of the window's
+// eight fields, which took longer than a sixth of the time to the first
+// frame. The icon is the theme's (or the style's own) as before.
+class ClearIconOnceStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (icon != SP_LineEditClearButton) return QProxyStyle::standardIcon(icon, option, widget);
+        if (clear_.isNull()) clear_ = QProxyStyle::standardIcon(icon, option, widget);
+        return clear_;
+    }
+
+private:
+    mutable QIcon clear_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const app::DisplayCheck display = app::CheckDisplay();
@@ -27,6 +49,7 @@ int main(int argc, char** argv) {
     app::ChoosePlatform(display);
 
     QApplication application(argc, argv);
+    QApplication::setStyle(new ClearIconOnceStyle);  // the application owns it
     QApplication::setOrganizationName(QStringLiteral("Chenglan Studio"));
     QApplication::setApplicationName(QStringLiteral("taxyear"));
     QApplication::setApplicationVersion(QStringLiteral(TAX_VERSION));
