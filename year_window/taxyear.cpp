@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QProxyStyle>
+#include <QStyleFactory>
 #include <cstdio>
 #include <string>
 
@@ -23,6 +24,9 @@ namespace {
 // frame. The icon is the theme's (or the style's own) as before.
 class ClearIconOnceStyle : public QProxyStyle {
 public:
+    // Over the style the application has (as chosen by -style or
+    // QT_STYLE_OVERRIDE, or the desktop's), which it owns from then on.
+    explicit ClearIconOnceStyle(QStyle* style) : QProxyStyle(style) {}
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
                        const QWidget* widget) const override {
         if (icon != SP_LineEditClearButton) return QProxyStyle::standardIcon(icon, option, widget);
@@ -49,7 +53,7 @@ int main(int argc, char** argv) {
     app::ChoosePlatform(display);
 
     QApplication application(argc, argv);
-    QApplication::setStyle(new ClearIconOnceStyle);  // the application owns it
+    QApplication::setStyle(new ClearIconOnceStyle(QStyleFactory::create(QApplication::style()->name())));
     QApplication::setOrganizationName(QStringLiteral("Chenglan Studio"));
     QApplication::setApplicationName(QStringLiteral("taxyear"));
     QApplication::setApplicationVersion(QStringLiteral(TAX_VERSION));
