@@ -16,7 +16,7 @@ command -v taskset >/dev/null && pin=(taskset -c 0)
 "${pin[@]}" "$build/bench/taxlaw_bench" --benchmark_min_time=1 2>/dev/null |
     awk '/^(TypedMonth|AnswerMonth|AnswerPay)/ { for (i = 1; i <= NF; i++) if ($i ~ /items_per_second=/) {
          sub("items_per_second=", "", $i); print "  C++ " $1 ": " $i " a second" } }'
-library=$(find "$build/taxlaw" -name 'libtaxlaw.so.*.*.*')
+library=$(find "$build/taxlaw" -name 'libtaxlaw.so.*.*.*' | sort -V | tail -n 1)  # the version built, not an older one left
 stripped=$(mktemp)
 strip -o "$stripped" "$library"
 echo "  libtaxlaw.so stripped: $(( $(stat -c %s "$stripped") / 1024 )) KiB"

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <taxlaw/taxlaw.h>
 
@@ -108,47 +109,96 @@ bool AllDigits(std::string_view text, std::size_t from = 0) {
     return true;
 }
 
+// The number in digits (at most 18 of them), or -1.
+long long Whole(std::string_view digits) {
+    if (digits.empty() || digits.size() > 18 || !AllDigits(digits)) return -1;
+    long long value = 0;
+    for (const char c : digits) value = value * 10 + (c - '0');
+    return value;
+}
+
 // An answer's text as the value it writes: an amount ("5200.00", "-3.50"),
 // a whole number ("3"), a day ("2026-03-01"), or text.
-py::object TextValue(const std::string& text) {
+py::object TextValue(std::string_view text) {
     const Types& types = Known();
     const std::size_t sign = !text.empty() && text.front() == '-' ? 1 : 0;
     const std::size_t point = text.size() >= 4 + sign ? text.size() - 3 : std::string::npos;
     if (point != std::string::npos && text[point] == '.' && AllDigits(text.substr(0, point), sign) &&
         AllDigits(text, point + 1)) {
-        return types.decimal(text);
+        const py::str digits(text.data(), text.size());
+        PyObject* amount = PyObject_CallOneArg(types.decimal.ptr(), digits.ptr());
+        if (amount == nullptr) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(amount);
     }
-    if (AllDigits(text, sign) && text.size() <= 18) return py::int_(std::stoll(text));
-    if (text.size() == 10 && text[4] == '-' && text[7] == '-' && AllDigits(text.substr(0, 4)) &&
-        AllDigits(text.substr(5, 2)) && AllDigits(text.substr(8, 2))) {
-        return types.date(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
-                          std::stoi(text.substr(8, 2)));
+    if (const long long whole = Whole(text.substr(sign)); whole >= 0)
+        return py::int_(sign != 0 ? -whole : whole);
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        const long long year = Whole(text.substr(0, 4));
+        const long long month = Whole(text.substr(5, 2));
+        const long long day = Whole(text.substr(8, 2));
+        if (year >= 0 && month >= 0 && day >= 0) return types.date(year, month, day);
     }
-    return py::str(text);
+    return py::str(text.data(), text.size());
 }
 
-py::object FromJson(const nlohmann::ordered_json& json) {
-    switch (json.type()) {
-        case nlohmann::ordered_json::value_t::object: {
-            py::dict dict;
-            for (const auto& [key, item] : json.items()) dict[py::str(key)] = FromJson(item);
-            return dict;
-        }
-        case nlohmann::ordered_json::value_t::array: {
-            py::list list;
-            for (const auto& item : json) list.append(FromJson(item));
-            return list;
-        }
-        case nlohmann::ordered_json::value_t::string:
-            return TextValue(json.get_ref<const std::string&>());
-        case nlohmann::ordered_json::value_t::boolean:
-            return py::bool_(json.get<bool>());
-        case nlohmann::ordered_json::value_t::number_integer:
-        case nlohmann::ordered_json::value_t::number_unsigned:
-            return py::int_(json.get<long long>());
-        default:
-            return py::none();
+// An answer's JSON read straight into Python values, without a tree of
+// its own in between: the containers being filled stand on a stack, and
+// each value goes into the innermost under the last key read.
+class PythonValues : public nlohmann::json_sax<nlohmann::json> {
+public:
+    py::object Result() { return std::move(result_); }
+
+    bool null() override { return Put(py::none()); }
+    bool boolean(bool value) override { return Put(py::bool_(value)); }
+    bool number_integer(number_integer_t value) override { return Put(py::int_(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return Put(py::int_(value)); }
+    bool number_float(number_float_t, const string_t&) override { return Put(py::none()); }
+    bool string(string_t& value) override { return Put(TextValue(value)); }
+    bool binary(binary_t&) override { return Put(py::none()); }
+    bool start_object(std::size_t) override { return Open(py::dict()); }
+    bool key(string_t& name) override {
+        keys_.push_back(py::str(name));
+        return true;
     }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(py::list()); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+        throw py::value_error(std::string("the engine's answer is not JSON: ") + error.what());
+    }
+
+private:
+    bool Put(py::object value) {
+        if (open_.empty()) {
+            result_ = std::move(value);
+        } else if (PyDict_Check(open_.back().ptr())) {
+            if (PyDict_SetItem(open_.back().ptr(), keys_.back().ptr(), value.ptr()) != 0)
+                throw py::error_already_set();
+            keys_.pop_back();
+        } else if (PyList_Append(open_.back().ptr(), value.ptr()) != 0) {
+            throw py::error_already_set();
+        }
+        return true;
+    }
+    bool Open(py::object container) {
+        open_.push_back(std::move(container));
+        return true;
+    }
+    bool Close() {
+        py::object done = std::move(open_.back());
+        open_.pop_back();
+        return Put(std::move(done));
+    }
+
+    std::vector<py::object> open_;
+    std::vector<py::str> keys_;
+    py::object result_;
+};
+
+py::object FromJson(const std::string& answer) {
+    PythonValues values;
+    nlohmann::json::sax_parse(answer, &values);
+    return values.Result();
 }
 
 }  // namespace
@@ -165,7 +215,7 @@ PYBIND11_MODULE(_taxlaw, m) {
                 py::gil_scoped_release released;
                 answer = taxlaw::Answer(json);
             }
-            return FromJson(nlohmann::ordered_json::parse(answer));
+            return FromJson(answer);
         },
         py::arg("request"), "The answer to one request, as a dict (an error as {'error': {...}}).");
     m.def("answer_json", [](const std::string& request) {
