@@ -157,7 +157,7 @@ public:
     bool binary(binary_t&) override { return Put(py::none()); }
     bool start_object(std::size_t) override { return Open(py::dict()); }
     bool key(string_t& name) override {
-        keys_.push_back(py::str(name));
+        keys_.emplace_back(name);
         return true;
     }
     bool end_object() override { return Close(); }
