@@ -7,8 +7,7 @@
 (function () {
     const byId = (id) => document.getElementById(id);
     const shared = window.taxLawViews;
-    const {say, ask, amountText, markField, markAmounts, showProblem, stored, withCoreText, coreText, today} = shared;
-    let core = null;
+    const {say, ask, amountText, markField, markAmounts, showProblem, stored, today} = shared;
 
     // A figure with its unit, as the page words money.
     const yuan = (amount) => say('yuanAmount', {amount});
@@ -72,7 +71,7 @@
 
     let lastSettlement = null;
     async function settle() {
-        core = await shared.coreReady;
+        await shared.coreReady;
         if (!markAmounts(settleFields)) {
             byId('SettleResult').classList.add('stale');
             showProblem('SettleProblem', '');
@@ -292,7 +291,7 @@
     byId('PayKind').addEventListener('change', allowGross);
 
     async function pay() {
-        core = await shared.coreReady;
+        await shared.coreReady;
         // Until a new answer, the last one is marked as the last.
         byId('PayResult').classList.add('stale');
         const amountField = byId('PayAmount');
@@ -442,7 +441,7 @@
             remove.textContent = say('payListRemove');
             remove.setAttribute('aria-label', say('payListRemoveLabel', {item: listItemText(p)}));
             remove.addEventListener('click', async () => {
-                core = await shared.coreReady;
+                await shared.coreReady;
                 payList.splice(i, 1);
                 retaxList();
                 keepList();
@@ -483,7 +482,7 @@
         showList();
     });
     byId('PayToSettle').addEventListener('click', async () => {
-        core = await shared.coreReady;
+        await shared.coreReady;
         if (payList.length === 0) return;
         const items = {};
         for (const kind of ['labour', 'author', 'royalty']) {
@@ -582,8 +581,7 @@
     }
     shared.onLanguage(sayAgain);
 
-    shared.coreReady.then((module) => {
-        core = module;
+    shared.coreReady.then(() => {
         offerSettleYears();
         showShares();
         settleChooser.choose();

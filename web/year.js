@@ -54,7 +54,6 @@
         return first.toLowerCase().startsWith('en') ? 'en' : 'zh-CN';
     }
     let language = preferredLanguage();
-    const coreLanguage = () => (language === 'en' ? 0 : 1);
     const say = (key, marks = {}) => words.phrases[key][language].replace(/\{(\w+)\}/g, (_, name) => marks[name]);
     const monthName = (m) => (language === 'en' ? say('monthNames').split(' ')[m - 1] : say('month', {month: m}));
     // The Chinese of each element the catalogue names, read once.
@@ -588,7 +587,7 @@
     // A request of the law, answered by the engine: the answer's object, or
     // {error: {class, message, field}} in the page's language.
     function ask(request) {
-        withCoreText(JSON.stringify({...request, language: coreLanguage() === 0 ? 'en' : 'zh'}),
+        withCoreText(JSON.stringify({...request, language: language === 'en' ? 'en' : 'zh'}),
                      (text) => core._tax_answer(text));
         return JSON.parse(coreText());
     }
@@ -1191,10 +1190,9 @@
 
     // What the other views of today's law share with this one.
     window.taxLawViews = {
-        say, monthName, coreReady, withCoreText, coreText, ask, amountText, amountProblem, markField, markAmounts, today,
+        say, monthName, coreReady, ask, amountText, amountProblem, markField, markAmounts, today,
         selectOnEntry, submitOnEnter, staleOnInput, showProblem, bringIntoView, stored, inputsKey, keepParams,
         language: () => language,
-        coreLanguage,
         onLanguage: (listener) => languageListeners.push(listener),
         forgetAll,
         onForget: (listener) => forgetListeners.push(listener),
