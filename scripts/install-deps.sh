@@ -40,8 +40,9 @@ packages=(
   libzip-dev libexpat1-dev libxlsxwriter-dev
   # the law for Python programs: the module's bindings and its tests
   python3-dev python3-pybind11 python3-pytest
-  # the page: the core in WebAssembly, and a browser to test it in
-  emscripten chromium
+  # the page: the cores in WebAssembly, its modules bundled into one
+  # script, and a browser to test it in
+  emscripten esbuild chromium
 )
 
 missing=()

@@ -3,11 +3,16 @@
 
 The page is the window: its caption, controls, texts, fonts, geometry, tab
 order and picture are read from ui/Tax_Unit.ui, the file the desktop
-program loads, so they live in one place. The behaviour (web/page.js), the
-look (web/page.css) and the core (the Emscripten build's tax-core.js and its
-WebAssembly module, tax-core.wasm) are put in around them.
+program loads, so they live in one place. The look (web/page.css) and the
+behaviour are put in around them: the views' ES modules (web/main.js and
+what it imports), the calculator window's core (the Emscripten build's
+tax-core.js and its WebAssembly module, tax-core.wasm) and the npm
+package's module for today's law (web/npm/index.js and taxlaw-core.js),
+bundled by esbuild into one module script.
 
-  web/gen_page.py --ui ui/Tax_Unit.ui --core tax-core.js --web web --icons app/icons --fonts forms/fonts.json --out DIR
+  web/gen_page.py --ui ui/Tax_Unit.ui --core tax-core.js --law-core taxlaw-core.js --web web
+                  --words messages/year-words.json --icons app/icons --fonts forms/fonts.json
+                  --esbuild esbuild --out DIR
 
 writes
   DIR/tax-calculator.html        one self-contained file that opens from disk
@@ -27,7 +32,9 @@ import json
 import os
 import re
 import shutil
+import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
@@ -197,10 +204,14 @@ def script_tags(scripts):
     return "".join("<script>%s</script>\n" % s for s in scripts)
 
 
+def module_tag(script):
+    return '<script type="module">%s</script>\n' % script
+
+
 def year_words(path):
-    """The year view's catalogue of words as a statement that hands it to the
-    view's script, after checking that every phrase is in both languages.
-    The year window's own part of the catalogue stays out of the page."""
+    """The views' catalogue of words as the page's modules import it, after
+    checking that every phrase is in both languages. The year window's own
+    part of the catalogue stays out of the page."""
     words = json.load(open(path, encoding="utf-8"))
     window = words.pop("window")
     for key, phrase in list(words["phrases"].items()) + list(window["phrases"].items()):
@@ -212,26 +223,48 @@ def year_words(path):
     for entry in words["elements"]:
         if not entry.get("select") or not entry.get("en"):
             raise SystemExit("gen_page: %s: an element needs select and en" % path)
-    data = json.dumps(words, ensure_ascii=False).replace("</", "<\\/")
-    return "window.taxYearWords = %s;\n" % data
+    return json.dumps(words, ensure_ascii=False)
+
+
+# The modules the bundle is made of, beside the views' own: the generated
+# cores, and the catalogue of words, at the names the modules import them by.
+def bundle(args, words):
+    """The page's behaviour as one ES module's text: web/main.js and every
+    module it imports, in the order ES modules run."""
+    with tempfile.TemporaryDirectory() as staging:
+        for name in os.listdir(args.web):
+            if name.endswith(".js"):
+                shutil.copyfile(os.path.join(args.web, name), os.path.join(staging, name))
+        shutil.copyfile(args.core, os.path.join(staging, "tax-core.js"))
+        os.makedirs(os.path.join(staging, "npm"))
+        shutil.copyfile(os.path.join(args.web, "npm", "index.js"), os.path.join(staging, "npm", "index.js"))
+        shutil.copyfile(args.law_core, os.path.join(staging, "npm", "taxlaw-core.js"))
+        with open(os.path.join(staging, "year-words.json"), "w", encoding="utf-8") as f:
+            f.write(words)
+        out = os.path.join(staging, "bundle.js")
+        subprocess.run([args.esbuild, os.path.join(staging, "main.js"), "--bundle", "--format=esm",
+                        "--charset=utf8", "--log-level=warning", "--outfile=" + out], check=True)
+        return open(out, encoding="utf-8").read()
 
 
 def page(title, markup, css, scripts, head_extra=""):
-    """The page: head_extra in its head (the core's start runs before the
-    markup is read), the behaviour's scripts at the end of its body."""
+    """The page: head_extra in its head, the behaviour's scripts at the end
+    of its body."""
     # The views around the window: a way to each, and the year view.
     return ('<!DOCTYPE html>\n<html lang="zh-CN">\n<head>\n<meta charset="utf-8">\n'
             '<meta name="viewport" content="width=device-width, initial-scale=1">\n'
             '<meta name="description" content="%s">\n'
             '<title>%s</title>\n%s<style>%s</style>\n</head>\n<body>\n%s\n%s\n%s</body>\n</html>\n') % (
         html.escape(DESCRIPTION, quote=True), html.escape(title), head_extra, css, markup, error_box_markup(),
-        script_tags(scripts))
+        "".join(scripts))
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--ui", required=True)
-    parser.add_argument("--core", required=True, help="the core's script, its module (.wasm) beside it")
+    parser.add_argument("--core", required=True, help="the calculator's core's script, its module (.wasm) beside it")
+    parser.add_argument("--law-core", required=True, help="the npm package's core, its module inside")
+    parser.add_argument("--esbuild", required=True)
     parser.add_argument("--web", required=True)
     parser.add_argument("--words", required=True, help="the year's words in two languages")
     parser.add_argument("--icons", required=True)
@@ -249,27 +282,19 @@ def main():
         raise SystemExit("gen_page: year.html must mark the window's place once")
     markup = views.replace("<!-- the window -->", window_markup)
     css = open(os.path.join(args.web, "page.css"), encoding="utf-8").read()
-    behaviour = open(os.path.join(args.web, "page.js"), encoding="utf-8").read()
-    year = (year_words(args.words) +
-            open(os.path.join(args.web, "year.js"), encoding="utf-8").read())
-    law_views = open(os.path.join(args.web, "law-views.js"), encoding="utf-8").read()
-    start = open(os.path.join(args.web, "start.js"), encoding="utf-8").read()
-    core = open(args.core, encoding="utf-8").read()
+    behaviour = bundle(args, year_words(args.words))
     core_module = open(os.path.splitext(args.core)[0] + ".wasm", "rb").read()
     # A script must not close its own tag early.
-    for script in (core, start, behaviour, year, law_views):
-        if re.search(r"</script", script, re.IGNORECASE):
-            raise SystemExit("gen_page: a script holds </script")
+    if re.search(r"</script", behaviour, re.IGNORECASE):
+        raise SystemExit("gen_page: the bundle holds </script")
 
     os.makedirs(os.path.join(args.out, "site"), exist_ok=True)
-    # The core's script and the start are in the head (start.js says why);
-    # the page from disk carries the module too, as a data block, which the
-    # browser does not run (base64 holds no "<").
+    # The page from disk carries the core's module in its head, as a data
+    # block, which the browser does not run (base64 holds no "<").
     embedded = base64.b64encode(core_module).decode("ascii")
-    single_head = ('<script type="application/octet-stream" id="CoreModule">%s</script>\n' % embedded +
-                   script_tags([core, start]))
+    single_head = '<script type="application/octet-stream" id="CoreModule">%s</script>\n' % embedded
     with open(os.path.join(args.out, "tax-calculator.html"), "w", encoding="utf-8") as f:
-        f.write(page(title, markup, css, [behaviour, year, law_views], single_head))
+        f.write(page(title, markup, css, [module_tag(behaviour)], single_head))
     with open(os.path.join(args.out, "markup-only.html"), "w", encoding="utf-8") as f:
         f.write(page(title, markup, css, []))
 
@@ -303,7 +328,7 @@ def main():
     with open(os.path.join(args.out, "site", "tax-core.wasm"), "wb") as f:
         f.write(core_module)
     preload = '<link rel="preload" href="tax-core.wasm" as="fetch" type="application/wasm" crossorigin>\n'
-    index = page(title, markup, css, [behaviour, year, law_views, register], preload + head + script_tags([core, start]))
+    index = page(title, markup, css, [module_tag(behaviour), script_tags([register])], preload + head)
     files = {"index.html": index, "manifest.webmanifest": json.dumps(manifest, ensure_ascii=False, indent=1)}
     for name, text in files.items():
         with open(os.path.join(args.out, "site", name), "w", encoding="utf-8") as f:

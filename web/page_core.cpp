@@ -1,8 +1,9 @@
-// The page's entry into the core: two texts and a decimal separator in, the
-// tax text or the failure (its class and message) out, through a C ABI that
-// the page's script calls; and today's law, as the engine's requests and
-// answers. The core reports failures as data and raises
-// nothing, so no exception is constructed on the page's path.
+// The calculator window's entry into the core in the page: two texts and a
+// decimal separator in, the tax text or the failure (its class and message)
+// out, through a C ABI that the page's script calls. (Today's law reaches
+// the page through the npm package's module, as it reaches any program.)
+// The core reports failures as data and raises nothing, so no exception is
+// constructed on the page's path.
 
 #include <emscripten/emscripten.h>
 
@@ -13,7 +14,6 @@
 #include "calc/number_format.h"
 #include "calc/number_text.h"
 #include "calc/tax.h"
-#include "engine/engine.h"
 #include "messages/error_box_texts.h"
 #include "messages/failure_messages.h"
 
@@ -86,17 +86,6 @@ EMSCRIPTEN_KEEPALIVE const char* tax_box_text(const char* message) {
     return text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* tax_failure_class() { return g_answer.class_name.c_str(); }
-
-// A request of today's law, answered by the engine every door shares
-// (engine/engine.h): the year form and the year, the settlement, a payment,
-// a month's wages on a day, the helpers' figures, an amount as typed.
-// Returns 1 with the answer's JSON in tax_text(), 0 with the error object
-// there, its words in the request's "language".
-EMSCRIPTEN_KEEPALIVE int tax_answer(const char* request) {
-    g_answer.class_name.clear();
-    g_answer.text.clear();
-    return engine::Answer(request, g_answer.text) ? 1 : 0;
-}
 
 // Whether a character (its code, as the script has it) can be the separator;
 // the page falls back to "." for any other the browser's language gives.

@@ -1,18 +1,20 @@
-'use strict';
-// The page's start, at the top of the page: what takes time is done on the
-// browser's other threads while it reads the page and runs the behaviour's
-// scripts, which pick it up from window.taxStart.
-(function () {
-    // The decimal separator of a language: one character, or the point for
-    // a language the browser does not know.
-    function decimalSeparatorOf(language) {
-        try {
-            const part = new Intl.NumberFormat(language).formatToParts(1.5).find((p) => p.type === 'decimal');
-            return part ? part.value : '.';
-        } catch (error) {
-            return '.';
-        }
+// The calculator window's start: what takes time is done on the browser's
+// other threads while the page's thread attaches the behaviour, which
+// picks it up from the promises startCalculator() returns.
+import createTaxCore from './tax-core.js';
+
+// The decimal separator of a language: one character, or the point for a
+// language the browser does not know.
+export function decimalSeparatorOf(language) {
+    try {
+        const part = new Intl.NumberFormat(language).formatToParts(1.5).find((p) => p.type === 'decimal');
+        return part ? part.value : '.';
+    } catch (error) {
+        return '.';
     }
+}
+
+export function startCalculator() {
     // The browser's language's, found by a worker once the page has loaded:
     // the first number format a page makes costs the browser tens of
     // milliseconds of setting up, which the page's thread spends on the
@@ -44,10 +46,10 @@
     });
 
     // The core's module, compiled by the browser's threads. The page that
-    // opens from disk carries it inside, as base64 in the data block before
-    // this script (a browser fetches nothing beside a page opened from
-    // disk); the site's page fetches its file and compiles it as it streams
-    // in.
+    // opens from disk carries it inside, as base64 in the data block in its
+    // head (a browser fetches nothing beside a page opened from disk); the
+    // site's page fetches its file (asked for by the head's preload) and
+    // compiles it as it streams in.
     function compiledModule() {
         const embedded = document.getElementById('CoreModule');
         if (embedded) {
@@ -66,8 +68,7 @@
             return fetch(file).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
         });
     }
-    // The core (the Emscripten build's script comes before this one), made
-    // from that module.
+    // The core, made from that module.
     const module = compiledModule();
     const core = new Promise((resolve, reject) => {
         const instantiateWasm = (imports, receive) => {
@@ -78,5 +79,5 @@
         createTaxCore({instantiateWasm}).then(resolve, reject);
     });
 
-    window.taxStart = {core, separator, decimalSeparatorOf};
-})();
+    return {core, separator};
+}

@@ -370,7 +370,7 @@ describe('decimal separator before the language is known', () => {
             };
         });
         await page.goto(pageUrl);
-        await page.waitForFunction(() => window.taxCalculator && document.readyState === 'complete');
+        await page.waitForFunction(() => document.readyState === 'complete');
         return page;
     }
     const release = (page) => page.evaluate(() => window.releaseSeparator());
