@@ -106,8 +106,8 @@ for (let i = 0; i < rounds; ++i) {
     const order = i % 2 === 0 ? ['staticPaint', 'fromDisk', 'served'] : ['served', 'fromDisk', 'staticPaint'];
     for (const what of order) {
         if (what === 'staticPaint') runs.staticPaint.push(await firstPaint(fileUrl('markup-only.html')));
-        if (what === 'fromDisk') runs.fromDisk.push(await answered(fileUrl('tax-calculator.html')));
-        if (what === 'served') runs.served.push(await answered(site.url));
+        if (what === 'fromDisk') runs.fromDisk.push(await answered(fileUrl('tax-calculator.html') + '#window'));
+        if (what === 'served') runs.served.push(await answered(site.url + '#window'));
     }
 }
 const paint = median(runs.staticPaint);

@@ -43,6 +43,8 @@ packages=(
   # the page: the cores in WebAssembly, its modules bundled into one
   # script, and a browser to test it in
   emscripten esbuild chromium
+  # the page modules' names checked in their source (acorn, Debian's)
+  node-acorn
 )
 
 missing=()

@@ -82,8 +82,11 @@ def main(requests_path, answers_path, out_path):
                "  answer<R extends Request>(request: R): AnswerOf<R> | ErrorAnswer;\n"
                "  /** The answer's JSON text for a request's JSON text. */\n"
                "  answerJson(json: string): string;\n}\n\n"
-               "/** Compiles the WebAssembly module (once per call) and gives the law. */\n"
-               "export function loadTaxLaw(): Promise<TaxLaw>;\n")
+               "export interface LoadOptions {\n"
+               "  /** The engine's module, compiled or as its bytes; by default taxlaw-core.wasm beside index.js. */\n"
+               "  module?: WebAssembly.Module | BufferSource | Promise<WebAssembly.Module>;\n}\n\n"
+               "/** Instantiates the engine's WebAssembly module (compiling it unless given) and gives the law. */\n"
+               "export function loadTaxLaw(options?: LoadOptions): Promise<TaxLaw>;\n")
     with open(out_path, "w", encoding="utf-8") as f:
         f.write("".join(out))
 

@@ -18,8 +18,9 @@ writes
   DIR/tax-calculator.html        one self-contained file that opens from disk
   DIR/site/index.html            the same page, installable: with a manifest,
   DIR/site/manifest.webmanifest  the program's icons and a service worker that
-  DIR/site/sw.js                 keeps it for use offline; and the core's
-  DIR/site/tax-core.wasm         module, which the single file holds inside
+  DIR/site/sw.js                 keeps it for use offline; and the cores'
+  DIR/site/tax-core.wasm         modules (the calculator's and the law's),
+  DIR/site/taxlaw-core.wasm      which the single file holds inside
   DIR/site/icon-*.png
   DIR/markup-only.html           the same markup without the core or any
                                  script: the baseline of bench/page.mjs
@@ -241,10 +242,12 @@ def bundle(args, words):
         shutil.copyfile(args.law_core, os.path.join(staging, "npm", "taxlaw-core.js"))
         with open(os.path.join(staging, "year-words.json"), "w", encoding="utf-8") as f:
             f.write(words)
-        out = os.path.join(staging, "bundle.js")
-        subprocess.run([args.esbuild, os.path.join(staging, "main.js"), "--bundle", "--format=esm",
-                        "--charset=utf8", "--log-level=warning", "--outfile=" + out], check=True)
-        return open(out, encoding="utf-8").read()
+        # Run where the modules are, so that the bundle names them by their
+        # own names, the same on every build. The npm package's reading of
+        # its module from disk in node is never reached in a browser.
+        subprocess.run([args.esbuild, "main.js", "--bundle", "--format=esm", "--charset=utf8", "--external:node:*",
+                        "--log-level=warning", "--outfile=bundle.js"], check=True, cwd=staging)
+        return open(os.path.join(staging, "bundle.js"), encoding="utf-8").read()
 
 
 def page(title, markup, css, scripts, head_extra=""):
@@ -283,16 +286,19 @@ def main():
     markup = views.replace("<!-- the window -->", window_markup)
     css = open(os.path.join(args.web, "page.css"), encoding="utf-8").read()
     behaviour = bundle(args, year_words(args.words))
-    core_module = open(os.path.splitext(args.core)[0] + ".wasm", "rb").read()
+    # The WebAssembly modules: the calculator's and the law's, by the names
+    # the page's modules look for them.
+    modules = {"CoreModule": ("tax-core.wasm", open(os.path.splitext(args.core)[0] + ".wasm", "rb").read()),
+               "LawModule": ("taxlaw-core.wasm", open(os.path.splitext(args.law_core)[0] + ".wasm", "rb").read())}
     # A script must not close its own tag early.
     if re.search(r"</script", behaviour, re.IGNORECASE):
         raise SystemExit("gen_page: the bundle holds </script")
 
     os.makedirs(os.path.join(args.out, "site"), exist_ok=True)
-    # The page from disk carries the core's module in its head, as a data
-    # block, which the browser does not run (base64 holds no "<").
-    embedded = base64.b64encode(core_module).decode("ascii")
-    single_head = '<script type="application/octet-stream" id="CoreModule">%s</script>\n' % embedded
+    # The page from disk carries the modules in its head, as data blocks,
+    # which the browser does not run (base64 holds no "<").
+    single_head = "".join('<script type="application/octet-stream" id="%s">%s</script>\n' % (
+        block, base64.b64encode(module).decode("ascii")) for block, (_, module) in modules.items())
     with open(os.path.join(args.out, "tax-calculator.html"), "w", encoding="utf-8") as f:
         f.write(page(title, markup, css, [module_tag(behaviour)], single_head))
     with open(os.path.join(args.out, "markup-only.html"), "w", encoding="utf-8") as f:
@@ -322,12 +328,17 @@ def main():
     # as not to compete with the page's own start.
     register = ("if ('serviceWorker' in navigator && location.protocol !== 'file:') "
                 "window.addEventListener('load', () => navigator.serviceWorker.register('sw.js'));")
-    # On the site the core's module is a file of its own, which the browser
+    # On the site each module is a file of its own, which the browser
     # compiles while it downloads; asked for as soon as the page's first
     # bytes come, before the page's thread reads them.
-    with open(os.path.join(args.out, "site", "tax-core.wasm"), "wb") as f:
-        f.write(core_module)
-    preload = '<link rel="preload" href="tax-core.wasm" as="fetch" type="application/wasm" crossorigin>\n'
+    # The calculator's first: the window answers at its first paint; the
+    # law's views are set up after it.
+    preload = ""
+    for name, module in modules.values():
+        with open(os.path.join(args.out, "site", name), "wb") as f:
+            f.write(module)
+        priority = ' fetchpriority="low"' if name != "tax-core.wasm" else ""
+        preload += '<link rel="preload" href="%s" as="fetch" type="application/wasm" crossorigin%s>\n' % (name, priority)
     index = page(title, markup, css, [module_tag(behaviour), script_tags([register])], preload + head)
     files = {"index.html": index, "manifest.webmanifest": json.dumps(manifest, ensure_ascii=False, indent=1)}
     for name, text in files.items():
@@ -336,8 +347,8 @@ def main():
     # The service worker's cache is named by the content it keeps, so that a
     # new build replaces the old one.
     # The page once, as "./": the worker answers every page address with it.
-    kept = ["./", "manifest.webmanifest", "tax-core.wasm"] + [i["src"] for i in icons]
-    contents = "".join(files.values()).encode("utf-8") + core_module
+    kept = ["./", "manifest.webmanifest"] + [name for name, _ in modules.values()] + [i["src"] for i in icons]
+    contents = "".join(files.values()).encode("utf-8") + b"".join(module for _, module in modules.values())
     digest = hashlib.sha256(contents).hexdigest()[:16]
     worker = open(os.path.join(args.web, "sw.js"), encoding="utf-8").read()
     worker = worker.replace("@CACHE_NAME@", "tax-calculator-" + digest).replace("@FILES@", json.dumps(kept))

@@ -10,7 +10,33 @@
 // (30000.5) is refused, since a binary number may already have lost a digit.
 // The answer is an object whose amounts are text with two decimals; a
 // request the law cannot answer gets {error: {class, message, field}}.
+//
+// The engine's WebAssembly module is the file taxlaw-core.wasm beside this
+// one: a browser fetches it and compiles it as it streams in (served as
+// application/wasm; from a server that sends another type it is compiled
+// once it has come), node reads it from disk. A page that has the module
+// already (compiled, or its bytes) gives it: loadTaxLaw({ module }).
 import createTaxLawCore from "./taxlaw-core.js";
+
+const moduleFile = "taxlaw-core.wasm";
+
+async function compiledModule() {
+  const address = new URL(moduleFile, import.meta.url);
+  if (address.protocol === "file:" && typeof process === "object" && process.versions?.node) {
+    const { readFile } = await import("node:fs/promises");
+    return WebAssembly.compile(await readFile(address));
+  }
+  if (typeof WebAssembly.compileStreaming === "function") {
+    try {
+      return await WebAssembly.compileStreaming(fetch(address));
+    } catch {
+      // Not sent as application/wasm: compiled below from its bytes.
+    }
+  }
+  const response = await fetch(address);
+  if (!response.ok) throw new Error(`taxlaw: ${address} could not be loaded (${response.status})`);
+  return WebAssembly.compile(await response.arrayBuffer());
+}
 
 // BigInt amounts are whole yuan, written as their digits.
 function requestText(request) {
@@ -18,8 +44,19 @@ function requestText(request) {
   return JSON.stringify(request, (_, value) => (typeof value === "bigint" ? value.toString() : value));
 }
 
-export async function loadTaxLaw() {
-  const core = await createTaxLawCore();
+// options.module: the engine's module, compiled (a WebAssembly.Module, or a
+// promise of one) or as its bytes; by default the file beside this one.
+export async function loadTaxLaw(options = {}) {
+  const given = await options.module;
+  const module = given === undefined ? await compiledModule()
+    : given instanceof WebAssembly.Module ? given : await WebAssembly.compile(given);
+  const core = await new Promise((resolve, reject) => {
+    const instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module), reject);
+      return {};
+    };
+    createTaxLawCore({ instantiateWasm }).then(resolve, reject);
+  });
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
   // The request's bytes go into one buffer of the module's memory, grown
