@@ -5,7 +5,7 @@ import {amountText, fieldRow, fillFromHelper} from './fields.js';
 import {ask, lawLoaded} from './law.js';
 import {say} from './words.js';
 
-// The chooser's controls are made from the law's items, in the core's
+// The chooser's controls are made from the law's items, in the engine's
 // order: a count for an item per child, a check box for one per person,
 // a list for a group of items that exclude each other, with a field for
 // the children taken at half or a check box for half where the item

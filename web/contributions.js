@@ -34,7 +34,7 @@ export function contributionsHelper({specialFields, filled}) {
     }
     // From a take-home pay with no base of one's own, the contributions are
     // no figure yet: they follow the salary being found, within the base's
-    // limits, and the core searches with them (the take-home pay as the
+    // limits, and the engine searches with them (the take-home pay as the
     // base would count too little). Said so, and 社保公积金 is theirs then.
     let contributionsFollow = false;
     const followsSalary = () => byId('YearByTakeHome').checked && amountText(byId('ContributionBase')) === '';

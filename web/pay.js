@@ -167,7 +167,7 @@ payForm.addEventListener('submit', (event) => {
 
 // A resident's payments of one year, kept in the browser, carried into
 // the settlement: each kind's sum, and the tax withheld on them added to
-// what the settlement has withheld. The sums are the core's.
+// what the settlement has withheld. The sums are the engine's.
 const listKey = 'tax-pay-list';
 let payList = [];
 try {
@@ -178,7 +178,7 @@ try {
 }
 if (!Array.isArray(payList)) payList = [];
 const listItemText = (p) => say(p.payer ? 'payListItemPayer' : 'payListItem', {date: p.day, payer: p.payer, kind: say('kind.' + p.kind), amount: p.amount, tax: p.tax});
-// Each entry's withholding by the core, in the order paid (the day,
+// Each entry's withholding by the engine, in the order paid (the day,
 // then the order added): a payer's payments of a kind in a month are
 // one payment, each withholding what it adds to the earlier ones' tax,
 // so the list's tax is the month's payments' whatever their order.

@@ -4,7 +4,7 @@
 // and holds what the year view and the list of payments carry into it.
 import {deductionChooser} from './chooser.js';
 import {byId, today} from './dom.js';
-import {amountText, markAmounts, markField, selectOnEntry, showProblem, staleOnInput, submitOnEnter} from './fields.js';
+import {amountText, markAmounts, selectOnEntry, showProblem, staleOnInput, submitOnEnter} from './fields.js';
 import {ask, exactSum, lawReady} from './law.js';
 import {stored} from './storage.js';
 import {fillAtStart, fillSteps, keepAsTyped, keepInputs, sayAsked, showResult, yuan} from './view-parts.js';

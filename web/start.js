@@ -1,6 +1,8 @@
-// The calculator window's start: what takes time is done on the browser's
+// The page's start: its WebAssembly modules compiled on the browser's
 // other threads while the page's thread attaches the behaviour, which
-// picks it up from the promises startCalculator() returns.
+// picks the calculator window's core up from the promises
+// startCalculator() returns (the law's module goes to the npm package's
+// loader, law.js).
 import createTaxCore from './tax-core.js';
 
 // The decimal separator of a language: one character, or the point for a

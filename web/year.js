@@ -5,8 +5,8 @@
 import {contributionsHelper} from './contributions.js';
 import {deductionChooser} from './chooser.js';
 import {byId, download, today} from './dom.js';
-import {amountText, markAmount, markField, plainAmount, selectOnEntry, showProblem, staleOnInput, submitOnEnter,
-    typedText, bringIntoView} from './fields.js';
+import {amountText, bringIntoView, markAmount, markField, selectOnEntry, showProblem, staleOnInput, submitOnEnter}
+    from './fields.js';
 import {ask, lawLoaded, lawReady} from './law.js';
 import {inputsKey, keepParams, stored} from './storage.js';
 import {forgetAll, onForget, sayTitle, showView, shownLawView} from './views.js';
@@ -22,7 +22,7 @@ const status = byId('YearStatus');
 // --- the inputs ------------------------------------------------------------
 
 // The tax years offered run from the first of cumulative withholding,
-// as the core's law gives it, to this one; until the core is ready,
+// as the engine's law gives it, to this one; until the law is loaded,
 // this year alone.
 const thisYear = new Date().getFullYear();
 byId('YearYear').add(new Option(String(thisYear), String(thisYear)));
@@ -174,7 +174,7 @@ function askToConfirm(field, question) {
 
 // --- computing ----------------------------------------------------------------
 
-// The form as typed, read by the core's rules for it (the year_form
+// The form as typed, read by the engine's rules for it (the year_form
 // request every door sends): the figure a month takes where its cell is
 // empty, the salary that must be given, the likely slips asked about,
 // amounts as people type them. Each problem is marked next to its field
@@ -431,7 +431,7 @@ let addressYear = null;
 const unusedInAddress = [];
 function fillFromParams(params, fromAddress = false) {
     if (params.has('y')) {
-        // A year the list does not offer yet is added until the core's law
+        // A year the list does not offer yet is added until the engine's law
         // replaces the list.
         const year = params.get('y');
         if (/^\d{4}$/.test(year)) {
