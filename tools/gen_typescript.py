@@ -84,7 +84,7 @@ def main(requests_path, answers_path, out_path):
                "  answerJson(json: string): string;\n}\n\n"
                "export interface LoadOptions {\n"
                "  /** The engine's module, compiled or as its bytes; by default taxlaw-core.wasm beside index.js. */\n"
-               "  module?: WebAssembly.Module | BufferSource | Promise<WebAssembly.Module>;\n}\n\n"
+               "  module?: WebAssembly.Module | ArrayBuffer | ArrayBufferView | Promise<WebAssembly.Module>;\n}\n\n"
                "/** Instantiates the engine's WebAssembly module (compiling it unless given) and gives the law. */\n"
                "export function loadTaxLaw(options?: LoadOptions): Promise<TaxLaw>;\n")
     with open(out_path, "w", encoding="utf-8") as f:

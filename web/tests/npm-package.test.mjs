@@ -20,6 +20,7 @@ const built = JSON.parse(fs.readFileSync(path.join(pageDir, 'npm', 'package.json
 const tarball = fs.readdirSync(pageDir).find((name) => name === `chenglan-taxlaw-${built}.tgz`);
 let folder;
 let law;
+let loadTaxLaw;
 
 before(async () => {
     assert.ok(tarball, `no packed package in ${pageDir}`);
@@ -28,7 +29,7 @@ before(async () => {
     execFileSync('npm', ['install', '--offline', '--no-audit', '--no-fund', '--loglevel=error',
                          path.join(pageDir, tarball)], {cwd: folder});
     const entry = path.join(folder, 'node_modules/@chenglan/taxlaw/index.js');
-    const {loadTaxLaw} = await import(pathToFileURL(entry).href);
+    ({loadTaxLaw} = await import(pathToFileURL(entry).href));
     law = await loadTaxLaw();
 });
 
@@ -41,6 +42,16 @@ test('the package holds its declarations and no dependencies', () => {
     for (const name of ['PayRequest', 'YearAnswer', 'ErrorAnswer', 'export function loadTaxLaw']) {
         assert.ok(types.includes(name), name);
     }
+});
+
+test('takes its module from the caller, compiled or as bytes, and refuses bytes that are no module', async () => {
+    const file = path.join(folder, 'node_modules/@chenglan/taxlaw/taxlaw-core.wasm');
+    const bytes = fs.readFileSync(file);
+    const pay = {command: 'pay', kind: 'labour', amount: '30000.00', on: '2026-03-01'};
+    for (const module of [bytes, WebAssembly.compile(bytes), await WebAssembly.compile(bytes)]) {
+        assert.deepEqual((await loadTaxLaw({module})).answer(pay), law.answer(pay));
+    }
+    await assert.rejects(loadTaxLaw({module: new Uint8Array([0, 97, 115, 109])}), WebAssembly.CompileError);
 });
 
 test('the node example runs as documented', () => {
