@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "answers/words.h"
 #include "law/bonus.h"
 #include "law/business.h"
 #include "law/contributions.h"
@@ -26,8 +27,6 @@
 #include "law/year_lines.h"
 
 namespace answers {
-
-enum class Language { kEnglish, kChinese };
 
 std::string LineProblemMessage(const law::LineReport& report, bool with_key,
                                Language language = Language::kEnglish);

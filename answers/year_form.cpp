@@ -1,5 +1,6 @@
 #include "answers/year_form.h"
 
+#include "answers/words.h"
 #include "input/values.h"
 
 namespace answers {
@@ -31,19 +32,13 @@ std::optional<law::Fen> ReadOptional(const std::string& typed, FormField field, 
 }
 
 std::string FormWords(FormProblemKind kind, bool take_home, Language language) {
-    const bool chinese = language == Language::kChinese;
     switch (kind) {
         case FormProblemKind::kSalaryMissing:
-            if (take_home)
-                return chinese ? "请填写想要的到手工资（元/月）。"
-                               : "Enter the take-home pay you want (yuan a month).";
-            return chinese ? "请填写月薪（元/月，税前）。" : "Enter the salary (yuan a month, before tax).";
+            return Fill(take_home ? words::kFormTakeHomeMissing : words::kFormSalaryMissing, language);
         case FormProblemKind::kSalaryTooLarge:
-            return chinese
-                       ? "这个月薪超过一千万元，请确认没有多打一位。"
-                       : "This salary is above ten million yuan a month: check that no digit is typed twice.";
+            return Fill(words::kFormSalaryTooLarge, language);
         case FormProblemKind::kAboveSalary:
-            return chinese ? "这个数比月薪还大，请确认。" : "This is more than the salary: please check it.";
+            return Fill(words::kFormAboveSalary, language);
         case FormProblemKind::kUnreadable:
         case FormProblemKind::kYearRefused:
             break;

@@ -11,7 +11,7 @@ package's module for today's law (web/npm/index.js and taxlaw-core.js),
 bundled by esbuild into one module script.
 
   web/gen_page.py --ui ui/Tax_Unit.ui --core tax-core.js --law-core taxlaw-core.js --web web
-                  --words messages/year-words.json --icons app/icons --fonts forms/fonts.json
+                  --words messages/words.json --icons app/icons --fonts forms/fonts.json
                   --esbuild esbuild --out DIR
 
 writes
@@ -212,9 +212,11 @@ def module_tag(script):
 def year_words(path):
     """The views' catalogue of words as the page's modules import it, after
     checking that every phrase is in both languages. The year window's own
-    part of the catalogue stays out of the page."""
+    part of the catalogue stays out of the page, and so do the law's words,
+    which the engine has inside it."""
     words = json.load(open(path, encoding="utf-8"))
     window = words.pop("window")
+    words.pop("law")
     for key, phrase in list(words["phrases"].items()) + list(window["phrases"].items()):
         if set(phrase) != {"zh-CN", "en"}:
             raise SystemExit("gen_page: %s: the phrase %s is not in zh-CN and en" % (path, key))
@@ -240,7 +242,7 @@ def bundle(args, words):
         os.makedirs(os.path.join(staging, "npm"))
         shutil.copyfile(os.path.join(args.web, "npm", "index.js"), os.path.join(staging, "npm", "index.js"))
         shutil.copyfile(args.law_core, os.path.join(staging, "npm", "taxlaw-core.js"))
-        with open(os.path.join(staging, "year-words.json"), "w", encoding="utf-8") as f:
+        with open(os.path.join(staging, "words.json"), "w", encoding="utf-8") as f:
             f.write(words)
         # Run where the modules are, so that the bundle names them by their
         # own names, the same on every build. The npm package's reading of

@@ -2,9 +2,9 @@
 // between the two, or what the person chose with the switch. The Chinese
 // words are the markup's own; the English, and the phrases put together
 // here, are the catalogue the page shares with the year window
-// (messages/year-words.json). The law's words come from the engine in the
+// (messages/words.json). The law's words come from the engine in the
 // same language.
-import words from './year-words.json';
+import words from './words.json';
 import {stored} from './storage.js';
 
 const languageKey = 'tax-page-language';

@@ -18,7 +18,7 @@ struct Catalogue {
 
 const Catalogue& TheCatalogue() {
     static const Catalogue catalogue = [] {
-        QFile file(QStringLiteral(":/taxyear/year-words.json"));
+        QFile file(QStringLiteral(":/taxyear/words.json"));
         if (!file.open(QIODevice::ReadOnly)) qFatal("taxyear: the catalogue of words is not built in");
         QJsonParseError error{};
         const QJsonObject all = QJsonDocument::fromJson(file.readAll(), &error).object();

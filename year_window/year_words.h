@@ -1,6 +1,7 @@
 #pragma once
-// The year window's words in the person's language: the year's catalogue
-// (messages/year-words.json, shared with the page's year view) compiled in.
+// The year window's words in the person's language: the catalogue of words
+// (messages/words.json, shared with the page's views and the law's
+// answers) compiled in.
 // The window description holds the Chinese; in English the catalogue's
 // texts replace them, object by object. The phrases the window puts
 // together come from the catalogue in either language, the window's own
