@@ -9,6 +9,7 @@
 #include "answers/law_json.h"
 #include "answers/law_messages.h"
 #include "answers/settlement_answer.h"
+#include "answers/words.h"
 #include "answers/year_form.h"
 #include "engine/request.h"
 #include "engine/words.h"
@@ -57,11 +58,7 @@ bool AnswerMonth(const Values& v, std::string& out, Problem& problem) {
     if (v.Flag("non_resident") && law::TableInForce(on, law::Method::kCumulative) == nullptr) {
         return Refuse(problem, kNoRuleClass,
                       answers::WagesAlikeMessage(
-                          on,
-                          language == answers::Language::kChinese
-                              ? "请不要给出“non_resident”，以“base”给出全部减除费用"
-                              : "leave out \"non_resident\" and give \"base\" as the whole deduction",
-                          language),
+                          on, answers::In(answers::words::kRequestWagesAlikeInstead, language), language),
                       "non_resident");
     }
     if (v.Has("salary") == v.Has("net")) {
