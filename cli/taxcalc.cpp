@@ -399,25 +399,40 @@ constexpr unsigned kLumpSums = kSeverance | kEarlyRetirement | kEquity;
 constexpr unsigned kEveryMode =
     kCalc | kYear | kBonus | kSchedules | kPay | kSettle | kLumpSums | kIncome | kBusiness;
 
+// Each mode's handler: the arguments read, the answer written; its exit
+// status.
+struct Options;
+int RunCalc(const Options& options);
+int RunYear(const Options& options);
+int RunBonus(const Options& options);
+int RunSchedules(const Options& options);
+int RunPay(const Options& options);
+int RunSettle(const Options& options);
+int RunLumpSum(const Options& options);
+int RunIncome(const Options& options);
+int RunBusiness(const Options& options);
+int RunAnswer(const Options& options);
+
 struct ModeName {
     Mode mode;
     std::string_view command;  // empty for the calculator's arithmetic
     std::string_view shown;    // how messages name it
     std::string_view usage;
+    int (*run)(const Options& options);
 };
 constexpr ModeName kModes[] = {
-    {kCalc, "", "taxcalc SALARY", kUsage},
-    {kYear, "year", "taxcalc year", kYearUsage},
-    {kBonus, "bonus", "taxcalc bonus", kBonusUsage},
-    {kSchedules, "schedules", "taxcalc schedules", kSchedulesUsage},
-    {kPay, "pay", "taxcalc pay", kPayUsage},
-    {kSettle, "settle", "taxcalc settle", kSettleUsage},
-    {kSeverance, "severance", "taxcalc severance", kLumpSumUsage},
-    {kEarlyRetirement, "early-retirement", "taxcalc early-retirement", kLumpSumUsage},
-    {kEquity, "equity", "taxcalc equity", kLumpSumUsage},
-    {kIncome, "income", "taxcalc income", kIncomeUsage},
-    {kBusiness, "business", "taxcalc business", kBusinessUsage},
-    {kAnswer, "answer", "taxcalc answer", {}},  // its help is made from the engine's table
+    {kCalc, "", "taxcalc SALARY", kUsage, RunCalc},
+    {kYear, "year", "taxcalc year", kYearUsage, RunYear},
+    {kBonus, "bonus", "taxcalc bonus", kBonusUsage, RunBonus},
+    {kSchedules, "schedules", "taxcalc schedules", kSchedulesUsage, RunSchedules},
+    {kPay, "pay", "taxcalc pay", kPayUsage, RunPay},
+    {kSettle, "settle", "taxcalc settle", kSettleUsage, RunSettle},
+    {kSeverance, "severance", "taxcalc severance", kLumpSumUsage, RunLumpSum},
+    {kEarlyRetirement, "early-retirement", "taxcalc early-retirement", kLumpSumUsage, RunLumpSum},
+    {kEquity, "equity", "taxcalc equity", kLumpSumUsage, RunLumpSum},
+    {kIncome, "income", "taxcalc income", kIncomeUsage, RunIncome},
+    {kBusiness, "business", "taxcalc business", kBusinessUsage, RunBusiness},
+    {kAnswer, "answer", "taxcalc answer", {}, RunAnswer},  // its help is made from the engine's table
 };
 
 const ModeName& NameOf(Mode mode) {
@@ -1297,7 +1312,8 @@ int RunSettle(const Options& options) {
     return PrintResult(answers::SettlementAnswer(read.input, settlement, form));
 }
 
-int RunLumpSum(const Options& options, Mode mode) {
+int RunLumpSum(const Options& options) {
+    const Mode mode = options.mode;
     const std::string_view shown = NameOf(mode).shown;
     if (options.operands.size() != 1) return UsageError("'" + std::string(shown) + "' takes one AMOUNT");
     if (mode == kEquity && !options.Has("--on")) {
@@ -1373,29 +1389,5 @@ int main(int argc, char** argv) {
         return PrintResult(options.mode == kAnswer ? engine::Synopsis() : NameOf(options.mode).usage);
     }
     if (options.Has("--version")) return PrintResult(kVersion);
-    switch (options.mode) {
-        case kYear:
-            return RunYear(options);
-        case kBonus:
-            return RunBonus(options);
-        case kSchedules:
-            return RunSchedules(options);
-        case kAnswer:
-            return RunAnswer(options);
-        case kPay:
-            return RunPay(options);
-        case kIncome:
-            return RunIncome(options);
-        case kBusiness:
-            return RunBusiness(options);
-        case kSettle:
-            return RunSettle(options);
-        case kSeverance:
-        case kEarlyRetirement:
-        case kEquity:
-            return RunLumpSum(options, options.mode);
-        case kCalc:
-            break;
-    }
-    return RunCalc(options);
+    return NameOf(options.mode).run(options);
 }
