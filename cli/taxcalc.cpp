@@ -497,6 +497,42 @@ constexpr OptionRow kOptionTable[] = {
     {"--version", "", kEveryMode | kAnswer},
 };
 
+// Options that do not go together, or one that needs another, each with
+// what is said; checked in this order once the arguments are read, before
+// the mode's handler reads any value.
+struct Combination {
+    unsigned modes;
+    std::string_view option;
+    std::string_view other;
+    bool needs;  // option needs other; else the two exclude each other
+    std::string_view problem;
+};
+constexpr std::string_view kOneForm = "--json, --csv and --xlsx are three forms of the answers; give one";
+constexpr std::string_view kTableOnly =
+    "--csv and --xlsx give the months' table; the bonus and the settlement are answered as text or JSON";
+constexpr Combination kCombinations[] = {
+    {kYear, "--from-january", "--low-earner", false,
+     "--from-january and --low-earner are two ways of counting the deduction; give one"},
+    {kYear, "--gross", "--employees", false, "--gross is for one person's year, not --employees"},
+    {kYear, "--settle", "--employees", false, "--settle is for one person's year, not --employees"},
+    {kYear, "--settle", "--bonus", false,
+     "--settle takes the year's wages and payments; for a bonus too, give it to 'taxcalc settle'"},
+    {kYear, "--labour", "--settle", true, "--labour goes with --settle"},
+    {kYear, "--author", "--settle", true, "--author goes with --settle"},
+    {kYear, "--royalty", "--settle", true, "--royalty goes with --settle"},
+    {kYear, "--bonus", "--employees", false, "--bonus is for one person's year, not --employees"},
+    {kYear, "--json", "--csv", false, kOneForm},
+    {kYear, "--json", "--xlsx", false, kOneForm},
+    {kYear, "--csv", "--xlsx", false, kOneForm},
+    {kYear, "--csv", "--bonus", false, kTableOnly},
+    {kYear, "--csv", "--settle", false, kTableOnly},
+    {kYear, "--xlsx", "--bonus", false, kTableOnly},
+    {kYear, "--xlsx", "--settle", false, kTableOnly},
+    {kIncome, "--held", "--listed", true,
+     "--held goes with --listed: the days held count for a listed company's shares"},
+    {kIncome, "--listed", "--held", true, "--listed needs the days the shares were held: --held DAYS"},
+};
+
 struct Options {
     Mode mode = kCalc;
     bool command_given = false;  // a COMMAND, not the released flags
@@ -528,6 +564,15 @@ struct Options {
         std::erase_if(given, [&](const auto& option) { return option.first->name == name; });
     }
 };
+
+// The first combination of options the mode does not take, or none.
+std::string_view CombinationProblem(const Options& options) {
+    for (const Combination& c : kCombinations) {
+        if ((c.modes & options.mode) == 0 || !options.Has(c.option)) continue;
+        if (options.Has(c.other) != c.needs) return c.problem;
+    }
+    return {};
+}
 
 // Whether answers, errors included, are JSON: asked for and known as soon
 // as the arguments are read.
@@ -1011,29 +1056,17 @@ int RunYear(const Options& options) {
     cli::YearSettings settings;
     settings.employees = options.Has("--employees");
     settings.json = options.Has("--json");
-    if (options.Has("--from-january") && options.Has("--low-earner")) {
-        return UsageError("--from-january and --low-earner are two ways of counting the deduction; give one");
-    }
     settings.count = options.Has("--from-january") ? law::DeductionCount::kFromJanuary
                      : options.Has("--low-earner") ? law::DeductionCount::kLowEarner
                                                    : law::DeductionCount::kFromFirstMonth;
     settings.take_home = options.Has("--gross");
-    if (settings.take_home && settings.employees)
-        return UsageError("--gross is for one person's year, not --employees");
     settings.settle = options.Has("--settle");
-    if (settings.settle && settings.employees)
-        return UsageError("--settle is for one person's year, not --employees");
-    if (settings.settle && options.Has("--bonus")) {
-        return UsageError(
-            "--settle takes the year's wages and payments; for a bonus too, give it to 'taxcalc settle'");
-    }
     // The year's other comprehensive incomes, for its settlement.
     // Each one a payment, withheld on as it was paid.
     for (const auto& [name, field] : {std::pair{"--labour", &law::YearPayments::labour},
                                       std::pair{"--author", &law::YearPayments::author},
                                       std::pair{"--royalty", &law::YearPayments::royalty}}) {
         for (const std::string_view text : options.Values(name)) {
-            if (!settings.settle) return UsageError(std::string(name) + " goes with --settle");
             int status = kExitOk;
             const auto amount = ReadOptionAmount(name, text, status);
             if (!amount) return status;
@@ -1041,7 +1074,6 @@ int RunYear(const Options& options) {
         }
     }
     if (const auto bonus = options.Value("--bonus")) {
-        if (settings.employees) return UsageError("--bonus is for one person's year, not --employees");
         int status = kExitOk;
         settings.bonus = ReadOptionAmount("--bonus", *bonus, status);
         if (!settings.bonus) return status;
@@ -1050,13 +1082,6 @@ int RunYear(const Options& options) {
     settings.csv = options.Has("--csv");
     settings.chinese = user_locale::MessagesInChinese();
     if (const auto xlsx = options.Value("--xlsx")) settings.xlsx = std::string(*xlsx);
-    const int tables = (settings.json ? 1 : 0) + (settings.csv ? 1 : 0) + (settings.xlsx.empty() ? 0 : 1);
-    if (tables > 1) return UsageError("--json, --csv and --xlsx are three forms of the answers; give one");
-    if ((settings.csv || !settings.xlsx.empty()) && (settings.bonus || settings.settle)) {
-        return UsageError(
-            "--csv and --xlsx give the months' table; the bonus and the settlement are answered "
-            "as text or JSON");
-    }
     // Several files are one payroll (a month's export each) or one year.
     std::vector<std::unique_ptr<Input>> files;
     std::vector<cli::YearInput> inputs;
@@ -1207,11 +1232,6 @@ int RunIncome(const Options& options) {
         }
     }
     in.home = options.Has("--housing");
-    if (options.Has("--listed") != options.Has("--held")) {
-        return UsageError(options.Has("--held")
-                              ? "--held goes with --listed: the days held count for a listed company's shares"
-                              : "--listed needs the days the shares were held: --held DAYS");
-    }
     if (const auto held = options.Value("--held")) {
         constexpr long long kMostDays = 100000;
         in.held_days = ReadWholeOption("--held", *held, 0, kMostDays, "a number of days", status);
@@ -1389,5 +1409,7 @@ int main(int argc, char** argv) {
         return PrintResult(options.mode == kAnswer ? engine::Synopsis() : NameOf(options.mode).usage);
     }
     if (options.Has("--version")) return PrintResult(kVersion);
+    if (const std::string_view combination = CombinationProblem(options); !combination.empty())
+        return UsageError(combination);
     return NameOf(options.mode).run(options);
 }

@@ -233,6 +233,43 @@ INSTANTIATE_TEST_SUITE_P(
                     kTryHelp,
                 2}));
 
+// Options that do not go together, or one without the one it needs: a
+// usage error before any value is read (a bad amount beside them is not
+// reached).
+const std::string kTryYearHelp = "Try 'taxcalc year --help' for more information.\n";
+INSTANTIATE_TEST_SUITE_P(
+    Combinations, LawRun,
+    testing::Values(
+        LawCase{
+            {"year", "--from-january", "--low-earner"},
+            "",
+            "",
+            "taxcalc: --from-january and --low-earner are two ways of counting the deduction; give one\n" +
+                kTryYearHelp,
+            2},
+        LawCase{{"year", "--settle", "--employees"},
+                "",
+                "",
+                "taxcalc: --settle is for one person's year, not --employees\n" + kTryYearHelp,
+                2},
+        LawCase{
+            {"year", "--author", "5000"}, "", "", "taxcalc: --author goes with --settle\n" + kTryYearHelp, 2},
+        LawCase{
+            {"year", "--json", "--xlsx", "out.xlsx"},
+            "",
+            "{\"error\":{\"class\":\"EUsage\",\"message\":\"--json, --csv and --xlsx are three forms of the "
+            "answers; give one\"}}\n",
+            "taxcalc: --json, --csv and --xlsx are three forms of the answers; give one\n" + kTryYearHelp,
+            2},
+        LawCase{
+            {"year", "--settle", "--labour", "x", "--csv"},
+            "",
+            "",
+            "taxcalc: --csv and --xlsx give the months' table; the bonus and the settlement are answered as "
+            "text or JSON\n" +
+                kTryYearHelp,
+            2}));
+
 // A payroll: each employee's year on its own, each month answered as read
 // and the totals at the end; a refused year is one ERR line (its key escaped
 // as batch mode escapes), the others are answered; standard error counts
