@@ -1,15 +1,19 @@
-// The page's behaviour: the calculator window first, so that its handlers
-// are in place and its core on its way before anything else, and what is
-// typed into it at first paint is answered at once; then, each in a task
-// of its own, the views of today's law, which share the npm package's
-// engine: the year (the front door), then its settlement and a payment.
+// The page's behaviour. The view the address names is shown at once, then
+// the calculator window is set up, so that its handlers are in place and
+// its core is on its way before anything else; then the views of today's
+// law, which share the npm package's engine: the year (the front door),
+// then its settlement and a payment. A view that is not shown is set up in
+// a task of its own after the one shown, so that what is typed into the
+// window at its first paint is answered at once, and the year's view, when
+// it is the one shown, is whole at its first paint.
+import {shownLawView} from './views.js';
 import {windowReady} from './page.js';
 
-// The keys typed meanwhile are taken before each part is set up.
+const shown = shownLawView()?.[0] ?? 'Window';
 const nextTask = () => new Promise((resolve) => setTimeout(resolve));
-await nextTask();
+if (shown === 'Window') await nextTask();
 await import('./year.js');
-await nextTask();
+if (shown === 'Window' || shown === 'Year') await nextTask();
 await import('./settle-pay.js');
 const {lawReady} = await import('./law.js');
 

@@ -61,6 +61,8 @@ window.addEventListener('hashchange', () => {
     if (shown) byId(shown[0] + 'Heading').focus();
 });
 for (const id of ['YearHeading', 'SettleHeading', 'PayHeading']) byId(id).tabIndex = -1;
+// The view the address names, shown before anything else is set up.
+showView();
 
 // One forget for everything the page keeps of what was typed, offered in
 // every view: each view's inputs and results, the list of payments and
