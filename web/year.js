@@ -9,7 +9,7 @@ import {amountText, bringIntoView, markAmount, markField, selectOnEntry, showPro
     from './fields.js';
 import {ask, lawLoaded, lawReady} from './law.js';
 import {inputsKey, keepParams, stored} from './storage.js';
-import {forgetAll, onForget, sayTitle, showView, shownLawView} from './views.js';
+import {forgetAll, onForget, sayTitle, shownLawView} from './views.js';
 import {drawChart} from './year-chart.js';
 import {tableCsv, tablePicture} from './year-export.js';
 import {elementsSaid, language, languageChanged, monthName, say, sayElements, switchLanguage} from './words.js';
@@ -578,7 +578,6 @@ byId('YearLanguage').addEventListener('click', () => {
 });
 
 applyLanguage();
-showView();
 // The view opened gets the focus in its first field.
 const firstField = {Year: 'YearSalary', Settle: 'SettleWages', Pay: 'PayAmount'}[shownLawView()?.[0]];
 if (firstField) byId(firstField).focus();
