@@ -18,9 +18,9 @@ writes
   DIR/tax-calculator.html        one self-contained file that opens from disk
   DIR/site/index.html            the same page, installable: with a manifest,
   DIR/site/manifest.webmanifest  the program's icons and a service worker that
-  DIR/site/sw.js                 keeps it for use offline; and the cores'
-  DIR/site/tax-core.wasm         modules (the calculator's and the law's),
-  DIR/site/taxlaw-core.wasm      which the single file holds inside
+  DIR/site/sw.js                 keeps it for use offline; and the law's
+  DIR/site/taxlaw-core.wasm      module, which the single file holds inside
+                                 (the calculator's, small, is inside both)
   DIR/site/icon-*.png
   DIR/markup-only.html           the same markup without the core or any
                                  script: the baseline of bench/page.mjs
@@ -330,18 +330,19 @@ def main():
     # as not to compete with the page's own start.
     register = ("if ('serviceWorker' in navigator && location.protocol !== 'file:') "
                 "window.addEventListener('load', () => navigator.serviceWorker.register('sw.js'));")
-    # On the site each module is a file of its own, which the browser
+    # On the site the calculator's module, small, is in the page as it is in
+    # the one from disk: the window answers at its first paint without
+    # waiting for a file. The law's is a file of its own, which the browser
     # compiles while it downloads; asked for as soon as the page's first
     # bytes come, before the page's thread reads them.
-    # The calculator's first: the window answers at its first paint; the
-    # law's views are set up after it.
-    preload = ""
-    for name, module in modules.values():
-        with open(os.path.join(args.out, "site", name), "wb") as f:
-            f.write(module)
-        priority = ' fetchpriority="low"' if name != "tax-core.wasm" else ""
-        preload += '<link rel="preload" href="%s" as="fetch" type="application/wasm" crossorigin%s>\n' % (name, priority)
-    index = page(title, markup, css, [module_tag(behaviour), script_tags([register])], preload + head)
+    law_file, law_module = modules["LawModule"]
+    with open(os.path.join(args.out, "site", law_file), "wb") as f:
+        f.write(law_module)
+    calculator_block = '<script type="application/octet-stream" id="CoreModule">%s</script>\n' % (
+        base64.b64encode(modules["CoreModule"][1]).decode("ascii"))
+    preload = '<link rel="preload" href="%s" as="fetch" type="application/wasm" crossorigin>\n' % law_file
+    index = page(title, markup, css, [module_tag(behaviour), script_tags([register])],
+                 preload + head + calculator_block)
     files = {"index.html": index, "manifest.webmanifest": json.dumps(manifest, ensure_ascii=False, indent=1)}
     for name, text in files.items():
         with open(os.path.join(args.out, "site", name), "w", encoding="utf-8") as f:
@@ -349,7 +350,7 @@ def main():
     # The service worker's cache is named by the content it keeps, so that a
     # new build replaces the old one.
     # The page once, as "./": the worker answers every page address with it.
-    kept = ["./", "manifest.webmanifest"] + [name for name, _ in modules.values()] + [i["src"] for i in icons]
+    kept = ["./", "manifest.webmanifest", law_file] + [i["src"] for i in icons]
     contents = "".join(files.values()).encode("utf-8") + b"".join(module for _, module in modules.values())
     digest = hashlib.sha256(contents).hexdigest()[:16]
     worker = open(os.path.join(args.web, "sw.js"), encoding="utf-8").read()

@@ -1,14 +1,12 @@
 // The page's views and the way between them: the window of 1994 at
 // #window, today's law's year (the front door), settlement and payment;
 // the page's language and title; one forget for all the page keeps.
+import {shownLawView} from './address.js';
 import {byId} from './dom.js';
 import {inputsKey, stored} from './storage.js';
 import {language, say} from './words.js';
 
 const windowView = byId('Form1');
-// The views of today's law by their addresses, each with its link.
-const lawViews = {'#settle': ['Settle', 'ToSettle'], '#pay': ['Pay', 'ToPay']};
-export const shownLawView = () => (location.hash === '#window' ? null : lawViews[location.hash] ?? ['Year', 'ToYear']);
 
 // The page's language and title: the law's views in the reader's language;
 // the window of 1994 is Chinese, as designed. (The title element's own

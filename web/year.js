@@ -2,6 +2,7 @@
 // annual bonus, by today's law. Every figure comes from the engine, as
 // taxcalc year --json writes it; this module only sends the form as the
 // person filled it and shows the answer.
+import {shownLawView} from './address.js';
 import {contributionsHelper} from './contributions.js';
 import {deductionChooser} from './chooser.js';
 import {byId, download, today} from './dom.js';
@@ -9,7 +10,7 @@ import {amountText, bringIntoView, markAmount, markField, selectOnEntry, showPro
     from './fields.js';
 import {ask, lawLoaded, lawReady} from './law.js';
 import {inputsKey, keepParams, stored} from './storage.js';
-import {forgetAll, onForget, sayTitle, shownLawView} from './views.js';
+import {forgetAll, onForget, sayTitle} from './views.js';
 import {drawChart} from './year-chart.js';
 import {tableCsv, tablePicture} from './year-export.js';
 import {elementsSaid, language, languageChanged, monthName, say, sayElements, switchLanguage} from './words.js';

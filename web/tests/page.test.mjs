@@ -553,7 +553,7 @@ describe('offline', () => {
             await press(page, 'Enter');
             assert.equal(await valueOf(page, 'Edit3'), '475');
             // Compiled after it came, and said so.
-            assert.ok(said.some((text) => text.includes('tax-core.wasm: not compiled while it streamed in')), said.join('\n'));
+            assert.ok(said.some((text) => text.includes('taxlaw-core.wasm: not compiled while it streamed in')), said.join('\n'));
             await page.close();
         } finally {
             await server.close();
@@ -569,9 +569,11 @@ describe('offline', () => {
             page.on('console', (message) => said.push(message.text()));
             await page.goto(url);
             await page.waitForSelector('body[data-ready="true"]');
-            // The core's module is a file of its own, compiled as it streams
-            // in (the browser says so when it has to fall back).
-            assert.ok(asked.includes('/tax-core.wasm'), asked.join(' '));
+            // The law's module is a file of its own, compiled as it streams
+            // in (the page says so when it has to fall back); the
+            // calculator's, small, is inside the page.
+            assert.ok(asked.includes('/taxlaw-core.wasm'), asked.join(' '));
+            assert.ok(!asked.includes('/tax-core.wasm'), asked.join(' '));
             assert.deepEqual(said.filter((text) => /wasm|WebAssembly/.test(text)), []);
             // The page puts its worker in itself.
             await page.evaluate(() => navigator.serviceWorker.ready);
