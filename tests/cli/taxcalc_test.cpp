@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -505,6 +506,51 @@ TEST(TaxcalcManual, AgreesWithTheHelp) {
     }
     EXPECT_EQ(in_help, in_manual);
     EXPECT_FALSE(in_help.empty());
+}
+
+// Each command that taxcalc and the engine both have takes the same inputs
+// at both doors: an option (--non-resident) or an operand (KIND) of the
+// command's usage is an input of the engine's command of that name
+// (non_resident, kind), and the other way round; the forms of an answer
+// (--explain, --json) are taxcalc's own.
+TEST(TaxcalcAnswer, EachCommandTakesTheEnginesInputs) {
+    const std::string engine = Taxcalc({"answer", "--help"}).out;
+    for (const std::string command :
+         {"bonus", "pay", "severance", "early-retirement", "equity", "income", "business"}) {
+        std::set<std::string> engine_inputs;
+        std::istringstream lines(engine);
+        bool in_command = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("  ") && !line.starts_with("    "))
+                in_command = line == "  " + command + ":" || line.starts_with("  " + command + ": ");
+            else if (in_command && line.starts_with("    "))
+                engine_inputs.insert(line.substr(4, line.find(' ', 4) - 4));
+        }
+        // The usage lines that are the command's (the lump sums share one
+        // usage), after its name.
+        std::string usage;
+        std::istringstream help(Taxcalc({command, "--help"}).out);
+        bool mine = false;
+        for (std::string line;
+             std::getline(help, line) && (line.starts_with("Usage:") || line.starts_with(" "));) {
+            if (const std::size_t at = line.find("taxcalc "); at != std::string::npos) {
+                mine = line.compare(at, 8 + command.size() + 1, "taxcalc " + command + " ") == 0;
+                if (mine) line = line.substr(at + 8 + command.size());
+            }
+            if (mine) usage += line + "\n";
+        }
+        // An option with the value it takes (--on DATE), or an operand.
+        const std::regex word(R"(--([a-z][a-z-]+)( [A-Z]+)?|\b([A-Z][A-Z]+)\b)");
+        std::set<std::string> taxcalc_inputs;
+        for (std::sregex_iterator it(usage.begin(), usage.end(), word), end; it != end; ++it) {
+            std::string name = (*it)[1].matched ? (*it)[1].str() : (*it)[3].str();
+            for (char& c : name)
+                c = c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (name != "explain" && name != "json") taxcalc_inputs.insert(name);
+        }
+        EXPECT_EQ(taxcalc_inputs, engine_inputs) << command << "\n" << usage;
+        EXPECT_FALSE(engine_inputs.empty()) << command;
+    }
 }
 
 // The manual's synopsis of each command names the options its help's usage
