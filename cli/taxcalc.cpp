@@ -502,35 +502,35 @@ constexpr OptionRow kOptionTable[] = {
 // the mode's handler reads any value.
 struct Combination {
     unsigned modes;
+    bool needs;  // option needs other; else the two exclude each other
     std::string_view option;
     std::string_view other;
-    bool needs;  // option needs other; else the two exclude each other
     std::string_view problem;
 };
 constexpr std::string_view kOneForm = "--json, --csv and --xlsx are three forms of the answers; give one";
 constexpr std::string_view kTableOnly =
     "--csv and --xlsx give the months' table; the bonus and the settlement are answered as text or JSON";
 constexpr Combination kCombinations[] = {
-    {kYear, "--from-january", "--low-earner", false,
+    {kYear, false, "--from-january", "--low-earner",
      "--from-january and --low-earner are two ways of counting the deduction; give one"},
-    {kYear, "--gross", "--employees", false, "--gross is for one person's year, not --employees"},
-    {kYear, "--settle", "--employees", false, "--settle is for one person's year, not --employees"},
-    {kYear, "--settle", "--bonus", false,
+    {kYear, false, "--gross", "--employees", "--gross is for one person's year, not --employees"},
+    {kYear, false, "--settle", "--employees", "--settle is for one person's year, not --employees"},
+    {kYear, false, "--settle", "--bonus",
      "--settle takes the year's wages and payments; for a bonus too, give it to 'taxcalc settle'"},
-    {kYear, "--labour", "--settle", true, "--labour goes with --settle"},
-    {kYear, "--author", "--settle", true, "--author goes with --settle"},
-    {kYear, "--royalty", "--settle", true, "--royalty goes with --settle"},
-    {kYear, "--bonus", "--employees", false, "--bonus is for one person's year, not --employees"},
-    {kYear, "--json", "--csv", false, kOneForm},
-    {kYear, "--json", "--xlsx", false, kOneForm},
-    {kYear, "--csv", "--xlsx", false, kOneForm},
-    {kYear, "--csv", "--bonus", false, kTableOnly},
-    {kYear, "--csv", "--settle", false, kTableOnly},
-    {kYear, "--xlsx", "--bonus", false, kTableOnly},
-    {kYear, "--xlsx", "--settle", false, kTableOnly},
-    {kIncome, "--held", "--listed", true,
+    {kYear, true, "--labour", "--settle", "--labour goes with --settle"},
+    {kYear, true, "--author", "--settle", "--author goes with --settle"},
+    {kYear, true, "--royalty", "--settle", "--royalty goes with --settle"},
+    {kYear, false, "--bonus", "--employees", "--bonus is for one person's year, not --employees"},
+    {kYear, false, "--json", "--csv", kOneForm},
+    {kYear, false, "--json", "--xlsx", kOneForm},
+    {kYear, false, "--csv", "--xlsx", kOneForm},
+    {kYear, false, "--csv", "--bonus", kTableOnly},
+    {kYear, false, "--csv", "--settle", kTableOnly},
+    {kYear, false, "--xlsx", "--bonus", kTableOnly},
+    {kYear, false, "--xlsx", "--settle", kTableOnly},
+    {kIncome, true, "--held", "--listed",
      "--held goes with --listed: the days held count for a listed company's shares"},
-    {kIncome, "--listed", "--held", true, "--listed needs the days the shares were held: --held DAYS"},
+    {kIncome, true, "--listed", "--held", "--listed needs the days the shares were held: --held DAYS"},
 };
 
 struct Options {
