@@ -44,17 +44,27 @@ if [ -f "$package" ]; then
 for i in range(300000):
     print('{\"command\":\"pay\",\"kind\":\"labour\",\"amount\":\"%d.%02d\",\"on\":\"2026-03-01\"}' % (i * 37 % 200000, i % 100))
 " >"$requests"
-    native=$( { /usr/bin/time -f %e "${pin[@]}" "$build/cli/taxcalc" answer "$requests" >/dev/null; } 2>&1 | tail -1)
+    # The native time: the best of three runs of taxcalc answer over them.
+    native=$(for run in 1 2 3; do
+                 { /usr/bin/time -f %e "${pin[@]}" "$build/cli/taxcalc" answer "$requests" >/dev/null; } 2>&1 | tail -1
+             done | sort -n | head -n 1)
     "${pin[@]}" node --input-type=module - "$requests" "$native" "$(realpath "$package")" <<'JS'
 import fs from "node:fs";
 const { loadTaxLaw } = await import(process.argv[4]);
 const law = await loadTaxLaw();
 const lines = fs.readFileSync(process.argv[2], "utf8").trimEnd().split("\n");
-const start = process.hrtime.bigint();
-for (const line of lines) law.answerJson(line);
-const took = Number(process.hrtime.bigint() - start) / 1e9;
+// The first pass, as a short script meets the package, then the best of
+// three more, once node has compiled the package's code for it.
+const pass = () => {
+  const start = process.hrtime.bigint();
+  for (const line of lines) law.answerJson(line);
+  return Number(process.hrtime.bigint() - start) / 1e9;
+};
+const first = pass();
+const warm = Math.min(pass(), pass(), pass());
 const native = Number(process.argv[3]);
-console.log(`  npm package in node, pay: ${(lines.length / took / 1000).toFixed(0)} k a second; ` +
-            `native taxcalc answer ${(lines.length / native / 1000).toFixed(0)} k a second (${(took / native).toFixed(2)}x its time)`);
+const rate = (seconds) => `${(lines.length / seconds / 1000).toFixed(0)} k a second`;
+console.log(`  npm package in node, pay: ${rate(warm)} warm (${(warm / native).toFixed(2)}x the native time), ` +
+            `${rate(first)} in its first pass (${(first / native).toFixed(2)}x); native taxcalc answer ${rate(native)}`);
 JS
 fi
