@@ -475,21 +475,28 @@ describe('year view', () => {
         await page.close();
     });
 
-    it('fits a phone: no sideways scrolling, text of 16 px, targets of 44 px', async () => {
+    it('fits a phone: no sideways scrolling, text of 16 px, targets of 44 px, in every view of the law', async () => {
         const page = await openYear({width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 3});
         await page.tap('#YearSalary');
         await page.keyboard.type('10000');
         await page.tap('#YearCompute');
         await page.waitForSelector('#YearResult:not([hidden])');
-        assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
-        // Every control shown (a field hidden until its choice is made is
-        // no target yet).
-        const sizes = await page.$$eval('#Year input.amount:not(#YearMonthTable input), #Year select, #Year button, #Year label',
-            (elements) => elements.filter((e) => !e.closest('[hidden]'))
-                .map((e) => [e.id || e.textContent, parseFloat(getComputedStyle(e).fontSize), e.getBoundingClientRect().height]));
-        for (const [name, font, height] of sizes) {
-            assert.ok(font >= 16, `${name}: ${font}px text`);
-            if (!/^[\u4e00-\u9fff]/.test(name) || name === '计算全年') assert.ok(height >= 44, `${name}: ${height}px tall`);
+        for (const view of ['#year', '#settle', '#pay']) {
+            await page.evaluate((hash) => { location.hash = hash; }, view);
+            await page.waitForSelector(`main${view === '#year' ? '#Year' : view === '#settle' ? '#Settle' : '#Pay'}:not([hidden])`);
+            assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), view);
+            // Every control shown (a field hidden until its choice is made
+            // is no target yet).
+            const sizes = await page.$$eval(
+                'main:not([hidden]) input:not([type=checkbox]):not(#YearMonthTable input), main:not([hidden]) select, ' +
+                'main:not([hidden]) button, main:not([hidden]) label',
+                (elements) => elements.filter((e) => !e.closest('[hidden]'))
+                    .map((e) => [e.id || e.textContent, parseFloat(getComputedStyle(e).fontSize), e.getBoundingClientRect().height]));
+            assert.ok(sizes.length > 5, view);
+            for (const [name, font, height] of sizes) {
+                assert.ok(font >= 16, `${view} ${name}: ${font}px text`);
+                if (!/^[\u4e00-\u9fff]/.test(name) || name === '计算全年') assert.ok(height >= 44, `${view} ${name}: ${height}px tall`);
+            }
         }
         assert.equal(await page.$eval('#YearSalary', (e) => e.inputMode), 'decimal');
         await page.close();
