@@ -1,5 +1,9 @@
 #include "answers/law_json.h"
 
+#include <numeric>
+#include <span>
+#include <vector>
+
 #include "answers/json_object.h"
 #include "law/money.h"
 
@@ -45,6 +49,23 @@ std::optional<law::Fen> LowerLimit(const law::LawTable& table, std::size_t brack
 std::optional<law::Fen> UpperLimit(const law::LawTable& table, std::size_t bracket) {
     const law::Fen upper = table.brackets[bracket].upper_limit;
     return upper != law::kOpenLimit ? std::optional(upper) : std::nullopt;
+}
+
+// A list of JSON values, each appended by write(item, out).
+template <typename Items, typename Write>
+std::string JsonList(const Items& items, Write write) {
+    std::string out = "[";
+    for (const auto& item : items) {
+        if (out.size() > 1) out += ',';
+        write(item, out);
+    }
+    return out + "]";
+}
+
+std::string SourcesJson(std::span<const law::Source> sources) {
+    return JsonList(sources, [](const law::Source& source, std::string& out) {
+        JsonObject(out).Text("title", source.title).Text("url", source.url).Done();
+    });
 }
 
 }  // namespace
@@ -183,6 +204,40 @@ std::string ContributionsJson(const law::Contributions& c) {
         items += JsonObject().Text("id", all[i].id).Yuan("amount", c.amounts[i]).Done();
     }
     return JsonObject().Yuan("base", c.base).Raw("items", items + "]").Yuan("total", c.total).Done();
+}
+
+std::string SchedulesJson() {
+    const std::string tables = JsonList(law::Tables(), [](const law::LawTable& table, std::string& out) {
+        std::vector<std::size_t> brackets(table.brackets.size());
+        std::iota(brackets.begin(), brackets.end(), std::size_t{0});
+        JsonObject json(out);
+        json.Text("file", table.file)
+            .Text("in_force_from", law::DateText(table.from))
+            .Raw("in_force_to", table.to == law::kNoEnd ? "null" : "\"" + law::DateText(table.to) + "\"")
+            .Text("method", table.method == law::Method::kMonthly ? "monthly" : "cumulative")
+            .Yuan("deduction", table.deduction);
+        if (table.from_january_since != law::kNoEnd)
+            json.Text("from_january_since", law::DateText(table.from_january_since));
+        json.Raw("brackets", JsonList(brackets,
+                                      [&table](std::size_t i, std::string& row) {
+                                          JsonObject(row)
+                                              .Yuan("upper_limit", UpperLimit(table, i))
+                                              .Number("rate_percent", table.brackets[i].rate_percent)
+                                              .Yuan("quick_deduction", law::QuickDeduction(table, i))
+                                              .Done();
+                                      }))
+            .Raw("sources", SourcesJson(table.sources))
+            .Done();
+    });
+    const std::string rules = JsonList(law::BonusRules(), [](const law::BonusRule& rule, std::string& out) {
+        JsonObject(out)
+            .Text("in_force_from", law::DateText(rule.from))
+            .Text("in_force_to", law::DateText(rule.to))
+            .Bool("shortfall_first", rule.shortfall_first)
+            .Raw("sources", SourcesJson(rule.sources))
+            .Done();
+    });
+    return JsonObject().Raw("tables", tables).Raw("annual_bonus", rules).Done();
 }
 
 }  // namespace answers

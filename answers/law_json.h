@@ -54,4 +54,12 @@ std::string ContributionItemsJson(Language language);
 // A month's contributions: {"base":...,"items":[{"id":...,"amount":...},...],"total":...}.
 std::string ContributionsJson(const law::Contributions& contributions);
 
+// Every table of the law with its sources, and the annual bonus's rules
+// (taxcalc schedules --json):
+//   {"tables":[{"file","in_force_from","in_force_to","method","deduction",
+//     ["from_january_since",]"brackets":[{"upper_limit","rate_percent",
+//     "quick_deduction"},...],"sources":[{"title","url"},...]},...],
+//    "annual_bonus":[{"in_force_from","in_force_to","shortfall_first","sources"},...]}
+std::string SchedulesJson();
+
 }  // namespace answers

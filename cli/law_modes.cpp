@@ -19,7 +19,6 @@
 #include "cli/batch.h"
 #include "cli/explain.h"
 #include "cli/io.h"
-#include "cli/json_text.h"
 #include "cli/sheet_file.h"
 #include "input/cells.h"
 #include "input/payroll.h"
@@ -58,16 +57,6 @@ std::string BracketsText(const law::LawTable& table) {
 
 std::string ToText(law::Date to) { return to == law::kNoEnd ? std::string("-") : law::DateText(to); }
 
-Json Sources(std::span<const law::Source> sources) {
-    Json list = Json::array();
-    for (const law::Source& source : sources) {
-        list.push_back({{"title", std::string(source.title)}, {"url", std::string(source.url)}});
-    }
-    return list;
-}
-
-Json DateOrNull(law::Date date) { return date == law::kNoEnd ? Json(nullptr) : Json(law::DateText(date)); }
-
 }  // namespace
 
 std::string SchedulesTable() {
@@ -87,39 +76,7 @@ std::string SchedulesTable() {
     return out;
 }
 
-std::string SchedulesJson() {
-    Json tables = Json::array();
-    for (const law::LawTable& table : law::Tables()) {
-        Json brackets = Json::array();
-        for (std::size_t i = 0; i < table.brackets.size(); ++i) {
-            const law::LawBracket& b = table.brackets[i];
-            brackets.push_back(
-                {{kUpperLimitKey,
-                  b.upper_limit == law::kOpenLimit ? Json(nullptr) : Json(law::WriteYuan(b.upper_limit))},
-                 {kRatePercentKey, std::to_string(b.rate_percent)},
-                 {"quick_deduction", law::WriteYuan(law::QuickDeduction(table, i))}});
-        }
-        Json row = {{"file", std::string(table.file)},
-                    {"in_force_from", law::DateText(table.from)},
-                    {"in_force_to", DateOrNull(table.to)},
-                    {"method", std::string(MethodName(table.method))},
-                    {"deduction", law::WriteYuan(table.deduction)}};
-        if (table.from_january_since != law::kNoEnd) {
-            row["from_january_since"] = law::DateText(table.from_january_since);
-        }
-        row[kBracketsKey] = std::move(brackets);
-        row["sources"] = Sources(table.sources);
-        tables.push_back(std::move(row));
-    }
-    Json rules = Json::array();
-    for (const law::BonusRule& rule : law::BonusRules()) {
-        rules.push_back({{"in_force_from", law::DateText(rule.from)},
-                         {"in_force_to", law::DateText(rule.to)},
-                         {"shortfall_first", rule.shortfall_first},
-                         {"sources", Sources(rule.sources)}});
-    }
-    return Dump(Json{{"tables", std::move(tables)}, {"annual_bonus", std::move(rules)}}) + "\n";
-}
+std::string SchedulesJson() { return answers::SchedulesJson() + "\n"; }
 
 std::string OnDateNote(law::Date date, const law::LawTable& table) {
     std::string out =

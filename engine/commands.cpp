@@ -539,6 +539,13 @@ bool AnswerYearRules(const Values&, std::string& out, Problem&) {
     return true;
 }
 
+// The law's tables with their sources, and the annual bonus's rules, as
+// taxcalc schedules --json writes them.
+bool AnswerSchedules(const Values&, std::string& out, Problem&) {
+    out += answers::SchedulesJson();
+    return true;
+}
+
 // --- an amount as typed, and exact sums of amounts -----------------------
 
 bool AnswerAmount(const Values& v, std::string& out, Problem& problem) {
@@ -969,6 +976,14 @@ constexpr FieldRow kYearRulesFields[] = {
     {"low_earner_since", "date", "since when the low earners' rule applies", true},
 };
 
+constexpr FieldRow kSchedulesFields[] = {
+    {"tables", "list",
+     "every table by date: file, in_force_from, in_force_to, method, deduction, from_january_since (where it "
+     "applies), brackets (upper_limit, rate_percent, quick_deduction), sources (title, url)"},
+    {"annual_bonus", "list",
+     "the annual bonus's rules: in_force_from, in_force_to, shortfall_first, sources"},
+};
+
 constexpr InputRow kAmountInputs[] = {
     {"text",
      InputKind::kText,
@@ -1010,6 +1025,11 @@ constexpr CommandRow kCommands[] = {
      AnswerContributionItems},
     {"contributions", "a month's social insurance and housing fund from a base and rates",
      kContributionsInputs, kContributionsFields, AnswerContributions},
+    {"schedules",
+     "the law's tables by date with their sources, and the annual bonus's rules",
+     {},
+     kSchedulesFields,
+     AnswerSchedules},
     {"amount", "an amount as a person typed it, read", kAmountInputs, kAmountFields, AnswerAmount},
     {"sum", "the exact sum of amounts as typed, some taken off", kSumInputs, kSumFields, AnswerSum},
     {"bonus", "the annual bonus taxed on its own", kBonusInputs, kBonusFields, AnswerBonus},

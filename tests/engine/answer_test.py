@@ -138,6 +138,10 @@ def year():
     return request, args, "\n".join(lines) + "\n"
 
 
+def schedules():
+    return {"command": "schedules"}, ["schedules"], None
+
+
 def as_answer(command, output):
     """A command's --json output as the engine's one answer: a year's lines
     gathered into one object."""
@@ -156,6 +160,7 @@ def main():
     with open(os.path.join(SCHEMAS, "answers.schema.json"), encoding="utf-8") as f:
         answer_schema = jsonschema.Draft202012Validator(json.load(f))
     cases = [make() for make in (pay, month, bonus, lump_sum, settle, year) for _ in range(CASES)]
+    cases += [schedules() for _ in range(2)]
     rng.shuffle(cases)
     for request, _, _ in cases:
         request_schema.validate(request)
