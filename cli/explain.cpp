@@ -4,6 +4,7 @@
 
 #include "calc/number_text.h"
 #include "cli/json_text.h"
+#include "messages/escape.h"
 
 namespace cli {
 namespace {
@@ -184,16 +185,14 @@ void AppendJsonExplanation(const Explanation& e, std::string& out) {
 }
 
 void AppendJsonError(std::string_view class_name, std::string_view message, std::string& out) {
-    // The class is one of ours; the message echoes input and is escaped by
-    // the library.
+    // The class is one of ours; the message echoes input and is escaped as
+    // every JSON text of the answers is.
     out += R"({"error":{"class":")";
     out += class_name;
     out += R"(","message":)";
-    out += Dump(Json(message));
+    messages::AppendJsonString(message, out);
     out += "}}";
 }
-
-void AppendJsonString(std::string_view text, std::string& out) { out += Dump(Json(text)); }
 
 std::string ScheduleTable(calc::TaxScheduleView schedule, calc::NumberFormat format) {
     constexpr std::size_t kColumn = 13;

@@ -151,8 +151,6 @@ void AppendJsonExplanation(const Explanation& explanation, std::string& out);
 // input: bytes that are not UTF-8 become U+FFFD, control characters are
 // escaped.
 void AppendJsonError(std::string_view class_name, std::string_view message, std::string& out);
-// A text as a JSON string, escaped the same way.
-void AppendJsonString(std::string_view text, std::string& out);
 
 // The schedule as a table with a header line, one bracket a line.
 std::string ScheduleTable(calc::TaxScheduleView schedule, calc::NumberFormat format);
