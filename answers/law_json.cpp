@@ -1,8 +1,6 @@
 #include "answers/law_json.h"
 
-#include <numeric>
 #include <span>
-#include <vector>
 
 #include "answers/json_object.h"
 #include "law/money.h"
@@ -178,10 +176,9 @@ std::string BusinessJson(const law::BusinessTax& business) {
 }
 
 std::string ContributionItemsJson(Language language) {
-    std::string items = "[";
-    for (const law::ContributionItem& item : law::ContributionItems()) {
-        if (items.size() > 1) items += ',';
-        JsonObject json;
+    const std::string items = JsonList(law::ContributionItems(), [language](const law::ContributionItem& item,
+                                                                            std::string& out) {
+        JsonObject json(out);
         json.Text("id", item.id)
             .Text("label", language == Language::kEnglish ? item.label_english : item.label);
         if (item.rate < 0) {
@@ -189,11 +186,9 @@ std::string ContributionItemsJson(Language language) {
         } else {
             json.Text("percent", law::WritePercent(item.rate));
         }
-        items += json.Text("least", law::WritePercent(item.least))
-                     .Text("most", law::WritePercent(item.most))
-                     .Done();
-    }
-    return JsonObject().Raw("items", items + "]").Done();
+        json.Text("least", law::WritePercent(item.least)).Text("most", law::WritePercent(item.most)).Done();
+    });
+    return JsonObject().Raw("items", items).Done();
 }
 
 std::string ContributionsJson(const law::Contributions& c) {
@@ -208,26 +203,27 @@ std::string ContributionsJson(const law::Contributions& c) {
 
 std::string SchedulesJson() {
     const std::string tables = JsonList(law::Tables(), [](const law::LawTable& table, std::string& out) {
-        std::vector<std::size_t> brackets(table.brackets.size());
-        std::iota(brackets.begin(), brackets.end(), std::size_t{0});
+        std::string brackets = "[";
+        for (std::size_t i = 0; i < table.brackets.size(); ++i) {
+            if (i != 0) brackets += ',';
+            JsonObject(brackets)
+                .Yuan("upper_limit", UpperLimit(table, i))
+                .Number("rate_percent", table.brackets[i].rate_percent)
+                .Yuan("quick_deduction", law::QuickDeduction(table, i))
+                .Done();
+        }
+        brackets += ']';
         JsonObject json(out);
-        json.Text("file", table.file)
-            .Text("in_force_from", law::DateText(table.from))
-            .Raw("in_force_to", table.to == law::kNoEnd ? "null" : "\"" + law::DateText(table.to) + "\"")
-            .Text("method", table.method == law::Method::kMonthly ? "monthly" : "cumulative")
-            .Yuan("deduction", table.deduction);
+        json.Text("file", table.file).Text("in_force_from", law::DateText(table.from));
+        if (table.to == law::kNoEnd) {
+            json.Null("in_force_to");
+        } else {
+            json.Text("in_force_to", law::DateText(table.to));
+        }
+        json.Text("method", law::MethodName(table.method)).Yuan("deduction", table.deduction);
         if (table.from_january_since != law::kNoEnd)
             json.Text("from_january_since", law::DateText(table.from_january_since));
-        json.Raw("brackets", JsonList(brackets,
-                                      [&table](std::size_t i, std::string& row) {
-                                          JsonObject(row)
-                                              .Yuan("upper_limit", UpperLimit(table, i))
-                                              .Number("rate_percent", table.brackets[i].rate_percent)
-                                              .Yuan("quick_deduction", law::QuickDeduction(table, i))
-                                              .Done();
-                                      }))
-            .Raw("sources", SourcesJson(table.sources))
-            .Done();
+        json.Raw("brackets", brackets).Raw("sources", SourcesJson(table.sources)).Done();
     });
     const std::string rules = JsonList(law::BonusRules(), [](const law::BonusRule& rule, std::string& out) {
         JsonObject(out)

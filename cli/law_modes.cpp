@@ -38,10 +38,6 @@ std::string Yuan(law::Fen fen) {
     return law::WriteYuan(fen);
 }
 
-std::string_view MethodName(law::Method method) {
-    return method == law::Method::kMonthly ? "monthly" : "cumulative";
-}
-
 std::string BracketsText(const law::LawTable& table) {
     std::string text;
     for (const law::LawBracket& bracket : table.brackets) {
@@ -68,7 +64,7 @@ std::string SchedulesTable() {
     std::string out = cell("from") + cell("to") + cell("deduction") + cell("method") + "brackets\n";
     for (const law::LawTable& table : law::Tables()) {
         out += cell(law::DateText(table.from)) + cell(ToText(table.to)) + cell(Yuan(table.deduction)) +
-               cell(std::string(MethodName(table.method))) + BracketsText(table) + "\n";
+               cell(std::string(law::MethodName(table.method))) + BracketsText(table) + "\n";
         for (const law::Source& source : table.sources) {
             out += "            source: " + std::string(source.title) + " " + std::string(source.url) + "\n";
         }

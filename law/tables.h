@@ -28,6 +28,11 @@ namespace law {
 
 enum class Method { kMonthly, kCumulative };
 
+// The method as the law's data files and the tables' JSON name it.
+constexpr std::string_view MethodName(Method method) {
+    return method == Method::kMonthly ? "monthly" : "cumulative";
+}
+
 inline constexpr Fen kOpenLimit = std::numeric_limits<Fen>::max();
 
 struct LawBracket {
