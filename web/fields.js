@@ -56,6 +56,10 @@ export function markAmounts(fields) {
     return ok;
 }
 
+// Whether a view shows a problem: its own, or a field's.
+export const problemShown = (problemId, form) =>
+    byId(problemId).textContent !== '' || form.querySelector('[aria-invalid=true]') !== null;
+
 export function showProblem(id, text) {
     const element = byId(id);
     element.textContent = text;

@@ -205,6 +205,12 @@ def script_tags(scripts):
     return "".join("<script>%s</script>\n" % s for s in scripts)
 
 
+def data_block(block_id, module):
+    """A WebAssembly module inside the page, as base64 in a data block."""
+    return '<script type="application/octet-stream" id="%s">%s</script>\n' % (
+        block_id, base64.b64encode(module).decode("ascii"))
+
+
 def module_tag(script):
     return '<script type="module">%s</script>\n' % script
 
@@ -288,19 +294,20 @@ def main():
     markup = views.replace("<!-- the window -->", window_markup)
     css = open(os.path.join(args.web, "page.css"), encoding="utf-8").read()
     behaviour = bundle(args, year_words(args.words))
-    # The WebAssembly modules: the calculator's and the law's, by the names
-    # the page's modules look for them.
-    modules = {"CoreModule": ("tax-core.wasm", open(os.path.splitext(args.core)[0] + ".wasm", "rb").read()),
-               "LawModule": ("taxlaw-core.wasm", open(os.path.splitext(args.law_core)[0] + ".wasm", "rb").read())}
+    # The WebAssembly modules: the calculator's, and the law's, whose file
+    # keeps the name the npm package fetches it by.
+    core_module = open(os.path.splitext(args.core)[0] + ".wasm", "rb").read()
+    law_file = os.path.basename(os.path.splitext(args.law_core)[0] + ".wasm")
+    law_module = open(os.path.splitext(args.law_core)[0] + ".wasm", "rb").read()
     # A script must not close its own tag early.
     if re.search(r"</script", behaviour, re.IGNORECASE):
         raise SystemExit("gen_page: the bundle holds </script")
 
     os.makedirs(os.path.join(args.out, "site"), exist_ok=True)
-    # The page from disk carries the modules in its head, as data blocks,
-    # which the browser does not run (base64 holds no "<").
-    single_head = "".join('<script type="application/octet-stream" id="%s">%s</script>\n' % (
-        block, base64.b64encode(module).decode("ascii")) for block, (_, module) in modules.items())
+    # The page from disk carries the modules in its head, as data blocks
+    # (start.js names them), which the browser does not run (base64 holds
+    # no "<").
+    single_head = data_block("CoreModule", core_module) + data_block("LawModule", law_module)
     with open(os.path.join(args.out, "tax-calculator.html"), "w", encoding="utf-8") as f:
         f.write(page(title, markup, css, [module_tag(behaviour)], single_head))
     with open(os.path.join(args.out, "markup-only.html"), "w", encoding="utf-8") as f:
@@ -335,14 +342,11 @@ def main():
     # waiting for a file. The law's is a file of its own, which the browser
     # compiles while it downloads; asked for as soon as the page's first
     # bytes come, before the page's thread reads them.
-    law_file, law_module = modules["LawModule"]
     with open(os.path.join(args.out, "site", law_file), "wb") as f:
         f.write(law_module)
-    calculator_block = '<script type="application/octet-stream" id="CoreModule">%s</script>\n' % (
-        base64.b64encode(modules["CoreModule"][1]).decode("ascii"))
     preload = '<link rel="preload" href="%s" as="fetch" type="application/wasm" crossorigin>\n' % law_file
     index = page(title, markup, css, [module_tag(behaviour), script_tags([register])],
-                 preload + head + calculator_block)
+                 preload + head + data_block("CoreModule", core_module))
     files = {"index.html": index, "manifest.webmanifest": json.dumps(manifest, ensure_ascii=False, indent=1)}
     for name, text in files.items():
         with open(os.path.join(args.out, "site", name), "w", encoding="utf-8") as f:
@@ -351,7 +355,7 @@ def main():
     # new build replaces the old one.
     # The page once, as "./": the worker answers every page address with it.
     kept = ["./", "manifest.webmanifest", law_file] + [i["src"] for i in icons]
-    contents = "".join(files.values()).encode("utf-8") + b"".join(module for _, module in modules.values())
+    contents = "".join(files.values()).encode("utf-8") + law_module
     digest = hashlib.sha256(contents).hexdigest()[:16]
     worker = open(os.path.join(args.web, "sw.js"), encoding="utf-8").read()
     worker = worker.replace("@CACHE_NAME@", "tax-calculator-" + digest).replace("@FILES@", json.dumps(kept))

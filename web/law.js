@@ -1,13 +1,13 @@
 // Today's law in the page, as every program in JavaScript has it: the npm
 // package's module (@chenglan/taxlaw), the engine's requests and answers.
-// Its WebAssembly module comes as the calculator's does: inside the page
-// that opens from disk, a file of the site beside it.
+// Its WebAssembly module is inside the page that opens from disk; on the
+// site the package fetches its own file, beside the page.
 import {loadTaxLaw} from './npm/index.js';
-import {compiledModule} from './start.js';
+import {embeddedModule} from './start.js';
 import {language} from './words.js';
 
 let law = null;
-export const lawReady = loadTaxLaw({module: compiledModule('LawModule', 'taxlaw-core.wasm')}).then((loaded) => {
+export const lawReady = loadTaxLaw({module: embeddedModule('LawModule')}).then((loaded) => {
     law = loaded;
 });
 export const lawLoaded = () => law !== null;

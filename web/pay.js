@@ -4,12 +4,12 @@
 // taxcalc pay --json writes it; this module gathers the inputs and words
 // the answer.
 import {byId, today} from './dom.js';
-import {amountText, markAmounts, markField, selectOnEntry, showProblem, staleOnInput, submitOnEnter} from './fields.js';
+import {amountText, markAmounts, markField, problemShown, selectOnEntry, showProblem, staleOnInput, submitOnEnter} from './fields.js';
 import {ask, exactSum, lawReady} from './law.js';
 import {carryAndSettle} from './settle.js';
 import {stored} from './storage.js';
 import {fillAtStart, fillSteps, keepAsTyped, keepInputs, sayAsked, showResult, yuan} from './view-parts.js';
-import {forgetAll, onForget} from './views.js';
+import {forgetButton, onForget} from './views.js';
 import {onLanguage, say} from './words.js';
 
 // --- a payment ----------------------------------------------------------------------
@@ -278,10 +278,7 @@ onForget(() => {
     lastPayment = null;
     allowGross();
 });
-byId('PayForget').addEventListener('click', () => {
-    forgetAll();
-    byId('PayAmount').focus();
-});
+forgetButton('PayForget', 'PayAmount');
 
 keepAsTyped('pay', inputs);
 
@@ -289,7 +286,7 @@ keepAsTyped('pay', inputs);
 onLanguage(() => {
     showList();
     if (lastPayment) showPayment(lastPayment);
-    if (byId('PayProblem').textContent !== '' || payForm.querySelector('[aria-invalid=true]')) pay();
+    if (problemShown('PayProblem', payForm)) pay();
 });
 
 lawReady.then(() => {

@@ -4,11 +4,11 @@
 // and holds what the year view and the list of payments carry into it.
 import {deductionChooser} from './chooser.js';
 import {byId, today} from './dom.js';
-import {amountText, markAmounts, selectOnEntry, showProblem, staleOnInput, submitOnEnter} from './fields.js';
+import {amountText, markAmounts, problemShown, selectOnEntry, showProblem, staleOnInput, submitOnEnter} from './fields.js';
 import {ask, exactSum, lawReady} from './law.js';
 import {stored} from './storage.js';
 import {fillAtStart, fillSteps, keepAsTyped, keepInputs, sayAsked, showResult, yuan} from './view-parts.js';
-import {forgetAll, onForget} from './views.js';
+import {forgetButton, onForget} from './views.js';
 import {onLanguage, say} from './words.js';
 import {onCarry} from './year.js';
 
@@ -230,10 +230,7 @@ onCarry((carried) => {
     carryAndSettle('year', String(carried.year), items);
 });
 
-byId('SettleForget').addEventListener('click', () => {
-    forgetAll();
-    byId('SettleWages').focus();
-});
+forgetButton('SettleForget', 'SettleWages');
 keepAsTyped('settle', inputs);
 
 // Said again in a new language; a problem shown, by asking again.
@@ -241,7 +238,7 @@ onLanguage(() => {
     showShares();
     settleChooser.remake();
     if (lastSettlement) showSettlement(lastSettlement);
-    if (byId('SettleProblem').textContent !== '' || settleForm.querySelector('[aria-invalid=true]')) settle();
+    if (problemShown('SettleProblem', settleForm)) settle();
 });
 
 lawReady.then(() => {

@@ -16,27 +16,19 @@ export function decimalSeparatorOf(language) {
     }
 }
 
-// A WebAssembly module of the page, compiled by the browser's threads. The
-// page that opens from disk carries it inside, as base64 in a data block in
-// its head (a browser fetches nothing beside a page opened from disk); the
-// site's page fetches its file (asked for by the head's preload) and
-// compiles it as it streams in.
-export function compiledModule(blockId, file) {
+// A WebAssembly module the page carries inside, as base64 in a data block
+// in its head (a browser fetches nothing beside a page opened from disk),
+// compiled by the browser's threads; undefined where the page has no such
+// block.
+export function embeddedModule(blockId) {
     const embedded = document.getElementById(blockId);
-    if (embedded) {
-        const text = embedded.textContent;
-        if (typeof Uint8Array.fromBase64 === 'function') return WebAssembly.compile(Uint8Array.fromBase64(text));
-        const binary = atob(text);
-        const bytes = new Uint8Array(binary.length);
-        for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-        return WebAssembly.compile(bytes);
-    }
-    return WebAssembly.compileStreaming(fetch(file)).catch((reason) => {
-        // A host that sends the module with another type than
-        // application/wasm: compiled once it has come, later.
-        console.warn(`${file}: not compiled while it streamed in (${reason}); compiled after`);
-        return fetch(file).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
-    });
+    if (!embedded) return undefined;
+    const text = embedded.textContent;
+    if (typeof Uint8Array.fromBase64 === 'function') return WebAssembly.compile(Uint8Array.fromBase64(text));
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return WebAssembly.compile(bytes);
 }
 
 export function startCalculator() {
@@ -71,7 +63,8 @@ export function startCalculator() {
     });
 
     // The core, made from that module.
-    const module = compiledModule('CoreModule', 'tax-core.wasm');
+    // Both pages carry the calculator's small module inside.
+    const module = embeddedModule('CoreModule');
     const core = new Promise((resolve, reject) => {
         const instantiateWasm = (imports, receive) => {
             module.then((compiled) => WebAssembly.instantiate(compiled, imports)

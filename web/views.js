@@ -75,3 +75,11 @@ export function forgetAll() {
     const said = say('forgotten');
     for (const id of ['YearStatus', 'SettleStatus', 'PayStatus']) byId(id).textContent = said;
 }
+// A view's forget button: everything forgotten, the focus in the view's
+// first field.
+export function forgetButton(buttonId, firstFieldId) {
+    byId(buttonId).addEventListener('click', () => {
+        forgetAll();
+        byId(firstFieldId).focus();
+    });
+}

@@ -6,11 +6,11 @@ import {shownLawView} from './address.js';
 import {contributionsHelper} from './contributions.js';
 import {deductionChooser} from './chooser.js';
 import {byId, download, today} from './dom.js';
-import {amountText, bringIntoView, markAmount, markField, selectOnEntry, showProblem, staleOnInput, submitOnEnter}
-    from './fields.js';
-import {ask, lawLoaded, lawReady} from './law.js';
+import {amountText, bringIntoView, markAmount, markField, problemShown, selectOnEntry, showProblem, staleOnInput,
+    submitOnEnter} from './fields.js';
+import {ask, lawReady} from './law.js';
 import {inputsKey, keepParams, stored} from './storage.js';
-import {forgetAll, onForget, sayTitle} from './views.js';
+import {forgetButton, onForget, sayTitle} from './views.js';
 import {drawChart} from './year-chart.js';
 import {tableCsv, tablePicture} from './year-export.js';
 import {elementsSaid, language, languageChanged, monthName, say, sayElements, switchLanguage} from './words.js';
@@ -475,10 +475,7 @@ onForget(() => {
     byId('YearResult').classList.remove('stale');
     carried = null;
 });
-byId('YearForget').addEventListener('click', () => {
-    forgetAll();
-    byId('YearSalary').focus();
-});
+forgetButton('YearForget', 'YearSalary');
 // The address's inputs come first (a shared or bookmarked result, which
 // is computed at once); else the ones kept from the last visit.
 const sharedInputs = new URLSearchParams(location.search);
@@ -563,15 +560,13 @@ function applyLanguage() {
     if (byId('YearByTakeHome').checked) sayTakeHome();
     // The chooser and the helper are made again with the law's labels
     // in the language.
-    if (lawLoaded()) {
-        contributions.remake();
-        yearChooser.remake();
-    }
+    contributions.remake();
+    yearChooser.remake();
     if (lastAnswer) show(lastAnswer, true);
     languageChanged();
     sayTitle();
     // A problem shown is said again in the new language.
-    if (byId('YearProblem').textContent !== '' || yearForm.querySelector('[aria-invalid=true]')) compute();
+    if (problemShown('YearProblem', yearForm)) compute();
 }
 byId('YearLanguage').addEventListener('click', () => {
     switchLanguage();

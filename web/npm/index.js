@@ -29,8 +29,9 @@ async function compiledModule() {
   if (typeof WebAssembly.compileStreaming === "function") {
     try {
       return await WebAssembly.compileStreaming(fetch(address));
-    } catch {
+    } catch (reason) {
       // Not sent as application/wasm: compiled below from its bytes.
+      console.warn(`${address}: not compiled while it streamed in (${reason}); compiled after`);
     }
   }
   const response = await fetch(address);
