@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/platform.h"
@@ -18,10 +22,57 @@
 
 namespace {
 
-// The application's style, with the fields' clear button icon looked up
-// once: the style looks it up in the icon theme for each of the window's
-// eight fields, which took longer than a sixth of the time to the first
-// frame. The icon is the theme's (or the style's own) as before.
+// The fields' clear button icon, looked up in the icon theme when it is
+// first drawn. Each of the window's eight fields asks the style for it as
+// it is made, and the first look-up reads the icon themes' indexes (about a
+// tenth of the time to the first frame); a field shows its button only once
+// it holds text, so on a first start nothing needs the icon before the
+// window is on screen. The icon drawn is the style's, as before.
+class DrawnIconEngine : public QIconEngine {
+public:
+    using LookUp = std::function<QIcon()>;
+    explicit DrawnIconEngine(LookUp look_up)
+        : found_(std::make_shared<Found>(Found{std::move(look_up), {}})) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return Icon().name(); }
+    // Whether an icon is there is the question the look-up answers; a
+    // button asks it only to draw, so it is not answered before.
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("DrawnIconEngine"); }
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+
+private:
+    struct Found {
+        LookUp look_up;
+        QIcon icon;
+    };
+    QIcon& Icon() {
+        if (found_->look_up) {
+            found_->icon = found_->look_up();
+            found_->look_up = nullptr;
+        }
+        return found_->icon;
+    }
+    std::shared_ptr<Found> found_;  // shared by the icon's copies
+};
+
+// The application's style, its fields' clear button icon one for every
+// field and looked up when first drawn.
 class ClearIconOnceStyle : public QProxyStyle {
 public:
     // Over the style the application has (as chosen by -style or
@@ -30,7 +81,10 @@ public:
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
                        const QWidget* widget) const override {
         if (icon != SP_LineEditClearButton) return QProxyStyle::standardIcon(icon, option, widget);
-        if (clear_.isNull()) clear_ = QProxyStyle::standardIcon(icon, option, widget);
+        if (clear_.isNull()) {
+            clear_ = QIcon(new DrawnIconEngine(
+                [this] { return QProxyStyle::standardIcon(SP_LineEditClearButton, nullptr, nullptr); }));
+        }
         return clear_;
     }
 

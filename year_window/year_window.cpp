@@ -101,12 +101,26 @@ private:
     std::function<QString(int column)> inherited_;
 };
 
-void SetInvalid(QWidget* widget, bool invalid) {
-    widget->setProperty("invalid", invalid);
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    // A new style is drawn only when the field is painted again.
-    widget->update();
+// The colour of a problem: its words and the border of the field it is in.
+// Set on the few widgets that show one rather than by a style sheet over the
+// whole window, which every widget would then be styled through (a tenth of
+// the time to the first frame).
+constexpr QRgb kProblemColor = 0xb00020;
+
+// A field marked in error, or plain again. The border, with a pixel of
+// padding above and below, is as tall as the plain field's frame, so that
+// the form does not move when a mark comes or goes.
+void SetInvalid(QLineEdit* edit, bool invalid) {
+    edit->setProperty("invalid", invalid);
+    edit->setStyleSheet(invalid ? QStringLiteral("QLineEdit { border: 2px solid %1; padding: 1px 0px; }")
+                                      .arg(QColor(kProblemColor).name())
+                                : QString());
+}
+
+void ShowInProblemColor(QLabel* label) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(kProblemColor));
+    label->setPalette(palette);
 }
 
 // A field's problem taken away: its words, its mark and what a screen
@@ -143,6 +157,7 @@ YearWindow::YearWindow(QWidget* parent)
             label->setAccessibleName(QString(label->text()).remove(kShownKey));
         // English labels are longer: they wrap rather than widen the form.
         if (label->buddy() != nullptr && words_.English()) label->setWordWrap(true);
+        if (label->property("class") == QStringLiteral("problem")) ShowInProblemColor(label);
     }
     FillYears();
     for (int m = 1; m <= year_window::kMonthsInYear; ++m) ui_->firstMonthBox->addItem(words_.Month(m), m);

@@ -880,15 +880,21 @@ int RedPixels(QWidget* widget) {
 
 }  // namespace
 
-// A field once in error is drawn plain again when its error is gone, even
-// when another field's error keeps the answer from coming.
+// A field in error is drawn with a red border, its problem in red words;
+// drawn plain again when its error is gone, even when another field's error
+// keeps the answer from coming.
 void YearWindowTest::a_mended_field_loses_its_red_border() {
     QWidget* w = window_.get();
     auto* salary = Child<QLineEdit>(w, "salaryEdit");
     const int plain = RedPixels(salary);
+    const int height = salary->sizeHint().height();
     Type(w, "salaryEdit", QStringLiteral("x"));
     QTest::keyClick(salary, Qt::Key_Return);
     QVERIFY(RedPixels(salary) > plain);
+    // The border takes the frame's place: the form does not move.
+    QCOMPARE(salary->sizeHint().height(), height);
+    // The problem's words are in the same red.
+    QVERIFY(RedPixels(Child<QLabel>(w, "salaryProblem")) > 0);
     Type(w, "salaryEdit", QStringLiteral("15000"));
     Type(w, "bonusEdit", QStringLiteral("y"));
     QTest::keyClick(Child<QLineEdit>(w, "bonusEdit"), Qt::Key_Return);
