@@ -13,9 +13,17 @@ cmake --build "$build" --target taxlaw_bench _taxlaw taxcalc >/dev/null
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 0)
 
-"${pin[@]}" "$build/bench/taxlaw_bench" --benchmark_min_time=1 2>/dev/null |
-    awk '/^(TypedMonth|AnswerMonth|AnswerPay)/ { for (i = 1; i <= NF; i++) if ($i ~ /items_per_second=/) {
-         sub("items_per_second=", "", $i); print "  C++ " $1 ": " $i " a second" } }'
+cpp=$("${pin[@]}" "$build/bench/taxlaw_bench" --benchmark_min_time=1 --benchmark_format=json 2>/dev/null)
+python3 -c '
+import json, sys
+for b in json.load(sys.stdin)["benchmarks"]:
+    print("  C++ %s: %.2f M a second" % (b["name"], b["items_per_second"] / 1e6))
+' <<<"$cpp"
+# The native Answer's time for a payment, to set the npm package's beside.
+answer_pay=$(python3 -c '
+import json, sys
+print(next(1 / b["items_per_second"] for b in json.load(sys.stdin)["benchmarks"] if b["name"] == "AnswerPay"))
+' <<<"$cpp")
 library=$(find "$build/taxlaw" -name 'libtaxlaw.so.*.*.*' | sort -V | tail -n 1)  # the version built, not an older one left
 stripped=$(mktemp)
 strip -o "$stripped" "$library"
@@ -48,7 +56,7 @@ for i in range(300000):
     native=$(for run in 1 2 3; do
                  { /usr/bin/time -f %e "${pin[@]}" "$build/cli/taxcalc" answer "$requests" >/dev/null; } 2>&1 | tail -1
              done | sort -n | head -n 1)
-    "${pin[@]}" node --input-type=module - "$requests" "$native" "$(realpath "$package")" <<'JS'
+    "${pin[@]}" node --input-type=module - "$requests" "$native" "$(realpath "$package")" "$answer_pay" <<'JS'
 import fs from "node:fs";
 const { loadTaxLaw } = await import(process.argv[4]);
 const law = await loadTaxLaw();
@@ -63,8 +71,12 @@ const pass = () => {
 const first = pass();
 const warm = Math.min(pass(), pass(), pass());
 const native = Number(process.argv[3]);
+const answer = Number(process.argv[5]) * lines.length;  // the native Answer's time for as many
 const rate = (seconds) => `${(lines.length / seconds / 1000).toFixed(0)} k a second`;
-console.log(`  npm package in node, pay: ${rate(warm)} warm (${(warm / native).toFixed(2)}x the native time), ` +
-            `${rate(first)} in its first pass (${(first / native).toFixed(2)}x); native taxcalc answer ${rate(native)}`);
+const times = (seconds) => `${(seconds / answer).toFixed(2)}x the native Answer's time, ` +
+                           `${(seconds / native).toFixed(2)}x taxcalc answer's`;
+console.log(`  npm package in node, pay: ${rate(warm)} warm (${times(warm)}); ` +
+            `${rate(first)} in its first pass (${times(first)})`);
+console.log(`  native, pay: Answer ${rate(answer)}, taxcalc answer ${rate(native)}`);
 JS
 fi

@@ -11,6 +11,7 @@
 #include "answers/settlement_answer.h"
 #include "answers/words.h"
 #include "answers/year_form.h"
+#include "engine/json_reader.h"
 #include "engine/request.h"
 #include "engine/words.h"
 #include "input/values.h"
@@ -1060,7 +1061,7 @@ std::span<const CommandRow> Commands() noexcept { return kCommands; }
 
 const CommandRow* FindCommand(std::string_view name) noexcept {
     for (const CommandRow& command : kCommands) {
-        if (command.name == name) return &command;
+        if (SameName(command.name, name)) return &command;
     }
     return nullptr;
 }

@@ -31,7 +31,7 @@ bool JsonDocument::Read(std::string_view text, int most_depth) {
 
 const JsonValue* JsonDocument::Find(const JsonValue& object, std::string_view name) noexcept {
     for (const JsonValue& member : Of(object)) {
-        if (member.name == name) return &member;
+        if (SameName(member.name, name)) return &member;
     }
     return nullptr;
 }
@@ -150,6 +150,17 @@ bool JsonDocument::String(std::string_view& out) {
     std::string* decoded = nullptr;
     std::size_t copied = start;  // the bytes before it are in decoded
     while (at_ < text_.size()) {
+        // A run of plain characters (printable ASCII but the quote and the
+        // backslash: every character of most requests) passed at once.
+        {
+            const char* at = text_.data() + at_;
+            const char* const end = text_.data() + text_.size();
+            while (at != end && static_cast<unsigned char>(*at) >= 0x20 &&
+                   static_cast<unsigned char>(*at) < 0x80 && *at != '"' && *at != '\\')
+                ++at;
+            at_ = static_cast<std::size_t>(at - text_.data());
+            if (at == end) break;
+        }
         const auto c = static_cast<unsigned char>(text_[at_]);
         if (c == '"') {
             if (decoded == nullptr) {
@@ -167,10 +178,6 @@ bool JsonDocument::String(std::string_view& out) {
             const std::size_t length = messages::Utf8Sequence(text_.substr(at_), code);
             if (length == 0) return Fail();
             at_ += length;
-            continue;
-        }
-        if (c != '\\') {
-            ++at_;
             continue;
         }
         if (decoded == nullptr) decoded = &decoded_.emplace_back();

@@ -17,6 +17,16 @@
 
 namespace engine {
 
+// Whether two names are the same, compared in place: names are short, and
+// in WebAssembly a comparison through memcmp is a call into a byte loop.
+constexpr bool SameName(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 enum class JsonKind : std::uint8_t { kNull, kFalse, kTrue, kInteger, kFraction, kString, kArray, kObject };
 
 struct JsonValue {

@@ -1,5 +1,6 @@
 #include "engine/request.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/json_reader.h"
@@ -19,10 +20,13 @@ public:
         values.entries_.reserve(inputs.size());
         for (const JsonValue& value : JsonDocument::Of(object)) {
             const std::string_view name = value.name;
-            if (line == 0 && (name == "command" || name == "language")) continue;
+            if (line == 0 && (SameName(name, "command") || SameName(name, "language"))) continue;
             const InputRow* row = nullptr;
             for (const InputRow& input : inputs) {
-                if (input.name == name) row = &input;
+                if (SameName(input.name, name)) {
+                    row = &input;
+                    break;
+                }
             }
             if (row == nullptr) return Fail(name, words::UnknownInput(name, command, inputs, language_));
             if (value.kind == JsonKind::kNull) continue;  // as if not given
@@ -32,7 +36,8 @@ public:
             values.entries_.push_back(std::move(entry));
         }
         for (const InputRow& input : inputs) {
-            if (input.required && !values.Has(input.name)) {
+            const auto given = [&input](const Values::Entry& entry) { return entry.row == &input; };
+            if (input.required && std::none_of(values.entries_.begin(), values.entries_.end(), given)) {
                 return Fail(input.name, words::Missing(input.name, language_));
             }
         }
@@ -168,7 +173,7 @@ private:
 
 const Values::Entry* Values::Find(std::string_view name) const noexcept {
     for (const Entry& entry : entries_) {
-        if (entry.row->name == name) return &entry;
+        if (SameName(entry.row->name, name)) return &entry;
     }
     return nullptr;
 }
