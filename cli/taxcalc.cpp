@@ -28,6 +28,7 @@
 #include "cli/io.h"
 #include "cli/law_modes.h"
 #include "cli/schedule_file.h"
+#include "engine/commands.h"
 #include "engine/schema.h"
 #include "law/bonus.h"
 #include "law/date.h"
@@ -1199,14 +1200,23 @@ int RunPay(const Options& options) {
     return PrintResult(cli::PaymentAnswer(paid, tax, FormOf(options)));
 }
 
-// A whole number from least to most, or the usage error's exit status.
-std::optional<long long> ReadWholeOption(std::string_view name, std::string_view text, long long least,
-                                         long long most, std::string_view what, int& status) {
+// A whole number given to option (--held), within the limits of its input
+// in the engine's table (held), which a request of the command has too;
+// or the usage error's exit status.
+std::optional<long long> ReadWholeOption(std::string_view command, std::string_view option,
+                                         std::string_view text, std::string_view what, int& status) {
+    std::string input(option.substr(2));
+    std::replace(input.begin(), input.end(), '-', '_');
+    const engine::InputRow* row = nullptr;
+    for (const engine::InputRow& candidate : engine::FindCommand(command)->inputs) {
+        if (candidate.name == input) row = &candidate;
+    }
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < least || value > most) {
-        status = UsageError(std::string(name) + ": '" + std::string(text) + "' is not " + std::string(what) +
-                            " from " + std::to_string(least) + " to " + std::to_string(most));
+    if (error != std::errc{} || end != text.data() + text.size() || value < row->least || value > row->most) {
+        status =
+            UsageError(std::string(option) + ": '" + std::string(text) + "' is not " + std::string(what) +
+                       " from " + std::to_string(row->least) + " to " + std::to_string(row->most));
         return std::nullopt;
     }
     return value;
@@ -1233,8 +1243,7 @@ int RunIncome(const Options& options) {
     }
     in.home = options.Has("--housing");
     if (const auto held = options.Value("--held")) {
-        constexpr long long kMostDays = 100000;
-        in.held_days = ReadWholeOption("--held", *held, 0, kMostDays, "a number of days", status);
+        in.held_days = ReadWholeOption("income", "--held", *held, "a number of days", status);
         if (!in.held_days) return status;
     }
     const law::IncomeTax tax = law::TaxIncome(in);
@@ -1260,9 +1269,7 @@ int RunBusiness(const Options& options) {
     const auto year_text = options.Value("--year");
     if (!year_text) return UsageError("the business income needs its tax year: --year YYYY");
     int status = kExitOk;
-    constexpr long long kFirstYear = 1980;
-    constexpr long long kLastYear = 2100;
-    const auto year = ReadWholeOption("--year", *year_text, kFirstYear, kLastYear, "a year", status);
+    const auto year = ReadWholeOption("business", "--year", *year_text, "a year", status);
     if (!year) return status;
     const auto taxable = ReadOptionAmount("TAXABLE", options.operands[0], status);
     if (!taxable) return status;
@@ -1357,9 +1364,8 @@ int RunLumpSum(const Options& options) {
         if (!years_text)
             return UsageError(
                 "an early retirement's lump sum needs the years to the statutory age: --years N");
-        constexpr long long kMostYears = 60;
         const auto years =
-            ReadWholeOption("--years", *years_text, 1, kMostYears, "a whole number of years", status);
+            ReadWholeOption("early-retirement", "--years", *years_text, "a whole number of years", status);
         if (!years) return status;
         tax = law::TaxEarlyRetirement(*amount, static_cast<int>(*years), paid);
     } else {
