@@ -46,8 +46,9 @@ void AnswerPay(benchmark::State& state) {
     std::vector<std::string> requests;
     for (int i = 0; i < 300'000; ++i) {
         const int cents = i % 100;
-        requests.push_back(R"({"command":"pay","kind":"labour","amount":")" + std::to_string(i * 37 % 200'000) +
-                           (cents < 10 ? ".0" : ".") + std::to_string(cents) + R"(","on":"2026-03-01"})");
+        requests.push_back(R"({"command":"pay","kind":"labour","amount":")" +
+                           std::to_string(i * 37 % 200'000) + (cents < 10 ? ".0" : ".") +
+                           std::to_string(cents) + R"(","on":"2026-03-01"})");
     }
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(taxlaw::Answer(requests[i++ % requests.size()]));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -1207,10 +1208,8 @@ std::optional<long long> ReadWholeOption(std::string_view command, std::string_v
                                          std::string_view text, std::string_view what, int& status) {
     std::string input(option.substr(2));
     std::replace(input.begin(), input.end(), '-', '_');
-    const engine::InputRow* row = nullptr;
-    for (const engine::InputRow& candidate : engine::FindCommand(command)->inputs) {
-        if (candidate.name == input) row = &candidate;
-    }
+    const engine::InputRow* row = engine::FindInput(command, input);
+    if (row == nullptr) std::abort();  // names of this program's own, each tried by the tests
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || value < row->least || value > row->most) {

@@ -1066,6 +1066,15 @@ const CommandRow* FindCommand(std::string_view name) noexcept {
     return nullptr;
 }
 
+const InputRow* FindInput(std::string_view command, std::string_view input) noexcept {
+    const CommandRow* row = FindCommand(command);
+    if (row == nullptr) return nullptr;
+    for (const InputRow& candidate : row->inputs) {
+        if (SameName(candidate.name, input)) return &candidate;
+    }
+    return nullptr;
+}
+
 std::span<const InputRow> CommonInputs() noexcept { return kCommonInputs; }
 
 std::string_view KindName(InputKind kind) noexcept {

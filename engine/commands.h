@@ -67,6 +67,8 @@ struct CommandRow {
 
 std::span<const CommandRow> Commands() noexcept;
 const CommandRow* FindCommand(std::string_view name) noexcept;
+// A command's input by name; none when either is not in the table.
+const InputRow* FindInput(std::string_view command, std::string_view input) noexcept;
 
 // The inputs every request may carry besides its command's: "command" and
 // "language" ("en", the default, or "zh": the language of an error's words).
