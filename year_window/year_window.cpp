@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -164,6 +165,14 @@ YearWindow::YearWindow(QWidget* parent)
     ui_->monthTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ui_->resultTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->resultTable->verticalHeader()->hide();
+    // The form scrolls up and down, never sideways: its pane is kept as wide
+    // as the form at its narrowest, in this language and font, with room
+    // for its scroll bar.
+    const int form = ui_->inputs->minimumSizeHint().width() +
+                     ui_->inputArea->verticalScrollBar()->sizeHint().width() +
+                     2 * ui_->inputArea->frameWidth();
+    ui_->inputArea->setMinimumWidth(std::max(ui_->inputArea->minimumWidth(), form));
+    ui_->inputArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     fields_ = {{
         {Field::kSalary, ui_->salaryEdit, ui_->salaryProblem, "salary"},

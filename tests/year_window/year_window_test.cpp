@@ -23,9 +23,12 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -1126,6 +1129,16 @@ void YearWindowTest::an_english_locale_gets_an_english_window() {
     QCOMPARE(Child<QComboBox>(w, "firstMonthBox")->itemText(8), QStringLiteral("Sep"));
     QStringList untranslated = ChineseTexts(w);
     QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+    // The longer English form scrolls up and down, never sideways, even
+    // with the divider moved as far towards it as it goes.
+    auto* form = Child<QScrollArea>(w, "inputArea");
+    window.resize(1100, 720);
+    auto* divided = Child<QSplitter>(w, "splitter");
+    QTRY_COMPARE(divided->orientation(), Qt::Horizontal);
+    divided->setSizes({1, 10000});
+    QTRY_VERIFY(form->width() < 500);
+    QVERIFY(form->widget()->width() >= form->widget()->minimumSizeHint().width());
+    QCOMPARE(form->horizontalScrollBar()->maximum(), 0);
 
     // A problem in the core's English, named by its field.
     Choose(w, "yearBox", 2024);
