@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <cstdio>
@@ -82,8 +83,13 @@ public:
                        const QWidget* widget) const override {
         if (icon != SP_LineEditClearButton) return QProxyStyle::standardIcon(icon, option, widget);
         if (clear_.isNull()) {
-            clear_ = QIcon(new DrawnIconEngine(
-                [this] { return QProxyStyle::standardIcon(SP_LineEditClearButton, nullptr, nullptr); }));
+            // The fields keep their copies of the icon; should the style be
+            // replaced before one is drawn, that one draws nothing.
+            const QPointer<ClearIconOnceStyle> style(const_cast<ClearIconOnceStyle*>(this));
+            clear_ = QIcon(new DrawnIconEngine([style] {
+                return style ? style->QProxyStyle::standardIcon(SP_LineEditClearButton, nullptr, nullptr)
+                             : QIcon();
+            }));
         }
         return clear_;
     }
