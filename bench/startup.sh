@@ -6,7 +6,7 @@
 # the plain window showing the same texts in the same fonts with stock
 # widgets (what the calculator's own machinery adds), and the empty one.
 # The year window (taxyear) is measured in the same turns, beside the
-# calculator window.
+# calculator window, in Chinese and under an English locale.
 #   bench/startup.sh [RUNS]      (default 21)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +18,8 @@ cmake --build "$build" --target Tax_Project taxyear plain_window first_frame >/d
 
 exec scripts/with-xvfb.sh bash -s "$build" "$runs" <<'SCRIPT'
 build=$1 runs=$2
-calc=$(mktemp) texts=$(mktemp) empty=$(mktemp) year=$(mktemp)
-trap 'rm -f "$calc" "$texts" "$empty" "$year"' EXIT
+calc=$(mktemp) texts=$(mktemp) empty=$(mktemp) year=$(mktemp) english=$(mktemp)
+trap 'rm -f "$calc" "$texts" "$empty" "$year" "$english"' EXIT
 # The year window starts from nothing remembered, as on a first run.
 export XDG_CONFIG_HOME=$(mktemp -d)
 measure() { "$build/bench/first_frame" "$@"; }
@@ -28,13 +28,15 @@ measure "$build/app/Tax_Project" >/dev/null
 measure "$build/bench/plain_window" --with-texts >/dev/null
 measure "$build/bench/plain_window" >/dev/null
 measure "$build/year_window/taxyear" >/dev/null
+LANG=en_US.UTF-8 measure "$build/year_window/taxyear" >/dev/null
 for _ in $(seq "$runs"); do
     measure "$build/app/Tax_Project" >>"$calc"
     measure "$build/bench/plain_window" --with-texts >>"$texts"
     measure "$build/bench/plain_window" >>"$empty"
     measure "$build/year_window/taxyear" >>"$year"
+    LANG=en_US.UTF-8 measure "$build/year_window/taxyear" >>"$english"
 done
-python3 - "$calc" "$texts" "$empty" "$runs" "$year" <<'PY'
+python3 - "$calc" "$texts" "$empty" "$runs" "$year" "$english" <<'PY'
 import statistics, sys
 def medians(path):
     rows = [tuple(map(float, line.split())) for line in open(path) if line.strip()]
@@ -49,5 +51,8 @@ for name, (ms, kb) in (("same texts and fonts", texts), ("empty", empty)):
 year = medians(sys.argv[5])
 print("%-36s %8.1f ms %8.0f kB" % ("year window", *year))
 print("ratio of the year window to the calculator window: %5.2f      %5.2f" % (year[0] / calc[0], year[1] / calc[1]))
+english = medians(sys.argv[6])
+print("%-36s %8.1f ms %8.0f kB" % ("year window, English", *english))
+print("ratio of the English year window to the calculator:   %5.2f      %5.2f" % (english[0] / calc[0], english[1] / calc[1]))
 PY
 SCRIPT
