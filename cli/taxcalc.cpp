@@ -1201,14 +1201,20 @@ int RunPay(const Options& options) {
     return PrintResult(cli::PaymentAnswer(paid, tax, FormOf(options)));
 }
 
+// A command line's name as the law's data and the engine's table write it,
+// with '_' for '-' (early-retirement -> early_retirement).
+std::string Underscored(std::string_view name) {
+    std::string written(name);
+    std::replace(written.begin(), written.end(), '-', '_');
+    return written;
+}
+
 // A whole number given to option (--held), within the limits of its input
 // in the engine's table (held), which a request of the command has too;
 // or the usage error's exit status.
 std::optional<long long> ReadWholeOption(std::string_view command, std::string_view option,
                                          std::string_view text, std::string_view what, int& status) {
-    std::string input(option.substr(2));
-    std::replace(input.begin(), input.end(), '-', '_');
-    const engine::InputRow* row = engine::FindInput(command, input);
+    const engine::InputRow* row = engine::FindInput(command, Underscored(option.substr(2)));
     if (row == nullptr) std::abort();  // names of this program's own, each tried by the tests
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -1371,10 +1377,8 @@ int RunLumpSum(const Options& options) {
         tax = law::TaxEquity(*amount, paid);
     }
     if (tax.problem != law::LumpSumProblem::kNone) {
-        // The data names the kinds as the commands do, with '_' for '-'.
-        std::string kind(NameOf(mode).command);
-        std::replace(kind.begin(), kind.end(), '-', '_');
-        return UsageError(answers::LumpSumRuleMessage(shown, kind, paid), kNoRuleClass);
+        return UsageError(answers::LumpSumRuleMessage(shown, Underscored(NameOf(mode).command), paid),
+                          kNoRuleClass);
     }
     return PrintResult(cli::LumpSumAnswer(paid, tax, FormOf(options)));
 }
