@@ -472,9 +472,10 @@ void YearWindow::Compute() {
         } else {
             ui_->yearBox->setFocus();
         }
-        statusBar()->showMessage(words_.Say("figuresToMend"));
-        // What is shown no longer answers the inputs.
+        // What is shown no longer answers the inputs; what to do now is
+        // the status bar's last word.
         MarkOutOfDate();
+        statusBar()->showMessage(words_.Say("figuresToMend"));
         return;
     }
     ShowCurrent(answer);
@@ -505,6 +506,8 @@ void YearWindow::MarkOutOfDate() {
           static_cast<QWidget*>(ui_->bonusText), static_cast<QWidget*>(ui_->settlementText)})
         result->setEnabled(false);
     ui_->resultSummary->setText(words_.Say("outOfDate") + QLatin1Char('\n') + ui_->resultSummary->text());
+    // The status bar gave the answer; it no longer does.
+    statusBar()->showMessage(words_.Say("outOfDate"));
     QAccessibleEvent changed(ui_->resultSummary, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
     SetExportsEnabled(false);

@@ -807,6 +807,7 @@ void YearWindowTest::a_change_leaves_the_results_out_of_date() {
     auto* save = w->findChild<QAction*>(QStringLiteral("saveCsvAction"));
     QVERIFY(window_->ResultsCurrent() && save->isEnabled());
     const QString summary = Child<QLabel>(w, "resultSummary")->text();
+    QCOMPARE(window_->statusBar()->currentMessage(), summary);
 
     if (change == "salary typed") {
         QTest::keyClicks(Child<QLineEdit>(w, "salaryEdit"), QStringLiteral("0"));
@@ -823,6 +824,10 @@ void YearWindowTest::a_change_leaves_the_results_out_of_date() {
     QVERIFY(!window_->ResultsCurrent());
     QVERIFY(Child<QLabel>(w, "resultSummary")->text().startsWith(QStringLiteral("输入已改动")));
     QVERIFY(Child<QLabel>(w, "resultSummary")->text().contains(summary));
+    // Nor does the status bar still give the old answer as the answer.
+    QCOMPARE(window_->statusBar()->currentMessage(),
+             change == "a failed computation" ? QStringLiteral("有数字需要改正。")
+                                              : QStringLiteral("输入已改动，下面的结果已过时，请重新计算。"));
     QVERIFY(!Child<QTableWidget>(w, "resultTable")->isEnabled());
     for (const char* action : {"copyAction", "saveCsvAction", "printAction", "pdfAction"})
         QVERIFY2(!w->findChild<QAction*>(QLatin1String(action))->isEnabled(), action);
