@@ -490,10 +490,15 @@ void YearWindow::ShowCurrent(const year_window::SheetAnswer& answer) {
     results_current_ = true;
     answered_inputs_ = InputsInWords();
     answered_on_ = QDate::currentDate().toString(Qt::ISODate);
+    SetResultsEnabled(true);
+}
+
+// The results drawn as current, or greyed as out of date.
+void YearWindow::SetResultsEnabled(bool enabled) {
     for (QWidget* result :
          {static_cast<QWidget*>(ui_->resultTable), static_cast<QWidget*>(ui_->chart),
           static_cast<QWidget*>(ui_->bonusText), static_cast<QWidget*>(ui_->settlementText)})
-        result->setEnabled(true);
+        result->setEnabled(enabled);
 }
 
 void YearWindow::MarkOutOfDate() {
@@ -501,10 +506,7 @@ void YearWindow::MarkOutOfDate() {
     results_current_ = false;
     // Greyed and said so, to the eye and to a screen reader, until the
     // next computation; nothing out of date is copied, saved or printed.
-    for (QWidget* result :
-         {static_cast<QWidget*>(ui_->resultTable), static_cast<QWidget*>(ui_->chart),
-          static_cast<QWidget*>(ui_->bonusText), static_cast<QWidget*>(ui_->settlementText)})
-        result->setEnabled(false);
+    SetResultsEnabled(false);
     ui_->resultSummary->setText(words_.Say("outOfDate") + QLatin1Char('\n') + ui_->resultSummary->text());
     // The status bar gave the answer; it no longer does.
     statusBar()->showMessage(words_.Say("outOfDate"));

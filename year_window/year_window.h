@@ -80,6 +80,7 @@ private:
     // An answer shown as the results of the inputs as they stand.
     void ShowCurrent(const year_window::SheetAnswer& answer);
     void MarkOutOfDate();
+    void SetResultsEnabled(bool enabled);
     void ClearResults();
     void SetExportsEnabled(bool enabled);
     // The inputs in words, one line: what an export answers.
