@@ -1,5 +1,6 @@
 #include "app/platform.h"
 
+#include <fontconfig/fontconfig.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace app {
 namespace {
@@ -92,6 +94,18 @@ bool WaylandPluginInstalled(const std::string& platform) {
 }
 
 }  // namespace
+
+std::future<void> ReadFontConfigurationAside() {
+    try {
+        // FcInit is safe beside the toolkit's own: where the toolkit asks
+        // first, the configuration is read twice and one reading kept.
+        return std::async(std::launch::async, [] { FcInit(); });
+    } catch (const std::system_error&) {
+        std::promise<void> nothing_read;
+        nothing_read.set_value();
+        return nothing_read.get_future();
+    }
+}
 
 DisplayCheck CheckDisplay() {
     // The user's choice stands; otherwise X11 first, which in a Wayland

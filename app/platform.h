@@ -1,6 +1,7 @@
 #pragma once
 // What the program asks of the desktop at start and at the end.
 
+#include <future>
 #include <string>
 
 class QCoreApplication;
@@ -11,6 +12,15 @@ namespace app {
 // user's language, from the toolkit's translations, for the application's
 // life; whether a translation was found. A program's own texts are its own.
 bool InstallToolkitTranslations(QCoreApplication& application);
+
+// Reads the desktop's font configuration (fontconfig's files and caches:
+// some milliseconds of parsing, the longest single step before a first
+// frame) on a thread of its own, and returns at once. Begun first thing, the
+// reading overlaps the connection to the display and the toolkit's start;
+// waited for before the first widget is made, it leaves the toolkit's first
+// font nothing to read. Where no thread can be started, the future is ready
+// and the toolkit reads the configuration itself, as it otherwise would.
+[[nodiscard]] std::future<void> ReadFontConfigurationAside();
 
 // Which platform the toolkit will use, and whether its display can be
 // reached, tried before the toolkit starts (which aborts the process when it

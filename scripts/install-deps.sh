@@ -14,6 +14,7 @@ packages=(
   # libraries
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-tools-dev libqt6uitools6 libqt6opengl6-dev libgl-dev libxkbcommon-dev libxcb1-dev
+  libfontconfig-dev
   # fonts the window's typefaces map to
   fonts-dejavu-core fonts-arphic-uming
   # the toolkit's own texts in the user's language

@@ -11,6 +11,7 @@
 #include <QStyleFactory>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -101,6 +102,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::future<void> fonts = app::ReadFontConfigurationAside();
     const app::DisplayCheck display = app::CheckDisplay();
     if (!display.reachable) {
         const std::string message =
@@ -126,14 +128,18 @@ int main(int argc, char** argv) {
     parser.addVersionOption();
     parser.process(application);
 
+    // The sizes a title bar and a task switcher draw, as the calculator's;
+    // launchers take the installed icons (up to 256 pixels, and scalable).
+    // Each size given is read now and sent to the display with the window.
     QIcon icon;
-    for (const int size : {48, 64, 128, 256})
+    for (const int size : {48, 64})
         icon.addFile(QStringLiteral(":/taxyear/taxyear-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
 
     app::QuitOnSessionEnd(application);
     int exit_code = 0;
     {
+        fonts.wait();
         YearWindow window;
         window.show();
         exit_code = QApplication::exec();

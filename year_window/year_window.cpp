@@ -226,10 +226,19 @@ YearWindow::YearWindow(QWidget* parent)
     connect(ui_->forgetAction, &QAction::triggered, this, &YearWindow::ConfirmForget);
     connect(ui_->quitAction, &QAction::triggered, this, &QWidget::close);
 
+    // Until the first computation the results' side says only what to do:
+    // no empty table or chart (nor their drawing before the first frame).
+    // They keep their place, so that the panes are as wide as with them.
+    first_words_ = ui_->resultSummary->text();
+    for (QWidget* result : {static_cast<QWidget*>(ui_->resultTable), static_cast<QWidget*>(ui_->chart)}) {
+        QSizePolicy policy = result->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        result->setSizePolicy(policy);
+    }
+    ClearResults();
     Restore();
     ExposeInherited();
     ShowRules();
-    SetExportsEnabled(false);
     // The inputs kept from the last run come back with their results, as
     // the window was left (nothing is said of inputs that do not answer).
     if (!ui_->salaryEdit->text().trimmed().isEmpty()) {
@@ -515,11 +524,14 @@ void YearWindow::MarkOutOfDate() {
     SetExportsEnabled(false);
 }
 
+// Back to what the window shows before its first computation.
 void YearWindow::ClearResults() {
     results_current_ = false;
     ui_->resultTable->setRowCount(0);
+    ui_->resultTable->hide();
     ui_->chart->SetBars({});
-    ui_->resultSummary->clear();
+    ui_->chart->hide();
+    ui_->resultSummary->setText(first_words_);
     ui_->bonusText->clear();
     ui_->bonusText->hide();
     ui_->settlementText->clear();
@@ -587,6 +599,8 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
     // month's cumulative figures, which are the year's.
     add_row(words_.Say("year"), Figures(answers::TotalsAsMonth(answer.totals)));
     ui_->chart->SetBars(std::move(bars));
+    table->show();
+    ui_->chart->show();
 
     const QString summary = words_.Say("said", {{"year", QString::number(answer.totals.year)},
                                                 {"withheld", Yuan(answer.totals.withheld)},

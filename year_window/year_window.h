@@ -115,6 +115,7 @@ private:
     bool compute_when_typed_ = false;  // Enter ended a month cell's typing
     // Each common figure confirmed when asked about, as it was typed.
     std::array<QString, year_window::kMonthFields> confirmed_;
+    QString first_words_;      // the summary before any results: what to do
     QString answered_inputs_;  // InputsInWords() when the results were computed
     QString answered_on_;      // and the day, YYYY-MM-DD
 };

@@ -840,12 +840,22 @@ void YearWindowTest::a_change_leaves_the_results_out_of_date() {
 }
 
 // The menu's 清空 asks first; declined, nothing goes; accepted, the inputs
-// and the results go, and nothing is left to save.
+// and the results go, nothing is left to save, and the results' side says
+// what to do, as before the first computation (no empty table or chart).
 void YearWindowTest::forgetting_asks_and_clears_the_results() {
     QWidget* w = window_.get();
+    const QString what_to_do = QStringLiteral("填好左边的数字，按“计算全年”。");
+    const auto shows_only_what_to_do = [w, &what_to_do] {
+        return Child<QTableWidget>(w, "resultTable")->isHidden() &&
+               Child<YearChart>(w, "chart")->isHidden() &&
+               Child<QLabel>(w, "resultSummary")->text() == what_to_do;
+    };
+    QVERIFY(shows_only_what_to_do());
     Type(w, "salaryEdit", QStringLiteral("30000"));
     QTest::keyClick(Child<QLineEdit>(w, "salaryEdit"), Qt::Key_Return);
     QVERIFY(Child<QTableWidget>(w, "resultTable")->rowCount() > 0);
+    QVERIFY(!Child<QTableWidget>(w, "resultTable")->isHidden());
+    QVERIFY(!Child<YearChart>(w, "chart")->isHidden());
     auto* forget = w->findChild<QAction*>(QStringLiteral("forgetAction"));
     // The question is modal: a timer's zero wait answers it from inside
     // its own event loop, once it shows.
@@ -866,7 +876,7 @@ void YearWindowTest::forgetting_asks_and_clears_the_results() {
     forget->trigger();
     QVERIFY(Child<QLineEdit>(w, "salaryEdit")->text().isEmpty());
     QCOMPARE(Child<QTableWidget>(w, "resultTable")->rowCount(), 0);
-    QVERIFY(Child<QLabel>(w, "resultSummary")->text().isEmpty());
+    QVERIFY(shows_only_what_to_do());
     QVERIFY(!w->findChild<QAction*>(QStringLiteral("saveCsvAction"))->isEnabled());
     QVERIFY(window_->ResultText().isEmpty());
 }
