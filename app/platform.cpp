@@ -18,7 +18,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
 
 namespace app {
 namespace {
@@ -96,15 +95,9 @@ bool WaylandPluginInstalled(const std::string& platform) {
 }  // namespace
 
 std::future<void> ReadFontConfigurationAside() {
-    try {
-        // FcInit is safe beside the toolkit's own: where the toolkit asks
-        // first, the configuration is read twice and one reading kept.
-        return std::async(std::launch::async, [] { FcInit(); });
-    } catch (const std::system_error&) {
-        std::promise<void> nothing_read;
-        nothing_read.set_value();
-        return nothing_read.get_future();
-    }
+    // FcInit is safe beside the toolkit's own: where the toolkit asks first,
+    // the configuration is read twice and one reading kept.
+    return std::async(std::launch::async | std::launch::deferred, [] { FcInit(); });
 }
 
 DisplayCheck CheckDisplay() {

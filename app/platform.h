@@ -18,8 +18,8 @@ bool InstallToolkitTranslations(QCoreApplication& application);
 // frame) on a thread of its own, and returns at once. Begun first thing, the
 // reading overlaps the connection to the display and the toolkit's start;
 // waited for before the first widget is made, it leaves the toolkit's first
-// font nothing to read. Where no thread can be started, the future is ready
-// and the toolkit reads the configuration itself, as it otherwise would.
+// font nothing to read. Where no thread can be started, it is read when
+// waited for.
 [[nodiscard]] std::future<void> ReadFontConfigurationAside();
 
 // Which platform the toolkit will use, and whether its display can be

@@ -5,7 +5,9 @@
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -14,6 +16,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/platform.h"
 #include "year_window/year_window.h"
@@ -99,10 +102,27 @@ private:
     mutable QIcon clear_;
 };
 
+// The window's icon, in the sizes a title bar and a task switcher draw, as
+// the calculator's; launchers take the installed icons (up to 256 pixels,
+// and scalable).
+std::vector<QImage> ReadWindowIcon() {
+    std::vector<QImage> sizes;
+    for (const int size : {48, 64}) sizes.emplace_back(QStringLiteral(":/taxyear/taxyear-%1.png").arg(size));
+    return sizes;
+}
+
+// Run on a thread of its own where one can be started, else when waited for.
+constexpr std::launch kAside = std::launch::async | std::launch::deferred;
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What the first frame needs and no widget makes is read on a second
+    // core meanwhile: the font configuration and the catalogue of words
+    // while the toolkit connects to the display, the window's icon while
+    // the window is made.
     std::future<void> fonts = app::ReadFontConfigurationAside();
+    std::future<void> words = std::async(kAside, YearWords::ReadCatalogue);
     const app::DisplayCheck display = app::CheckDisplay();
     if (!display.reachable) {
         const std::string message =
@@ -126,21 +146,21 @@ int main(int argc, char** argv) {
         QStringLiteral("个人所得税全年预扣 — a resident's tax year by today's law"));
     parser.addHelpOption();
     parser.addVersionOption();
+    // Nothing is left reading when --help or --version ends the process.
+    fonts.wait();
+    words.wait();
     parser.process(application);
-
-    // The sizes a title bar and a task switcher draw, as the calculator's;
-    // launchers take the installed icons (up to 256 pixels, and scalable).
-    // Each size given is read now and sent to the display with the window.
-    QIcon icon;
-    for (const int size : {48, 64})
-        icon.addFile(QStringLiteral(":/taxyear/taxyear-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    // Images only now: reading one makes objects, and the first thread to
+    // make one would be taken for the application's.
+    std::future<std::vector<QImage>> icon_sizes = std::async(kAside, ReadWindowIcon);
 
     app::QuitOnSessionEnd(application);
     int exit_code = 0;
     {
-        fonts.wait();
         YearWindow window;
+        QIcon icon;
+        for (const QImage& size : icon_sizes.get()) icon.addPixmap(QPixmap::fromImage(size));
+        QApplication::setWindowIcon(icon);
         window.show();
         exit_code = QApplication::exec();
     }

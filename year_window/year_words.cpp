@@ -1,10 +1,10 @@
 #include "year_window/year_words.h"
 
-#include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QResource>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -18,10 +18,12 @@ struct Catalogue {
 
 const Catalogue& TheCatalogue() {
     static const Catalogue catalogue = [] {
-        QFile file(QStringLiteral(":/taxyear/words.json"));
-        if (!file.open(QIODevice::ReadOnly)) qFatal("taxyear: the catalogue of words is not built in");
+        // A resource, not a file: no object is made, so that this may run
+        // on another thread before the application exists.
+        const QResource resource(QStringLiteral(":/taxyear/words.json"));
+        if (!resource.isValid()) qFatal("taxyear: the catalogue of words is not built in");
         QJsonParseError error{};
-        const QJsonObject all = QJsonDocument::fromJson(file.readAll(), &error).object();
+        const QJsonObject all = QJsonDocument::fromJson(resource.uncompressedData(), &error).object();
         if (error.error != QJsonParseError::NoError)
             qFatal("taxyear: the catalogue of words is not JSON: %s", qPrintable(error.errorString()));
         const QJsonObject window = all.value(QLatin1String("window")).toObject();
@@ -33,6 +35,8 @@ const Catalogue& TheCatalogue() {
 }
 
 }  // namespace
+
+void YearWords::ReadCatalogue() { TheCatalogue(); }
 
 YearWords::Language YearWords::ForLocale(const QLocale& locale) {
     // The languages in the order the person prefers them ("en-GB", "zh-CN"):

@@ -26,6 +26,10 @@ public:
 
     explicit YearWords(Language language = Language::kChinese) : language_(language) {}
 
+    // Reads the catalogue now, on any thread, before or after the
+    // application is made; otherwise it is read when first asked. Once.
+    static void ReadCatalogue();
+
     // English where the person's first language of the two is English;
     // Chinese where it is Chinese, and for any other, as designed.
     static Language ForLocale(const QLocale& locale);
