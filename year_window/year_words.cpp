@@ -18,9 +18,10 @@ struct Catalogue {
 
 const Catalogue& TheCatalogue() {
     static const Catalogue catalogue = [] {
-        // A resource, not a file: no object is made, so that this may run
-        // on another thread before the application exists.
-        const QResource resource(QStringLiteral(":/taxyear/words.json"));
+        // A resource, not a file, in no locale's variant: no object is made
+        // and no locale read, so that this may run on another thread before
+        // the application exists.
+        const QResource resource(QStringLiteral(":/taxyear/words.json"), QLocale::c());
         if (!resource.isValid()) qFatal("taxyear: the catalogue of words is not built in");
         QJsonParseError error{};
         const QJsonObject all = QJsonDocument::fromJson(resource.uncompressedData(), &error).object();
