@@ -163,7 +163,6 @@ YearWindow::YearWindow(QWidget* parent)
     FillYears();
     for (int m = 1; m <= year_window::kMonthsInYear; ++m) ui_->firstMonthBox->addItem(words_.Month(m), m);
     ui_->monthTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    ui_->resultTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->resultTable->verticalHeader()->hide();
     // The form scrolls up and down, never sideways: its pane is kept as wide
     // as the form at its narrowest, in this language and font, with room
@@ -599,6 +598,8 @@ void YearWindow::ShowAnswer(const year_window::SheetAnswer& answer) {
     // month's cumulative figures, which are the year's.
     add_row(words_.Say("year"), Figures(answers::TotalsAsMonth(answer.totals)));
     ui_->chart->SetBars(std::move(bars));
+    // Each column as wide as its figures, measured only once there are any.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->show();
     ui_->chart->show();
 
