@@ -11,13 +11,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSocketNotifier>
 #include <QTranslator>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace app {
 namespace {
@@ -92,6 +95,19 @@ bool WaylandPluginInstalled(const std::string& platform) {
     return false;
 }
 
+// A value in a start-up notification message: in quotes where it holds a
+// blank, a quote or a backslash, the last two escaped.
+std::string StartupMessageValue(const std::string& value) {
+    if (value.find_first_of(" \"\\") == std::string::npos) return value;
+    std::string quoted(1, '"');
+    for (const char c : value) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
 }  // namespace
 
 std::future<void> ReadFontConfigurationAside() {
@@ -147,6 +163,58 @@ DisplayCheck CheckDisplay() {
 
 void ChoosePlatform(const DisplayCheck& display) {
     if (!display.chosen_by_user) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(display.platform));
+}
+
+std::string TakeStartupNotificationId() {
+    std::string id = EnvironmentOr("DESKTOP_STARTUP_ID", "");
+    qunsetenv("DESKTOP_STARTUP_ID");
+    return id;
+}
+
+void EndStartupNotification(const std::string& id, std::uintptr_t window) {
+    if (id.empty() || qGuiApp == nullptr) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr) return;
+    xcb_connection_t* connection = x11->connection();
+    // The root window of the screen DISPLAY names.
+    char* host = nullptr;
+    int display_number = 0;
+    int screen_number = 0;
+    if (xcb_parse_display(nullptr, &host, &display_number, &screen_number) == 0) screen_number = 0;
+    std::free(host);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screen_number && screens.rem > 1; ++i) xcb_screen_next(&screens);
+    const xcb_window_t root = screens.data->root;
+    const auto intern = [connection](const char* name) {
+        const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    };
+    const xcb_atom_t begin = intern("_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = intern("_NET_STARTUP_INFO");
+    if (begin == XCB_ATOM_NONE || more == XCB_ATOM_NONE) return;
+    const std::string message = "remove: ID=" + StartupMessageValue(id);
+    // The message goes to the root window in pieces of 20 bytes, its end
+    // marked by a zero byte, each naming the window it comes from.
+    const std::size_t length = message.size() + 1;
+    for (std::size_t sent = 0; sent < length; sent += 20) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 8;
+        event.window = static_cast<xcb_window_t>(window);
+        event.type = sent == 0 ? begin : more;
+        std::memcpy(event.data.data8, message.c_str() + sent, std::min<std::size_t>(20, length - sent));
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(connection);
+}
+
+bool ToolkitStartMayChangeEnvironment(const DisplayCheck& display) {
+    return display.kind == PlatformKind::kWayland && qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN");
 }
 
 void UsePlatform(const DisplayCheck& display) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the program asks of the desktop at start and at the end.
 
+#include <cstdint>
 #include <future>
 #include <string>
 
@@ -15,11 +16,13 @@ bool InstallToolkitTranslations(QCoreApplication& application);
 
 // Reads the desktop's font configuration (fontconfig's files and caches:
 // some milliseconds of parsing, the longest single step before a first
-// frame) on a thread of its own, and returns at once. Begun first thing, the
-// reading overlaps the connection to the display and the toolkit's start;
-// waited for before the first widget is made, it leaves the toolkit's first
-// font nothing to read. Where no thread can be started, it is read when
-// waited for.
+// frame) on a thread of its own, and returns at once. Begun before the
+// toolkit starts, the reading overlaps the toolkit's connection to the
+// display; waited for before the first widget is made, it leaves the
+// toolkit's first font nothing to read. Where no thread can be started, it
+// is read when waited for. The reading looks the environment up, which is
+// not safe while another thread changes it: nothing may change it until the
+// reading is done (see TakeStartupNotificationId).
 [[nodiscard]] std::future<void> ReadFontConfigurationAside();
 
 // Which platform the toolkit will use, and whether its display can be
@@ -44,6 +47,25 @@ DisplayCheck CheckDisplay();
 // Makes the toolkit use the platform found (a user's QT_QPA_PLATFORM is
 // kept).
 void ChoosePlatform(const DisplayCheck& display);
+
+// A launcher's X11 start-up notification token (DESKTOP_STARTUP_ID), taken
+// out of the environment; empty where the program was not started with one.
+// The toolkit takes it out itself as it connects to the display, which would
+// change the environment while it is being read aside; taken first, the
+// toolkit's start leaves the environment as it is, and the program ends the
+// notification itself (EndStartupNotification).
+std::string TakeStartupNotificationId();
+
+// Tells the launcher that started the program with start-up notification
+// ID that its WINDOW is shown, as the toolkit does for a token it took
+// itself: the protocol's "remove" message, broadcast on the toolkit's X11
+// connection. Nothing where ID is empty or the toolkit is not on X11.
+void EndStartupNotification(const std::string& id, std::uintptr_t window);
+
+// Whether the toolkit's start may still change the environment: natively on
+// Wayland, where a launcher left an activation token (XDG_ACTIVATION_TOKEN),
+// the desktop's theme for the toolkit may take it out as it starts.
+bool ToolkitStartMayChangeEnvironment(const DisplayCheck& display);
 
 // Makes the toolkit use the platform found, and on X11 leaves the scaling
 // for another resolution to the window's own rule (fonts by pixels per

@@ -117,12 +117,6 @@ constexpr std::launch kAside = std::launch::async | std::launch::deferred;
 }  // namespace
 
 int main(int argc, char** argv) {
-    // What the first frame needs and no widget makes is read on a second
-    // core meanwhile: the font configuration and the catalogue of words
-    // while the toolkit connects to the display, the window's icon while
-    // the window is made.
-    std::future<void> fonts = app::ReadFontConfigurationAside();
-    std::future<void> words = std::async(kAside, YearWords::ReadCatalogue);
     const app::DisplayCheck display = app::CheckDisplay();
     if (!display.reachable) {
         const std::string message =
@@ -134,8 +128,22 @@ int main(int argc, char** argv) {
     // for high-density screens applies.
     app::ChoosePlatform(display);
 
+    // What the first frame needs and no widget makes is read on a second
+    // core meanwhile: the font configuration and the catalogue of words
+    // while the toolkit connects to the display, the window's icon while
+    // the window is made. The font configuration looks the environment up,
+    // so it is begun once nothing changes it any more: after the program's
+    // own change, with the launcher's token out of it.
+    const std::string startup_id = app::TakeStartupNotificationId();
+    std::future<void> fonts = app::ReadFontConfigurationAside();
+    std::future<void> words = YearWords::ReadCatalogueAside();
+    if (app::ToolkitStartMayChangeEnvironment(display)) fonts.wait();
+
     QApplication application(argc, argv);
-    QApplication::setStyle(new ClearIconOnceStyle(QStyleFactory::create(QApplication::style()->name())));
+    // The application owns its style, as its child.
+    auto* style = new ClearIconOnceStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(&application);
+    QApplication::setStyle(style);
     QApplication::setOrganizationName(QStringLiteral("Chenglan Studio"));
     QApplication::setApplicationName(QStringLiteral("taxyear"));
     QApplication::setApplicationVersion(QStringLiteral(TAX_VERSION));
@@ -162,6 +170,7 @@ int main(int argc, char** argv) {
         for (const QImage& size : icon_sizes.get()) icon.addPixmap(QPixmap::fromImage(size));
         QApplication::setWindowIcon(icon);
         window.show();
+        app::EndStartupNotification(startup_id, window.winId());
         exit_code = QApplication::exec();
     }
     app::EndBeforeToolkitTeardownWhereItMayHang(display, exit_code);

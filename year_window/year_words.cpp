@@ -37,7 +37,9 @@ const Catalogue& TheCatalogue() {
 
 }  // namespace
 
-void YearWords::ReadCatalogue() { TheCatalogue(); }
+std::future<void> YearWords::ReadCatalogueAside() {
+    return std::async(std::launch::async | std::launch::deferred, [] { TheCatalogue(); });
+}
 
 YearWords::Language YearWords::ForLocale(const QLocale& locale) {
     // The languages in the order the person prefers them ("en-GB", "zh-CN"):

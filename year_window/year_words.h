@@ -13,6 +13,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <future>
 #include <initializer_list>
 #include <utility>
 
@@ -26,9 +27,10 @@ public:
 
     explicit YearWords(Language language = Language::kChinese) : language_(language) {}
 
-    // Reads the catalogue now, on any thread, before or after the
-    // application is made; otherwise it is read when first asked. Once.
-    static void ReadCatalogue();
+    // Reads the catalogue of words on a thread of its own, and returns at
+    // once; it may be begun before the application is made. Otherwise, or
+    // where no thread can be started, it is read when first needed. Once.
+    [[nodiscard]] static std::future<void> ReadCatalogueAside();
 
     // English where the person's first language of the two is English;
     // Chinese where it is Chinese, and for any other, as designed.

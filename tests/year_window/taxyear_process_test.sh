@@ -2,7 +2,8 @@
 # The real taxyear under Xvfb with a window manager (openbox): it appears,
 # keys reach its fields, Enter fills the table, the CSV saved through its
 # file dialog holds what taxcalc year answers for the same year, the inputs
-# come back on the next start, and Ctrl+Q ends it with 0. In a Wayland-only
+# come back on the next start, Ctrl+Q ends it with 0, and started by a
+# launcher it tells the launcher when it is up. In a Wayland-only
 # session (Weston, no X11) it shows itself natively and ends with the
 # session. Without a display it says so and ends with 1.
 # Usage: taxyear_process_test.sh BUILD-DIR
@@ -12,6 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export PROGRAM="$build/year_window/taxyear" TAXCALC="$build/cli/taxcalc" WORK="$work"
+export LISTENER="$build/tests/year_window/startup_listener"
 export XDG_CONFIG_HOME="$work/config"
 # The window as designed, in Chinese, on a machine set to English too (the
 # language preferred first decides; the rest of the locale stays).
@@ -93,6 +95,16 @@ within 200 test -s "$WORK/again.csv"
 check "the inputs came back: the same table" cmp "$WORK/year.csv" "$WORK/again.csv"
 kill -TERM "$pid"; wait "$pid"; code=$?
 check "the session'"'"'s end ends it with 0 ($code)" test "$code" = 0
+
+# Started by a launcher with start-up notification, it tells the launcher
+# once its window is shown: the protocol'"'"'s "remove" with the token.
+"$LISTENER" 60 > "$WORK/startup" & listener=$!
+within 200 grep -q "^listening$" "$WORK/startup"
+DESKTOP_STARTUP_ID="launcher-7 \"menu\"_TIME42" "$PROGRAM" 2>/dev/null & pid=$!
+told() { grep -qxF "remove: ID=\"launcher-7 \\\"menu\\\"_TIME42\"" "$WORK/startup"; }
+within 400 told
+check "started by a launcher, it tells the launcher it is up" told
+kill -TERM "$pid"; wait "$pid"; kill "$listener"; wait "$listener" 2>/dev/null
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
 '
