@@ -6,7 +6,8 @@
 # the plain window showing the same texts in the same fonts with stock
 # widgets (what the calculator's own machinery adds), and the empty one.
 # The year window (taxyear) is measured in the same turns, beside the
-# calculator window, in Chinese and under an English locale.
+# calculator window, in Chinese, under an English locale, and as a launcher
+# with start-up notification starts it (a token in DESKTOP_STARTUP_ID).
 #   bench/startup.sh [RUNS]      (default 21)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +19,8 @@ cmake --build "$build" --target Tax_Project taxyear plain_window first_frame >/d
 
 exec scripts/with-xvfb.sh bash -s "$build" "$runs" <<'SCRIPT'
 build=$1 runs=$2
-calc=$(mktemp) texts=$(mktemp) empty=$(mktemp) year=$(mktemp) english=$(mktemp)
-trap 'rm -f "$calc" "$texts" "$empty" "$year" "$english"' EXIT
+calc=$(mktemp) texts=$(mktemp) empty=$(mktemp) year=$(mktemp) english=$(mktemp) launched=$(mktemp)
+trap 'rm -f "$calc" "$texts" "$empty" "$year" "$english" "$launched"' EXIT
 # The year window starts from nothing remembered, as on a first run.
 export XDG_CONFIG_HOME=$(mktemp -d)
 measure() { "$build/bench/first_frame" "$@"; }
@@ -35,8 +36,9 @@ for _ in $(seq "$runs"); do
     measure "$build/bench/plain_window" >>"$empty"
     measure "$build/year_window/taxyear" >>"$year"
     LANG=en_US.UTF-8 measure "$build/year_window/taxyear" >>"$english"
+    DESKTOP_STARTUP_ID=launcher-1_TIME0 measure "$build/year_window/taxyear" >>"$launched"
 done
-python3 - "$calc" "$texts" "$empty" "$runs" "$year" "$english" <<'PY'
+python3 - "$calc" "$texts" "$empty" "$runs" "$year" "$english" "$launched" <<'PY'
 import statistics, sys
 def medians(path):
     rows = [tuple(map(float, line.split())) for line in open(path) if line.strip()]
@@ -54,5 +56,8 @@ print("ratio of the year window to the calculator window: %5.2f      %5.2f" % (y
 english = medians(sys.argv[6])
 print("%-36s %8.1f ms %8.0f kB" % ("year window, English", *english))
 print("ratio of the English year window to the calculator:   %5.2f      %5.2f" % (english[0] / calc[0], english[1] / calc[1]))
+launched = medians(sys.argv[7])
+print("%-36s %8.1f ms %8.0f kB" % ("year window, started by a launcher", *launched))
+print("ratio of the launched year window to the calculator:  %5.2f      %5.2f" % (launched[0] / calc[0], launched[1] / calc[1]))
 PY
 SCRIPT
