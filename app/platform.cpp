@@ -176,15 +176,12 @@ void EndStartupNotification(const std::string& id, std::uintptr_t window) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr) return;
     xcb_connection_t* connection = x11->connection();
-    // The root window of the screen DISPLAY names.
-    char* host = nullptr;
-    int display_number = 0;
-    int screen_number = 0;
-    if (xcb_parse_display(nullptr, &host, &display_number, &screen_number) == 0) screen_number = 0;
-    std::free(host);
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screen_number && screens.rem > 1; ++i) xcb_screen_next(&screens);
-    const xcb_window_t root = screens.data->root;
+    // The root window of the window's screen.
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
+        connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(window)), nullptr);
+    if (geometry == nullptr) return;
+    const xcb_window_t root = geometry->root;
+    std::free(geometry);
     const auto intern = [connection](const char* name) {
         const xcb_intern_atom_cookie_t cookie =
             xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
