@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "first_frame: the display has no DAMAGE extension\n");
         return 1;
     }
+    // A window gone before its drawing is asked for, or one nothing is drawn
+    // into (input only), is no frame: its error is not the end.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
