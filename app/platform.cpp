@@ -110,10 +110,10 @@ std::string StartupMessageValue(const std::string& value) {
 
 }  // namespace
 
-std::future<void> ReadFontConfigurationAside() {
+void ReadFontConfiguration() {
     // FcInit is safe beside the toolkit's own: where the toolkit asks first,
     // the configuration is read twice and one reading kept.
-    return std::async(std::launch::async | std::launch::deferred, [] { FcInit(); });
+    FcInit();
 }
 
 DisplayCheck CheckDisplay() {

@@ -2,7 +2,6 @@
 // What the program asks of the desktop at start and at the end.
 
 #include <cstdint>
-#include <future>
 #include <string>
 
 class QCoreApplication;
@@ -16,14 +15,12 @@ bool InstallToolkitTranslations(QCoreApplication& application);
 
 // Reads the desktop's font configuration (fontconfig's files and caches:
 // some milliseconds of parsing, the longest single step before a first
-// frame) on a thread of its own, and returns at once. Begun before the
-// toolkit starts, the reading overlaps the toolkit's connection to the
-// display; waited for before the first widget is made, it leaves the
-// toolkit's first font nothing to read. Where no thread can be started, it
-// is read when waited for. The reading looks the environment up, which is
-// not safe while another thread changes it: nothing may change it until the
-// reading is done (see TakeStartupNotificationId).
-[[nodiscard]] std::future<void> ReadFontConfigurationAside();
+// frame), which the toolkit's first font otherwise reads. Safe on another
+// thread, where it may overlap the toolkit's connection to the display; it
+// looks the environment up, which is not safe while another thread changes
+// it: nothing may change it until the reading is done (see
+// TakeStartupNotificationId).
+void ReadFontConfiguration();
 
 // Which platform the toolkit will use, and whether its display can be
 // reached, tried before the toolkit starts (which aborts the process when it

@@ -135,8 +135,8 @@ int main(int argc, char** argv) {
     // so it is begun once nothing changes it any more: after the program's
     // own change, with the launcher's token out of it.
     const std::string startup_id = app::TakeStartupNotificationId();
-    std::future<void> fonts = app::ReadFontConfigurationAside();
-    std::future<void> words = YearWords::ReadCatalogueAside();
+    std::future<void> fonts = std::async(kAside, app::ReadFontConfiguration);
+    std::future<void> words = std::async(kAside, YearWords::ReadCatalogue);
     if (app::ToolkitStartMayChangeEnvironment(display)) fonts.wait();
 
     QApplication application(argc, argv);

@@ -37,9 +37,7 @@ const Catalogue& TheCatalogue() {
 
 }  // namespace
 
-std::future<void> YearWords::ReadCatalogueAside() {
-    return std::async(std::launch::async | std::launch::deferred, [] { TheCatalogue(); });
-}
+void YearWords::ReadCatalogue() { TheCatalogue(); }
 
 YearWords::Language YearWords::ForLocale(const QLocale& locale) {
     // The languages in the order the person prefers them ("en-GB", "zh-CN"):

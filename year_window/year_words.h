@@ -13,7 +13,6 @@
 
 #include <QLocale>
 #include <QString>
-#include <future>
 #include <initializer_list>
 #include <utility>
 
@@ -27,10 +26,9 @@ public:
 
     explicit YearWords(Language language = Language::kChinese) : language_(language) {}
 
-    // Reads the catalogue of words on a thread of its own, and returns at
-    // once; it may be begun before the application is made. Otherwise, or
-    // where no thread can be started, it is read when first needed. Once.
-    [[nodiscard]] static std::future<void> ReadCatalogueAside();
+    // Reads the catalogue of words now, on any thread, before or after the
+    // application is made; otherwise it is read when first needed. Once.
+    static void ReadCatalogue();
 
     // English where the person's first language of the two is English;
     // Chinese where it is Chinese, and for any other, as designed.
