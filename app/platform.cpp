@@ -176,23 +176,29 @@ void EndStartupNotification(const std::string& id, std::uintptr_t window) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr) return;
     xcb_connection_t* connection = x11->connection();
-    // The root window of the window's screen.
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
-        connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(window)), nullptr);
-    if (geometry == nullptr) return;
+    // The root window of the window's screen and the messages' two atoms,
+    // asked for at once: one wait for the three answers.
+    const xcb_get_geometry_cookie_t screen = xcb_get_geometry(connection, static_cast<xcb_window_t>(window));
+    const auto ask_atom = [connection](const char* name) {
+        return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    };
+    const xcb_intern_atom_cookie_t begin_asked = ask_atom("_NET_STARTUP_INFO_BEGIN");
+    const xcb_intern_atom_cookie_t more_asked = ask_atom("_NET_STARTUP_INFO");
+    const auto atom = [connection](xcb_intern_atom_cookie_t cookie) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t begin = atom(begin_asked);
+    const xcb_atom_t more = atom(more_asked);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, screen, nullptr);
+    if (geometry == nullptr || begin == XCB_ATOM_NONE || more == XCB_ATOM_NONE) {
+        std::free(geometry);
+        return;
+    }
     const xcb_window_t root = geometry->root;
     std::free(geometry);
-    const auto intern = [connection](const char* name) {
-        const xcb_intern_atom_cookie_t cookie =
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return atom;
-    };
-    const xcb_atom_t begin = intern("_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = intern("_NET_STARTUP_INFO");
-    if (begin == XCB_ATOM_NONE || more == XCB_ATOM_NONE) return;
     const std::string message = "remove: ID=" + StartupMessageValue(id);
     // The message goes to the root window in pieces of 20 bytes, its end
     // marked by a zero byte, each naming the window it comes from.
